@@ -1,0 +1,44 @@
+#include "app/uStartup.h"
+
+#include "app/uMainForm.h"
+#include "app/uPbForm.h"
+#include "platform/Create.h"
+
+#include <QApplication>
+
+namespace pbdesk {
+
+bool displayAvailable()
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return true;
+#else
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#endif
+}
+
+void createStartupForms()
+{
+    // Whichever is created first is the main window: the launcher.
+    frmMain = pb::create<TfrmMain>(nullptr);
+    pb::Form::setMainForm(frmMain);
+    frmPb = pb::create<TfrmPb>(nullptr);
+}
+
+int startUp(QApplication &app)
+{
+    // Only the launcher ends the process, whatever else is open.
+    app.setQuitOnLastWindowClosed(false);
+    createStartupForms();
+    frmMain->show();
+    const int code = app.exec();
+    // The application owns the two start-up windows and, through them,
+    // everything embedded in them.
+    delete frmPb.data();
+    delete frmMain.data();
+    pb::Form::setMainForm(nullptr);
+    return code;
+}
+
+} // namespace pbdesk

@@ -1,0 +1,19 @@
+#pragma once
+// The start-up sequence of the workstation.
+
+class QApplication;
+
+namespace pbdesk {
+
+// Whether the platform has a display to open windows on.
+bool displayAvailable();
+
+// Creates the launcher, which becomes the main window, then the PB workspace,
+// hidden; stores them in frmMain and frmPb.
+void createStartupForms();
+
+// The whole run: the start-up forms, the event loop until the launcher is
+// closed, then the forms the application owns are destroyed. Returns the exit code.
+int startUp(QApplication &app);
+
+} // namespace pbdesk

@@ -1,0 +1,15 @@
+#include "app/uTestForm.h"
+
+QPointer<TfrmTest> frmTest;
+
+TfrmTest::TfrmTest(QWidget *owner)
+    : pb::Form(owner)
+{
+    setObjectName(QStringLiteral("frmTest"));
+    setCaption(QStringLiteral("frmTest"));
+    resize(923, 628);
+}
+
+void TfrmTest::FormShow()
+{
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Exceptions never unwind through Qt's event loop: every handler of the program
+// runs through guarded(), which reports what escapes the way the application's
+// default exception handler does and lets the loop go on.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+namespace pb {
+
+// The error type the program raises; its message is kept as UTF-8.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString &message);
+    QString message() const;
+};
+
+// The application's title: the executable's name, as the platform derives it.
+QString applicationTitle();
+
+// The default report's text: the message, with "." appended when its last
+// character sorts after "." (a letter, a digit, "?"), never after ".", "!",
+// ")" or a space; an empty message stays empty.
+QString exceptionReportText(const QString &message);
+
+// The two kinds of modal box the program shows.
+enum class DialogKind { ErrorReport, Message };
+
+// Shows the default exception report: error icon, one OK, titled with the
+// application title.
+void reportException(const QString &message);
+
+// Shows the message dialog: no icon, one OK, titled with the application title.
+void showMessageDialog(const QString &text);
+
+// Replaces the modal boxes by a function (tests record them instead of
+// clicking them away); an empty function restores the real boxes.
+using DialogSink = std::function<void(DialogKind, const QString &)>;
+void setDialogSink(DialogSink sink);
+
+// Runs f; an exception that escapes it is reported and swallowed.
+// Returns whether f ran to its end.
+bool guarded(const std::function<void()> &f) noexcept;
+
+// Connects a signal to a handler slot of receiver through the guard; the
+// connection dies with the receiver.
+template <class Sender, class Signal, class Receiver>
+QMetaObject::Connection bindHandler(Sender *sender, Signal signal, Receiver *receiver,
+                                    void (Receiver::*handler)())
+{
+    return QObject::connect(sender, signal, receiver,
+                            [receiver, handler] { guarded([&] { (receiver->*handler)(); }); });
+}
+
+} // namespace pb
