@@ -1,0 +1,39 @@
+#pragma once
+// The window a floating dock node lives in: a top-level tool window with a
+// caption bar (dock back, close; double-click docks back; dragging moves it)
+// and a size grip. Resizing it changes the node's floating size.
+
+#include <QWidget>
+#include <memory>
+
+namespace pb {
+
+class DockCaptionBar;
+class DockNode;
+
+class DockFloatingWindow final : public QWidget {
+    Q_OBJECT
+public:
+    // parent (the dock site of node's tree) owns the window. The node itself is
+    // moved in and out by DockNode.
+    DockFloatingWindow(DockNode *node, QWidget *parent);
+    ~DockFloatingWindow() override;
+
+    DockNode *node() const;
+    DockCaptionBar *captionBar() const;
+    // Follows the node's caption and settings.
+    void updateCaption();
+    // Fits the node into the window's client area.
+    void placeNode();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace pb
