@@ -1,0 +1,64 @@
+#include "forms/common/uCommonHqForm.h"
+
+#include "platform/MemTable.h"
+#include "platform/VerticalGrid.h"
+
+#include <iterator>
+
+namespace {
+
+// The quote record, top to bottom as the ladder shows it.
+struct QuoteField {
+    const char16_t *name;
+    pb::Field *TfrmCommonHq::*field;
+    pb::VerticalGridRow *TfrmCommonHq::*row;
+};
+const QuoteField kQuoteFields[] = {
+    {u"LimitUp", &TfrmCommonHq::mdMainLimitUp, &TfrmCommonHq::erMainLimitUp},
+    {u"Sale5", &TfrmCommonHq::mdMainSale5, &TfrmCommonHq::erMainSale5},
+    {u"Sale4", &TfrmCommonHq::mdMainSale4, &TfrmCommonHq::erMainSale4},
+    {u"Sale3", &TfrmCommonHq::mdMainSale3, &TfrmCommonHq::erMainSale3},
+    {u"Sale2", &TfrmCommonHq::mdMainSale2, &TfrmCommonHq::erMainSale2},
+    {u"Sale1", &TfrmCommonHq::mdMainSale1, &TfrmCommonHq::erMainSale1},
+    {u"Last", &TfrmCommonHq::mdMainLast, &TfrmCommonHq::erMainLast},
+    {u"Buy1", &TfrmCommonHq::mdMainBuy1, &TfrmCommonHq::erMainBuy1},
+    {u"Buy2", &TfrmCommonHq::mdMainBuy2, &TfrmCommonHq::erMainBuy2},
+    {u"Buy3", &TfrmCommonHq::mdMainBuy3, &TfrmCommonHq::erMainBuy3},
+    {u"Buy4", &TfrmCommonHq::mdMainBuy4, &TfrmCommonHq::erMainBuy4},
+    {u"Buy5", &TfrmCommonHq::mdMainBuy5, &TfrmCommonHq::erMainBuy5},
+    {u"LimitDown", &TfrmCommonHq::mdMainLimitDown, &TfrmCommonHq::erMainLimitDown},
+};
+
+constexpr int PlaceholderRecords = 2;
+const QString Placeholder = QStringLiteral("-");
+
+} // namespace
+
+TfrmCommonHq::TfrmCommonHq(QWidget *owner)
+    : TfrmCommonGridVertical(owner)
+{
+    setObjectName(QStringLiteral("frmCommonHq"));
+    setCaption(QStringLiteral("frmCommonHq"));
+    setClientSize(width(), 237);
+
+    grdMain->resize(grdMain->width(), 237);
+    grdMain->setLayoutStyle(pb::VerticalGrid::LayoutStyle::MultiRecord);
+
+    const QString tablePrefix = mdMain->objectName();
+    const QString rowPrefix = QStringLiteral("erMain");
+    erMainRecId = grdMain->addEditorRow(rowPrefix + pb::MemTable::RecIdField, pb::MemTable::RecIdField);
+    erMainRecId->setVisible(false);
+    for (const QuoteField &quote : kQuoteFields) {
+        const QString name = QString::fromUtf16(quote.name);
+        this->*quote.field = mdMain->addField(tablePrefix + name, name);
+        this->*quote.row = grdMain->addEditorRow(rowPrefix + name, name);
+    }
+    mdMain->setActiveOnCreate(true);
+    storePlaceholderQuotes();
+}
+
+void TfrmCommonHq::storePlaceholderQuotes()
+{
+    const QStringList record(qsizetype(std::size(kQuoteFields)), Placeholder);
+    mdMain->setStoredRows(QList<QStringList>(PlaceholderRecords, record));
+}

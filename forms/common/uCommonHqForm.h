@@ -1,0 +1,50 @@
+#pragma once
+// The five-level quote ladder: the quote record's thirteen fields top to
+// bottom, every record of the table side by side.
+
+#include "forms/common/uCommonGridVerticalForm.h"
+
+namespace pb {
+class Field;
+class VerticalGridRow;
+} // namespace pb
+
+class TfrmCommonHq : public TfrmCommonGridVertical {
+    Q_OBJECT
+public:
+    explicit TfrmCommonHq(QWidget *owner);
+
+    pb::Field *mdMainLimitUp;
+    pb::Field *mdMainSale5;
+    pb::Field *mdMainSale4;
+    pb::Field *mdMainSale3;
+    pb::Field *mdMainSale2;
+    pb::Field *mdMainSale1;
+    pb::Field *mdMainLast;
+    pb::Field *mdMainBuy1;
+    pb::Field *mdMainBuy2;
+    pb::Field *mdMainBuy3;
+    pb::Field *mdMainBuy4;
+    pb::Field *mdMainBuy5;
+    pb::Field *mdMainLimitDown;
+
+    pb::VerticalGridRow *erMainRecId;
+    pb::VerticalGridRow *erMainLimitUp;
+    pb::VerticalGridRow *erMainSale5;
+    pb::VerticalGridRow *erMainSale4;
+    pb::VerticalGridRow *erMainSale3;
+    pb::VerticalGridRow *erMainSale2;
+    pb::VerticalGridRow *erMainSale1;
+    pb::VerticalGridRow *erMainLast;
+    pb::VerticalGridRow *erMainBuy1;
+    pb::VerticalGridRow *erMainBuy2;
+    pb::VerticalGridRow *erMainBuy3;
+    pb::VerticalGridRow *erMainBuy4;
+    pb::VerticalGridRow *erMainBuy5;
+    pb::VerticalGridRow *erMainLimitDown;
+
+protected:
+    // Stores the two placeholder records of "-" in mdMain, replacing what an
+    // earlier definition stored.
+    void storePlaceholderQuotes();
+};
