@@ -1,0 +1,70 @@
+#include "forms/common/uCommonOrderForm.h"
+
+#include "platform/LayoutControl.h"
+#include "platform/Panel.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The two slots, left to right.
+struct Slot {
+    const char16_t *panel;
+    int width;
+    const char16_t *item;
+};
+constexpr Slot Slots[] = {
+    {u"pnlHq", 216, u"liView"},
+    {u"pnlInput", 300, u"liInput"},
+};
+constexpr int SlotHeight = 237;
+
+} // namespace
+
+TfrmCommonOrder::TfrmCommonOrder(QWidget *owner)
+    : TfrmCommon(owner)
+{
+    setObjectName(u"frmCommonOrder"_s);
+    setCaption(u"frmCommonOrder"_s);
+    setClientSize(516, 237);
+
+    lafMain = new QObject(this);
+    lafMain->setObjectName(u"lafMain"_s);
+    // Zero offsets: the slots sit flush against each other and the edges.
+    lafStandard = new pb::LayoutLookAndFeel(lafMain, u"lafStandard"_s, pb::LayoutOffsets{0, 0, 0, 0, 0});
+
+    lcMain = new pb::LayoutControl(this, u"lcMain"_s);
+    pb::setAlign(lcMain, pb::Align::Client);
+
+    // The root keeps the size of its content at the top left instead of
+    // stretching with the view.
+    lgMain = lcMain->root();
+    lgMain->setObjectName(u"lgMain"_s);
+    lgMain->setHidden(true);
+    lgMain->setAlignHorz(pb::LayoutAlign::Natural);
+    lgMain->setAlignVert(pb::LayoutAlign::Natural);
+
+    lgCommonOrder = new pb::LayoutGroup(lgMain, u"lgCommonOrder"_s);
+    lgCommonOrder->setCaption(u"New Group"_s);
+    lgCommonOrder->setHidden(true);
+    lgCommonOrder->setDirection(pb::LayoutGroup::Direction::Horizontal);
+
+    pb::Panel *panels[2] = {};
+    pb::LayoutItem *items[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const Slot &slot = Slots[i];
+        auto *panel = new pb::Panel(this, QString::fromUtf16(slot.panel));
+        panel->setOuterBevel(false);
+        panel->resize(slot.width, SlotHeight);
+        auto *item = new pb::LayoutItem(lgCommonOrder, QString::fromUtf16(slot.item), panel, u"Panel1"_s);
+        item->setShowCaption(false);
+        panels[i] = panel;
+        items[i] = item;
+    }
+    pnlHq = panels[0];
+    pnlInput = panels[1];
+    liView = items[0];
+    liInput = items[1];
+
+    lcMain->setLookAndFeel(lafStandard);
+}

@@ -1,0 +1,160 @@
+#pragma once
+// The table grid: a widget that shows one table view at a time, chosen by its
+// levels. A view is a list of columns; an unbound view (GridTableView) keeps
+// no rows, a data-bound one (GridDBTableView) takes its rows from a table
+// model and binds each column to a field by name. Every view presents itself
+// as a light table model of its own columns, which one QTableView shows, so a
+// wide grid over many rows costs only what is on screen.
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class QAbstractItemModel;
+class QTabBar;
+class QTableView;
+
+namespace pb {
+
+class DataSource;
+class Grid;
+class GridTableView;
+
+enum class GridColumnKind { Text, CheckBox };
+
+// A column of a table view.
+class GridColumn final : public QObject {
+    Q_OBJECT
+public:
+    // Appends a column to view, which owns it.
+    GridColumn(GridTableView *view, const QString &name, const QString &caption = {},
+               GridColumnKind kind = GridColumnKind::Text);
+
+    QString caption() const;
+    void setCaption(const QString &caption);
+    // The field shown in a data-bound view; empty for an unbound column.
+    QString fieldName() const;
+    void setFieldName(const QString &fieldName);
+    GridColumnKind kind() const;
+    void setKind(GridColumnKind kind);
+    // What the header shows: the caption, else the field name.
+    QString headerText() const;
+    GridTableView *view() const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QString m_caption;
+    QString m_fieldName;
+    GridColumnKind m_kind;
+};
+
+// An unbound table view: columns, no rows. It is on screen only while the
+// active level of its grid shows it.
+class GridTableView : public QObject {
+    Q_OBJECT
+public:
+    // The grid owns the view.
+    GridTableView(Grid *grid, const QString &name);
+    ~GridTableView() override;
+
+    Grid *grid() const;
+    QList<GridColumn *> columns() const;
+    GridColumn *column(int index) const;
+    int columnCount() const;
+
+    // The strip above the headers into which headers are dragged to group
+    // rows. Shown unless hidden, as in most grids.
+    void setGroupByBoxVisible(bool visible);
+    bool groupByBoxVisible() const;
+
+    // The table model of the view's columns (and rows, when bound), which the
+    // grid's table shows while this view is active. Owned by the view.
+    QAbstractItemModel *model() const;
+
+Q_SIGNALS:
+    void optionsChanged();
+
+protected:
+    struct Private;
+    std::unique_ptr<Private> d;
+
+private:
+    friend class GridColumn; // a new column registers itself with its view
+    void addColumn(GridColumn *column);
+};
+
+// A table view bound to a table model: rows are the model's rows, and each
+// column shows the field whose name the model's horizontal header gives.
+class GridDBTableView final : public GridTableView {
+    Q_OBJECT
+public:
+    GridDBTableView(Grid *grid, const QString &name);
+    ~GridDBTableView() override;
+
+    // Binds to the data source's table, and follows the source when it is
+    // pointed at another table. Null unbinds.
+    void setDataSource(DataSource *source);
+    DataSource *dataSource() const;
+    // Binds straight to a table model (not owned); null unbinds.
+    void setDataModel(QAbstractItemModel *model);
+    QAbstractItemModel *dataModel() const;
+
+private:
+    QPointer<DataSource> m_source;
+};
+
+// A level of a grid: which view the grid shows while the level is active.
+class GridLevel final : public QObject {
+    Q_OBJECT
+public:
+    // The grid owns the level; the first level made is the active one.
+    GridLevel(Grid *grid, const QString &name, const QString &caption = {});
+
+    QString caption() const;
+    void setCaption(const QString &caption);
+    void setGridView(GridTableView *view);
+    GridTableView *gridView() const;
+    Grid *grid() const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QString m_caption;
+    QPointer<GridTableView> m_view;
+};
+
+class Grid final : public QWidget {
+    Q_OBJECT
+public:
+    Grid(QWidget *parent, const QString &name);
+    ~Grid() override;
+
+    QList<GridTableView *> views() const;
+    QList<GridLevel *> levels() const;
+    GridLevel *activeLevel() const;
+    void setActiveLevel(GridLevel *level);
+    // The view on screen: the active level's (null if none).
+    GridTableView *activeView() const;
+
+    // The parts the grid shows, for whoever needs to reach them.
+    QTableView *tableView() const;
+    // Level captions; shown only when the grid has more than one level.
+    QTabBar *levelTabs() const;
+    QWidget *groupByBox() const;
+
+private:
+    friend class GridLevel; // a new level registers itself with its grid
+    void addLevel(GridLevel *level);
+    void showActiveView();
+    void fitColumnWidths();
+
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace pb
