@@ -6,6 +6,7 @@
 #include "app/uTestForm.h"
 #include "platform/Create.h"
 #include "platform/Panel.h"
+#include "testbench/uLoginForm.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -59,6 +60,7 @@ TfrmMain::TfrmMain(QWidget *owner)
 {
     setObjectName(QStringLiteral("frmMain"));
     setCaption(QStringLiteral("frmMain"));
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
     resize(597, 283);
     for (const PanelDef &def : kPanels) {
         auto *panel = new pb::Panel(this, QString::fromUtf16(def.name));
@@ -87,7 +89,8 @@ void TfrmMain::btnTestClick()
 
 void TfrmMain::btnLoginClick()
 {
-    // The component test window is not part of the launcher yet.
+    // Owned by Panel2, so it goes with the launcher, but a window of its own.
+    pb::createOnceAndShow(frmLogin, Panel2);
 }
 
 void TfrmMain::btnTestCreateFormClick()

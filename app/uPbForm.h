@@ -1,14 +1,53 @@
 #pragma once
-// The PB workspace.
+// The PB workspace: a ribbon window whose body is a tabbed dock area with one
+// page per trading workspace.
 
-#include "platform/Form.h"
+#include "platform/RibbonForm.h"
 
 #include <QPointer>
 
-class TfrmPb final : public pb::Form {
+namespace pb {
+class Bar;
+class BarApplicationMenu;
+class BarButton;
+class BarManager;
+class BarScreenTipRepository;
+class DockPanel;
+class DockSite;
+class DockingManager;
+class LookAndFeelController;
+class Ribbon;
+class RibbonPopupMenu;
+class RibbonStatusBar;
+class RibbonTab;
+} // namespace pb
+
+class TfrmPb final : public pb::RibbonForm {
     Q_OBJECT
 public:
     explicit TfrmPb(QWidget *owner);
+
+    pb::BarManager *bmMain;
+    pb::Ribbon *rbMain;
+    pb::RibbonTab *rtTradeManage;
+    pb::RibbonTab *rtQueryManage;
+    pb::Bar *barApp;
+    pb::Bar *barStockTrade;
+    pb::Bar *barFutureTrade;
+    pb::BarButton *btnStockSingleTrade;
+    pb::BarButton *btnStockMultiTrade;
+    pb::BarButton *btnFutureSingleTrade;
+    pb::BarButton *btnFutureMultiTrade;
+    pb::BarApplicationMenu *bamMain;
+    pb::RibbonStatusBar *rsbMain;
+    pb::RibbonPopupMenu *rpmMain;
+    pb::BarScreenTipRepository *bstMain;
+    pb::LookAndFeelController *lfcMain;
+    pb::DockingManager *dmMain;
+    pb::DockSite *dsMain;
+    pb::DockPanel *pnlFutureSingleTrade;
+    pb::DockPanel *pnlFutureMultiTrade;
+
 public Q_SLOTS:
     void FormCreate() override;
     void btnFutureSingleTradeClick();

@@ -3,7 +3,7 @@
 QPointer<TfrmTest> frmTest;
 
 TfrmTest::TfrmTest(QWidget *owner)
-    : pb::Form(owner)
+    : pb::RibbonForm(owner)
 {
     setObjectName(QStringLiteral("frmTest"));
     setCaption(QStringLiteral("frmTest"));

@@ -1,11 +1,11 @@
 #pragma once
-// An empty ribbon window.
+// An empty ribbon window, without even a ribbon.
 
-#include "platform/Form.h"
+#include "platform/RibbonForm.h"
 
 #include <QPointer>
 
-class TfrmTest final : public pb::Form {
+class TfrmTest final : public pb::RibbonForm {
     Q_OBJECT
 public:
     explicit TfrmTest(QWidget *owner);

@@ -1,0 +1,64 @@
+#pragma once
+// The component test window: docked tabs with a multi-record grid, a set of
+// stand-alone editors, a button that starts a worker thread, and a test copy of
+// the order ticket made afresh on every showing.
+
+#include "platform/Form.h"
+
+#include <QPointer>
+#include <functional>
+
+class QPlainTextEdit;
+class QPushButton;
+class TfrmFutureSingleTradeTest;
+namespace pb {
+class CheckComboBox;
+class DataSource;
+class DockPanel;
+class DockSite;
+class DockingManager;
+class Field;
+class ListBox;
+class ListView;
+class LookupComboBox;
+class MemTable;
+class VerticalGrid;
+class VerticalGridRow;
+} // namespace pb
+
+class TfrmLogin final : public pb::Form {
+    Q_OBJECT
+public:
+    explicit TfrmLogin(QWidget *owner);
+
+    pb::DockingManager *dm1;
+    pb::DockSite *dxDockSite1;
+    pb::DockPanel *dxDockPanel1;
+    pb::DockPanel *dxDockPanel2;
+    pb::DockPanel *dxDockPanel3;
+    pb::DockPanel *dxDockPanel4;
+    pb::MemTable *dxMemData1;
+    pb::Field *dxMemData11;
+    pb::Field *dxMemData12;
+    pb::DataSource *DataSource1;
+    pb::VerticalGrid *cxDBVerticalGrid1;
+    pb::VerticalGridRow *cxDBVerticalGrid1RecId;
+    pb::VerticalGridRow *cxDBVerticalGrid1DBEditorRow1;
+    pb::VerticalGridRow *cxDBVerticalGrid1DBEditorRow2;
+    pb::CheckComboBox *cxCheckComboBox1;
+    pb::LookupComboBox *cxLookupComboBox1;
+    pb::ListView *cxListView1;
+    QPushButton *cxButton1;
+    QPlainTextEdit *cxMemo1;
+    pb::ListBox *cxListBox1;
+
+    // How a showing makes its test ticket; replaceable so a failing
+    // construction can be exercised.
+    std::function<TfrmFutureSingleTradeTest *(QWidget *owner)> createTestTicket;
+
+public Q_SLOTS:
+    void FormShow() override;
+    void cxButton1Click();
+};
+
+extern QPointer<TfrmLogin> frmLogin;

@@ -1,0 +1,45 @@
+#include "testbench/uTTestThread.h"
+
+#include <QCoreApplication>
+#include <atomic>
+
+namespace {
+std::atomic<int> g_live{0};
+} // namespace
+
+TTestThread::TTestThread()
+{
+    ++g_live;
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &TTestThread::finishAtExit);
+    start();
+}
+
+TTestThread::~TTestThread()
+{
+    wait();
+    --g_live;
+}
+
+int TTestThread::liveCount()
+{
+    return g_live;
+}
+
+void TTestThread::UpdateCaption()
+{
+}
+
+void TTestThread::run()
+{
+    // The thread object lives in the UI thread, so the step runs there.
+    QMetaObject::invokeMethod(this, &TTestThread::UpdateCaption, Qt::BlockingQueuedConnection);
+}
+
+void TTestThread::finishAtExit()
+{
+    // The loop has ended: run the step the worker waits for, then let it end.
+    while (!wait(10))
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}

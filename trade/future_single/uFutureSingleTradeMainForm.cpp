@@ -1,0 +1,101 @@
+#include "trade/future_single/uFutureSingleTradeMainForm.h"
+
+#include "platform/Create.h"
+#include "platform/DockPanel.h"
+#include "platform/DockSite.h"
+#include "platform/DockTree.h"
+#include "platform/DockingManager.h"
+#include "platform/Panel.h"
+#include "trade/future_single/uFutureSingleTradeDealForm.h"
+#include "trade/future_single/uFutureSingleTradeFundForm.h"
+#include "trade/future_single/uFutureSingleTradeHqMainForm.h"
+#include "trade/future_single/uFutureSingleTradeOrderForm.h"
+#include "trade/future_single/uFutureSingleTradePositionForm.h"
+#include "trade/future_single/uFutureSingleTradeUndealForm.h"
+
+QPointer<TfrmFutureSingleTradeMain> frmFutureSingleTradeMain;
+
+namespace {
+
+using pb::DockNodeKind;
+
+// Top to bottom: the Fund strip, the Hq strip, the Order | Position row, and
+// the Undeal/Entrust tabs beside Deal taking the rest.
+const pb::DockNodeSpec kDockTree[] = {
+    {u"dxDockSite1", DockNodeKind::Site, {}, pb::dtNone, 0, 1360, 739},
+    {u"dxLayoutDockSite4", DockNodeKind::LayoutSite, u"dxDockSite1", pb::dtClient, 0, 300, 200},
+    {u"dxLayoutDockSite3", DockNodeKind::LayoutSite, u"dxLayoutDockSite4", pb::dtClient, 0, 300, 200},
+    {u"dxLayoutDockSite2", DockNodeKind::LayoutSite, u"dxLayoutDockSite3", pb::dtClient, 0, 300, 200},
+    {u"dxLayoutDockSite1", DockNodeKind::LayoutSite, u"dxLayoutDockSite2", pb::dtClient, 0, 300, 200},
+    {u"dxHorizContainerDockSite2", DockNodeKind::HorizContainer, u"dxLayoutDockSite2", pb::dtClient, 0, 185, 140},
+    {u"dxTabContainerDockSite1", DockNodeKind::TabContainer, u"dxHorizContainerDockSite2", pb::dtLeft, 520, 520, 140,
+     {}, 0, false},
+    {u"pnlUndeal", DockNodeKind::Panel, u"dxTabContainerDockSite1", pb::dtClient, 0, 520, 140, u"Undeal"},
+    {u"pnlEntrust", DockNodeKind::Panel, u"dxTabContainerDockSite1", pb::dtClient, 0, 520, 140, u"Entrust"},
+    {u"pnlDeal", DockNodeKind::Panel, u"dxHorizContainerDockSite2", pb::dtLeft, 840, 840, 140, u"Deal"},
+    {u"dxHorizContainerDockSite1", DockNodeKind::HorizContainer, u"dxLayoutDockSite3", pb::dtTop, 237, 1348, 237},
+    {u"pnlOrder", DockNodeKind::Panel, u"dxHorizContainerDockSite1", pb::dtLeft, 520, 520, 237, u"Order"},
+    {u"pnlPosition", DockNodeKind::Panel, u"dxHorizContainerDockSite1", pb::dtLeft, 840, 840, 237, u"Position"},
+    {u"pnlHq", DockNodeKind::Panel, u"dxLayoutDockSite4", pb::dtTop, 150, 185, 150, u"Hq"},
+    {u"pnlFund", DockNodeKind::Panel, u"dxDockSite1", pb::dtTop, 80, 185, 80, u"Fund"},
+};
+
+struct PanelMember {
+    pb::DockPanel *TfrmFutureSingleTradeMain::*member;
+    const char16_t *name;
+};
+
+const PanelMember kPanels[] = {
+    {&TfrmFutureSingleTradeMain::pnlFund, u"pnlFund"},
+    {&TfrmFutureSingleTradeMain::pnlHq, u"pnlHq"},
+    {&TfrmFutureSingleTradeMain::pnlOrder, u"pnlOrder"},
+    {&TfrmFutureSingleTradeMain::pnlPosition, u"pnlPosition"},
+    {&TfrmFutureSingleTradeMain::pnlUndeal, u"pnlUndeal"},
+    {&TfrmFutureSingleTradeMain::pnlEntrust, u"pnlEntrust"},
+    {&TfrmFutureSingleTradeMain::pnlDeal, u"pnlDeal"},
+};
+
+const QFont kTahoma8(QStringLiteral("Tahoma"), 8);
+
+} // namespace
+
+TfrmFutureSingleTradeMain::TfrmFutureSingleTradeMain(QWidget *owner)
+    : pb::Form(owner)
+{
+    setObjectName(QStringLiteral("frmFutureSingleTradeMain"));
+    setCaption(QStringLiteral("frmTruadeFutureMain"));
+    setFont(kTahoma8);
+    resize(1362, 741);
+
+    dmMain = new pb::DockingManager(this, QStringLiteral("dmMain"));
+    dmMain->setDockingStyle(pb::dsVS2005);
+    dmMain->setColor(palette().color(QPalette::Button));
+    dmMain->setFont(kTahoma8);
+    pb::DockContainerDefaults tabDefaults = dmMain->tabContainerDefaults();
+    tabDefaults.showCaption = false;
+    tabDefaults.tabsPosition = pb::tpTop;
+    dmMain->setTabContainerDefaults(tabDefaults);
+
+    Panel1 = new pb::Panel(this, QStringLiteral("Panel1"));
+    Panel1->setAlign(pb::Align::Client);
+    dxDockSite1 = pb::buildDockTree(Panel1, kDockTree, dmMain);
+    pb::setAlign(dxDockSite1, pb::Align::Client);
+    for (const PanelMember &p : kPanels)
+        this->*p.member = dxDockSite1->findChild<pb::DockPanel *>(QString::fromUtf16(p.name));
+}
+
+void TfrmFutureSingleTradeMain::FormShow()
+{
+    showDockPanel();
+}
+
+void TfrmFutureSingleTradeMain::showDockPanel()
+{
+    using pb::Embedding;
+    pb::createOnceAndShow(frmFutureSingleTradeFund, pnlFund, Embedding::AfterCreate);
+    pb::createOnceAndShow(frmFutureSingleTradeHqMain, pnlHq, Embedding::AfterCreate);
+    pb::createOnceAndShow(frmFutureSingleTradeOrder, pnlOrder, Embedding::AfterCreate);
+    pb::createOnceAndShow(frmFutureSingleTradePosition, pnlPosition, Embedding::AfterCreate);
+    pb::createOnceAndShow(frmFutureSingleTradeUndeal, pnlUndeal, Embedding::AfterCreate);
+    pb::createOnceAndShow(frmFutureSingleTradeDeal, pnlDeal, Embedding::AfterCreate);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The futures single-trade workspace: seven dock panels, six of them filled
+// with their views every time the window is shown.
+
+#include "platform/Form.h"
+
+#include <QPointer>
+
+namespace pb {
+class DockPanel;
+class DockSite;
+class DockingManager;
+class Panel;
+} // namespace pb
+
+class TfrmFutureSingleTradeMain final : public pb::Form {
+    Q_OBJECT
+public:
+    explicit TfrmFutureSingleTradeMain(QWidget *owner);
+
+    pb::Panel *Panel1;
+    pb::DockingManager *dmMain;
+    pb::DockSite *dxDockSite1;
+    pb::DockPanel *pnlFund;
+    pb::DockPanel *pnlHq;
+    pb::DockPanel *pnlOrder;
+    pb::DockPanel *pnlPosition;
+    pb::DockPanel *pnlUndeal;
+    pb::DockPanel *pnlEntrust;
+    pb::DockPanel *pnlDeal;
+
+    void showDockPanel();
+
+public Q_SLOTS:
+    void FormShow() override;
+};
+
+extern QPointer<TfrmFutureSingleTradeMain> frmFutureSingleTradeMain;

@@ -1,0 +1,300 @@
+#include "trade/future_single/uFutureSingleTradeOrderInputGridForm.h"
+
+#include "data/uFutureSingleTradeDataCenterForm.h"
+#include "platform/Create.h"
+#include "platform/DataSource.h"
+#include "platform/LabelItem.h"
+#include "platform/LookupComboBox.h"
+#include "platform/MemTable.h"
+#include "platform/RadioGroupItem.h"
+#include "platform/SpinEditItem.h"
+#include "platform/VerticalGrid.h"
+#include "trade/future_single/uConsts.h"
+
+QPointer<TfrmFutureSingleTradeOrderInputGrid> frmFutureSingleTradeOrderInputGrid;
+
+namespace {
+
+using Ticket = TfrmFutureSingleTradeOrderInputGrid;
+
+struct FieldDef {
+    pb::Field *Ticket::*member;
+    const char16_t *name;
+    const char16_t *initial; // null: absent
+};
+
+// The ticket record and its built-in order.
+const FieldDef kFields[] = {
+    {&Ticket::mdMainProductId, u"ProductId", u"100"},
+    {&Ticket::mdMainProductName, u"ProductName", u"产品1"},
+    {&Ticket::mdMainAssetId, u"AssetId", u"1001"},
+    {&Ticket::mdMainAssetName, u"AssetName", u"单元1"},
+    {&Ticket::mdMainInterCode, u"InterCode", u"000001SZ"},
+    {&Ticket::mdMainMarketNo, u"MarketNo", nullptr},
+    {&Ticket::mdMainStockCode, u"StockCode", u"000001"},
+    {&Ticket::mdMainStockName, u"StockName", u"深发展A"},
+    {&Ticket::mdMainInvestType, u"InvestType", u"a"},
+    {&Ticket::mdMainMM, u"MM", u"W"},
+    {&Ticket::mdMainKP, u"KP", u"W"},
+    {&Ticket::mdMainEntrustDirection, u"EntrustDirection", u"W"},
+    {&Ticket::mdMainAmount, u"Amount", u"10"},
+    {&Ticket::mdMainAmountMax, u"AmountMax", u"100"},
+    {&Ticket::mdMainPriceType, u"PriceType", u"1"},
+    {&Ticket::mdMainPrice, u"Price", u"100"},
+};
+
+struct ListColumnDef {
+    const char16_t *field;
+    int width;    // 0: as wide as the column's text
+    int minWidth; // -1: the default
+    const char16_t *caption = nullptr;
+};
+
+struct LookupDef {
+    pb::LookupComboBoxItem *Ticket::*member;
+    const char16_t *name;
+    pb::DataSource *Ticket::*listSource;
+    const char16_t *keyField;
+    std::initializer_list<ListColumnDef> columns;
+    int listFieldIndex;
+    bool header;
+    bool autoSize;
+    bool idleButton;
+    void (Ticket::*handler)();
+};
+
+const LookupDef kLookups[] = {
+    {&Ticket::comProductId, u"comProductId", &Ticket::dsProductInfo, u"ProductId",
+     {{u"ProductId", 0, -1}, {u"ProductName", 0, -1}}, 0, true, true, false,
+     &Ticket::comProductIdPropertiesEditValueChanged},
+    {&Ticket::comAssetId, u"comAssetId", &Ticket::dsAssetInfo, u"AssetId",
+     {{u"AssetId", 0, -1}, {u"AssetName", 0, -1}}, 0, true, true, true,
+     &Ticket::comAssetIdPropertiesEditValueChanged},
+    {&Ticket::comInvestType, u"comInvestType", &Ticket::dsInvestInfo, u"InvestType",
+     {{u"InvestType", 0, 0}, {u"InvestTypeName", 70, -1, u"InvestType"}}, 1, false, false, false,
+     &Ticket::comInvestTypePropertiesEditValueChanged},
+    {&Ticket::comPriceType, u"comPriceType", &Ticket::dsPriceInfo, u"PriceType",
+     {{u"PriceType", 0, 0}, {u"PriceTypeName", 100, -1}}, 1, false, false, true,
+     &Ticket::comPriceTypePropertiesEditValueChanged},
+    {&Ticket::comStockCode, u"comStockCode", &Ticket::dsStockInfo, u"InterCode",
+     {{u"InterCode", 0, 0}, {u"StockCode", 70, 70}, {u"StockName", 100, 100}}, 1, true, true, true,
+     &Ticket::comStockCodePropertiesEditValueChanged},
+};
+
+struct DataSourceDef {
+    pb::DataSource *Ticket::*member;
+    const char16_t *name;
+};
+
+const DataSourceDef kDataSources[] = {
+    {&Ticket::dsProductInfo, u"dsProductInfo"}, {&Ticket::dsAssetInfo, u"dsAssetInfo"},
+    {&Ticket::dsStockInfo, u"dsStockInfo"},     {&Ticket::dsInvestInfo, u"dsInvestInfo"},
+    {&Ticket::dsPriceInfo, u"dsPriceInfo"},
+};
+
+struct CellDef {
+    const char16_t *item; // a repository item, or null for the row bound to "RecId"
+    const char16_t *field;
+    int width;
+    const char16_t *caption = nullptr;
+    bool tabStop = true;
+};
+
+struct RowDef {
+    pb::VerticalGridRow *Ticket::*member;
+    const char16_t *name;
+    bool multi;
+    std::initializer_list<CellDef> cells;
+    const char16_t *separator = nullptr;
+};
+
+const RowDef kRows[] = {
+    {&Ticket::erMainRecId, u"erMainRecId", false, {{nullptr, u"RecId", 50}}},
+    {&Ticket::erProductId, u"erProductId", true,
+     {{u"comProductId", u"ProductId", 70}, {u"lblProductName", u"ProductName", 50, nullptr, false}}},
+    {&Ticket::erAssetId, u"erAssetId", true,
+     {{u"comAssetId", u"AssetId", 70}, {u"lblAssetName", u"AssetName", 50, nullptr, false}}},
+    {&Ticket::erStockCode, u"erStockCode", true,
+     {{u"comStockCode", u"InterCode", 70, u"StockCode"},
+      {u"lblStockName", u"StockName", FUTURE_SINGLE_TRADE_ORDER_STOCK_WIDTH_MIN, nullptr, false},
+      {u"comInvestType", u"InvestType", 50}}},
+    {&Ticket::erMainMM, u"erMainMM", false, {{u"rgMM", u"MM", 50}}},
+    {&Ticket::erMainKP, u"erMainKP", false, {{u"rgKP", u"KP", 50}}},
+    {&Ticket::erAmount, u"erAmount", true,
+     {{u"edtAmount", u"Amount", 70}, {u"lblAmountMax", u"AmountMax", 50, nullptr, false}},
+     u"<="},
+    {&Ticket::erPrice, u"erPrice", true, {{u"comPriceType", u"PriceType", 70, u"Price"}, {u"edtPrice", u"Price", 50}}},
+};
+
+QString text(const char16_t *s)
+{
+    return s ? QString::fromUtf16(s) : QString();
+}
+
+} // namespace
+
+TfrmFutureSingleTradeOrderInputGrid::TfrmFutureSingleTradeOrderInputGrid(QWidget *owner)
+    : TfrmCommonOrderInputGrid(owner)
+{
+    setObjectName(QStringLiteral("frmFutureSingleTradeOrderInputGrid"));
+    setCaption(QStringLiteral("frmFutureSingleTradeOrderInputGrid"));
+
+    QStringList initialRow;
+    for (const FieldDef &def : kFields) {
+        this->*def.member = mdMain->addField(u"mdMain"_qs + text(def.name), text(def.name));
+        initialRow << text(def.initial);
+    }
+    mdMain->setStoredRows({initialRow});
+    mdMain->setActiveOnCreate(true);
+
+    for (const DataSourceDef &def : kDataSources) {
+        this->*def.member = new pb::DataSource(this);
+        (this->*def.member)->setObjectName(text(def.name));
+    }
+    for (const LookupDef &def : kLookups) {
+        auto *item = erMain->add(new pb::LookupComboBoxItem(erMain, text(def.name)));
+        pb::LookupComboBoxProperties &p = item->properties();
+        p.listSource = this->*def.listSource;
+        p.KeyFieldNames = text(def.keyField);
+        for (const ListColumnDef &c : def.columns) {
+            pb::LookupListColumn column;
+            column.fieldName = text(c.field);
+            column.caption = text(c.caption);
+            column.width = c.width;
+            if (c.minWidth >= 0)
+                column.minWidth = c.minWidth;
+            p.listColumns.append(column);
+        }
+        p.ListFieldIndex = def.listFieldIndex;
+        p.showHeader = def.header;
+        p.dropDownAutoSize = def.autoSize;
+        p.idleButtonVisible = def.idleButton;
+        item->setImmediatePost(true);
+        pb::bindHandler(item, &pb::EditRepositoryItem::editValueChanged, this, def.handler);
+        this->*def.member = item;
+    }
+    edtAmount = erMain->add(new pb::SpinEditItem(erMain, QStringLiteral("edtAmount")));
+    edtPrice = erMain->add(new pb::SpinEditItem(erMain, QStringLiteral("edtPrice")));
+    lblStockName = erMain->add(new pb::LabelItem(erMain, QStringLiteral("lblStockName")));
+    lblAmountMax = erMain->add(new pb::LabelItem(erMain, QStringLiteral("lblAmountMax")));
+    rgMM = erMain->add(new pb::RadioGroupItem(erMain, QStringLiteral("rgMM")));
+    rgMM->setColumns(2);
+    rgMM->setItems({QStringLiteral("Buy"), QStringLiteral("Sale")});
+    rgKP = erMain->add(new pb::RadioGroupItem(erMain, QStringLiteral("rgKP")));
+    rgKP->setColumns(2);
+    rgKP->setItems({QStringLiteral("Open"), QStringLiteral("Close")});
+    lblProductName = erMain->add(new pb::LabelItem(erMain, QStringLiteral("lblProductName")));
+    lblAssetName = erMain->add(new pb::LabelItem(erMain, QStringLiteral("lblAssetName")));
+
+    for (const RowDef &def : kRows) {
+        pb::VerticalGridRow *row = def.multi ? grdMain->addMultiEditorRow(text(def.name))
+                                             : grdMain->addEditorRow(text(def.name), text(def.cells.begin()->field),
+                                                                     erMain->item(text(def.cells.begin()->item)));
+        if (def.multi) {
+            for (const CellDef &c : def.cells) {
+                pb::VerticalGridCell *cell = row->addCell(erMain->item(text(c.item)), text(c.field), c.width);
+                cell->setCaption(text(c.caption));
+                cell->setTabStop(c.tabStop);
+            }
+        }
+        if (def.separator)
+            row->setSeparator(text(def.separator));
+        this->*def.member = row;
+    }
+    erMainRecId->setVisible(false);
+}
+
+TfrmFutureSingleTradeDataCenter *TfrmFutureSingleTradeOrderInputGrid::dataCenter() const
+{
+    return m_dataCenter;
+}
+
+void TfrmFutureSingleTradeOrderInputGrid::FormCreate()
+{
+    TfrmCommonOrderInputGrid::FormCreate();
+    // Every ticket makes its own data center and keeps to it, so its lists and
+    // its handlers always see the same tables.
+    m_dataCenter = pb::create<TfrmFutureSingleTradeDataCenter>(this);
+    frmFutureSingleTradeDataCenter = m_dataCenter;
+    dsProductInfo->setDataSet(m_dataCenter->mdProductInfoO);
+    dsAssetInfo->setDataSet(m_dataCenter->mdAssetInfoO);
+    dsStockInfo->setDataSet(m_dataCenter->mdStockInfoO);
+    dsInvestInfo->setDataSet(m_dataCenter->mdInvestInfoO);
+    dsPriceInfo->setDataSet(m_dataCenter->mdPriceInfoO);
+    // Only the asset units of the ticket's product are ever offered.
+    filterAssetsByProduct(mdMainProductId->AsString());
+    clearData();
+}
+
+void TfrmFutureSingleTradeOrderInputGrid::clearData()
+{
+    erStockCode->cell(1)->setWidth(FUTURE_SINGLE_TRADE_ORDER_STOCK_WIDTH_MAX);
+}
+
+void TfrmFutureSingleTradeOrderInputGrid::filterAssetsByProduct(const QString &productId)
+{
+    pb::MemTable *assets = m_dataCenter->mdAssetInfoO;
+    assets->setProgrammedFilter(false);
+    assets->UpdateFilters();
+    assets->setProgrammedFilter(true);
+    assets->FilterList().Clear();
+    // The filter is not applied yet, so RecNo is the record number.
+    for (; !assets->Eof(); assets->Next()) {
+        if (m_dataCenter->mdAssetInfoOProductId->AsString() == productId)
+            assets->FilterList().Add(assets->RecNo());
+    }
+    assets->UpdateFilters();
+}
+
+void TfrmFutureSingleTradeOrderInputGrid::comProductIdPropertiesEditValueChanged()
+{
+    TfrmFutureSingleTradeDataCenter *dc = m_dataCenter;
+    // A key without its row copies nothing.
+    if (!dc->mdProductInfoO->Locate(comProductId->properties().KeyFieldNames, mdMainProductId->AsString(),
+                                    pb::loCaseInsensitive))
+        return;
+    mdMainProductId->setAsString(dc->mdProductInfoOProductId->AsString());
+    mdMainProductName->setAsString(dc->mdProductInfoOProductName->AsString());
+    filterAssetsByProduct(mdMainProductId->AsString());
+    if (dc->mdAssetInfoO->Eof()) {
+        mdMainAssetId->setAsString(QString());
+        mdMainAssetName->setAsString(QString());
+    } else {
+        mdMainAssetId->setAsString(dc->mdAssetInfoOAssetId->AsString());
+        mdMainAssetName->setAsString(dc->mdAssetInfoOAssetName->AsString());
+    }
+}
+
+void TfrmFutureSingleTradeOrderInputGrid::comAssetIdPropertiesEditValueChanged()
+{
+    TfrmFutureSingleTradeDataCenter *dc = m_dataCenter;
+    if (!dc->mdAssetInfoO->Locate(comAssetId->properties().KeyFieldNames, mdMainAssetId->AsString(),
+                                  pb::loCaseInsensitive))
+        return;
+    mdMainAssetName->setAsString(dc->mdAssetInfoOAssetName->AsString());
+}
+
+void TfrmFutureSingleTradeOrderInputGrid::comStockCodePropertiesEditValueChanged()
+{
+    TfrmFutureSingleTradeDataCenter *dc = m_dataCenter;
+    if (!dc->mdStockInfoO->Locate(comStockCode->properties().KeyFieldNames, mdMainInterCode->AsString(),
+                                  pb::loCaseInsensitive))
+        return;
+    mdMainMarketNo->setAsString(dc->mdStockInfoOMarketNo->AsString());
+    mdMainStockCode->setAsString(dc->mdStockInfoOStockCode->AsString());
+    mdMainStockName->setAsString(dc->mdStockInfoOStockName->AsString());
+    erStockCode->cell(1)->setWidth(mdMainMarketNo->AsString() == u"7"_qs ? FUTURE_SINGLE_TRADE_ORDER_STOCK_WIDTH_MIN
+                                                                      : FUTURE_SINGLE_TRADE_ORDER_STOCK_WIDTH_MAX);
+}
+
+void TfrmFutureSingleTradeOrderInputGrid::comInvestTypePropertiesEditValueChanged()
+{
+    m_dataCenter->mdInvestInfoO->Locate(comInvestType->properties().KeyFieldNames, mdMainInvestType->AsString(),
+                                        pb::loCaseInsensitive);
+}
+
+void TfrmFutureSingleTradeOrderInputGrid::comPriceTypePropertiesEditValueChanged()
+{
+    m_dataCenter->mdPriceInfoO->Locate(comPriceType->properties().KeyFieldNames, mdMainPriceType->AsString(),
+                                       pb::loCaseInsensitive);
+}
