@@ -284,6 +284,8 @@ struct LookupComboBox::Private {
 
     void placePopup()
     {
+        // Rows as high as the text needs, in the font the list has now.
+        popup->verticalHeader()->setDefaultSectionSize(popup->fontMetrics().height() + 4);
         const QHeaderView *header = popup->horizontalHeader();
         const int frame = 2 * popup->frameWidth();
         const int rows = popup->model()->rowCount();
@@ -491,6 +493,9 @@ LookupComboBox::LookupComboBox(QWidget *parent)
 
     d->emptyList = new QStandardItemModel(0, 0, this);
     d->popup = new QTableView(this);
+    // The list is a window of its own, yet it belongs to the editor: it takes
+    // the editor's font and colours, not the application's.
+    d->popup->setAttribute(Qt::WA_WindowPropagation);
     d->popup->setWindowFlags(Qt::Popup);
     d->popup->setHorizontalHeader(
         new CaptionHeader([this](int section) { return d->captionOfSection(section); }, d->popup));
@@ -499,7 +504,6 @@ LookupComboBox::LookupComboBox(QWidget *parent)
     d->popup->verticalHeader()->hide();
     d->popup->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     d->popup->verticalHeader()->setMinimumSectionSize(0);
-    d->popup->verticalHeader()->setDefaultSectionSize(d->popup->fontMetrics().height() + 4);
     d->popup->setSelectionBehavior(QAbstractItemView::SelectRows);
     d->popup->setSelectionMode(QAbstractItemView::SingleSelection);
     d->popup->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <optional>
@@ -72,6 +73,7 @@ struct VerticalGrid::Private {
     QPointer<EditRepositoryItem> editItem;
     int editRecord = -1;
     QPointer<QWidget> mouseTarget; // receives the rest of a press that opened an editor
+    bool forwarding = false;       // a mouse event is on its way to mouseTarget
     QMetaObject::Connection focusWatch;
 
     // Model and layout.
@@ -480,8 +482,11 @@ void VerticalGrid::Private::watchEditor(QWidget *widget)
 void VerticalGrid::Private::forwardMouse(QMouseEvent *event)
 {
     QWidget *target = mouseTarget;
-    if (!target)
+    if (!target || forwarding)
         return;
+    // What the editor leaves unused travels up to its parent, our viewport,
+    // and so back to us: we take it there, once.
+    const QScopedValueRollback<bool> guard(forwarding, true);
     const QPointF local = target->mapFrom(q->viewport(), event->position());
     QMouseEvent forwarded(event->type(), local, event->scenePosition(), event->globalPosition(), event->button(),
                           event->buttons(), event->modifiers(), event->pointingDevice());
@@ -905,6 +910,8 @@ void VerticalGrid::scrollContentsBy(int, int)
 
 void VerticalGrid::mousePressEvent(QMouseEvent *event)
 {
+    if (d->forwarding)
+        return; // the editor's own press, handed back unused
     VerticalGridRow *row = nullptr;
     int cellIndex = -1;
     int record = -1;
@@ -935,6 +942,8 @@ void VerticalGrid::mouseMoveEvent(QMouseEvent *event)
 
 void VerticalGrid::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (d->forwarding)
+        return;
     d->forwardMouse(event);
     d->mouseTarget = nullptr;
 }
