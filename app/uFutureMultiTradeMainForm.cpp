@@ -21,7 +21,7 @@ TfrmFutureMultiTradeMain::TfrmFutureMultiTradeMain(QWidget *owner)
 {
     setObjectName(QStringLiteral("frmFutureMultiTradeMain"));
     setCaption(QStringLiteral("frmFutureMultiTradeMain"));
-    resize(635, 299);
+    setClientSize(635, 299);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     for (const EditDef &def : kEdits) {
         auto *edit = new QLineEdit(QString::fromUtf16(def.name), this);

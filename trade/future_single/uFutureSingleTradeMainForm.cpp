@@ -65,7 +65,7 @@ TfrmFutureSingleTradeMain::TfrmFutureSingleTradeMain(QWidget *owner)
     setObjectName(QStringLiteral("frmFutureSingleTradeMain"));
     setCaption(QStringLiteral("frmTruadeFutureMain"));
     setFont(kTahoma8);
-    resize(1362, 741);
+    setClientSize(1362, 741);
 
     dmMain = new pb::DockingManager(this, QStringLiteral("dmMain"));
     dmMain->setDockingStyle(pb::dsVS2005);

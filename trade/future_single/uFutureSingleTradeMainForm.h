@@ -29,10 +29,10 @@ public:
     pb::DockPanel *pnlEntrust;
     pb::DockPanel *pnlDeal;
 
-    void showDockPanel();
-
 public Q_SLOTS:
     void FormShow() override;
+    // Fills the six panels with their views, creating each view only once.
+    void showDockPanel();
 };
 
 extern QPointer<TfrmFutureSingleTradeMain> frmFutureSingleTradeMain;
