@@ -7,16 +7,19 @@
 #include "platform/DockSite.h"
 #include "platform/DockTree.h"
 #include "platform/DockingManager.h"
+#include "platform/LayoutDockSite.h"
 #include "platform/ListBox.h"
 #include "platform/ListView.h"
 #include "platform/LookupComboBox.h"
 #include "platform/MemTable.h"
+#include "platform/TabContainerDockSite.h"
 #include "platform/VerticalGrid.h"
 #include "testbench/uFutureSingleTradeTest.h"
 #include "testbench/uTTestThread.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <iterator>
 
 QPointer<TfrmLogin> frmLogin;
 
@@ -43,8 +46,6 @@ const QList<QStringList> kRows = {
     {QStringLiteral("dt4"), QStringLiteral("dfa")},
 };
 
-const QFont kTahoma8(QStringLiteral("Tahoma"), 8);
-
 template <class T>
 T *place(QWidget *parent, const QString &name, const QRect &geometry)
 {
@@ -66,9 +67,13 @@ TfrmLogin::TfrmLogin(QWidget *owner)
 
     dm1 = new pb::DockingManager(this, QStringLiteral("dm1"));
     dm1->setColor(palette().color(QPalette::Button));
-    dm1->setFont(kTahoma8);
+    dm1->setFont(QFont(QStringLiteral("Tahoma"), 8));
     dxDockSite1 = pb::buildDockTree(this, kDockTree, dm1);
     pb::setAlign(dxDockSite1, pb::Align::Client);
+    dxLayoutDockSite1 = dxDockSite1->findChild<pb::LayoutDockSite *>(QStringLiteral("dxLayoutDockSite1"));
+    dxLayoutDockSite2 = dxDockSite1->findChild<pb::LayoutDockSite *>(QStringLiteral("dxLayoutDockSite2"));
+    dxTabContainerDockSite1 =
+        dxDockSite1->findChild<pb::TabContainerDockSite *>(QStringLiteral("dxTabContainerDockSite1"));
     dxDockPanel1 = dxDockSite1->findChild<pb::DockPanel *>(QStringLiteral("dxDockPanel1"));
     dxDockPanel2 = dxDockSite1->findChild<pb::DockPanel *>(QStringLiteral("dxDockPanel2"));
     dxDockPanel3 = dxDockSite1->findChild<pb::DockPanel *>(QStringLiteral("dxDockPanel3"));
@@ -120,24 +125,25 @@ TfrmLogin::TfrmLogin(QWidget *owner)
     cxMemo1->setPlainText(QStringLiteral("cxMemo1"));
     cxListBox1 = place<pb::ListBox>(dxDockPanel2, QStringLiteral("cxListBox1"), QRect(128, 272, 121, 97));
     cxListBox1->setItemHeight(13);
-    setTabOrder(cxCheckComboBox1, cxLookupComboBox1);
-    setTabOrder(cxLookupComboBox1, cxListView1);
-    setTabOrder(cxListView1, cxButton1);
-    setTabOrder(cxButton1, cxMemo1);
-    setTabOrder(cxMemo1, cxListBox1);
+    QWidget *const tabOrder[] = {cxCheckComboBox1, cxLookupComboBox1, cxListView1, cxButton1, cxMemo1, cxListBox1};
+    for (size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
 void TfrmLogin::FormShow()
 {
     // The previous ticket goes first, with its data center: reopening the
     // window must not pile up hidden tickets.
-    delete frmFutureSingleTradeTest.data();
+    qDeleteAll(dxDockPanel4->findChildren<TfrmFutureSingleTradeTest *>(Qt::FindDirectChildrenOnly));
     frmFutureSingleTradeTest = nullptr;
     try {
         frmFutureSingleTradeTest = createTestTicket(dxDockPanel4);
         TfrmFutureSingleTradeTest *ticket = frmFutureSingleTradeTest;
         ticket->setDisplayParent(dxDockPanel4);
-        // Keeps the place the panel gave it, no longer following the panel.
+        // The ticket keeps the place its client alignment stands for, the
+        // panel's client area now, and no longer follows the panel. It is
+        // given that place here: a view not shown yet takes none in the layout.
+        ticket->setGeometry(dxDockPanel4->contentsRect());
         ticket->setAlign(pb::Align::None);
         ticket->setBorderStyle(pb::BorderStyle::None);
         ticket->show();

@@ -17,6 +17,8 @@ class DataSource;
 class DockPanel;
 class DockSite;
 class DockingManager;
+class LayoutDockSite;
+class TabContainerDockSite;
 class Field;
 class ListBox;
 class ListView;
@@ -33,6 +35,9 @@ public:
 
     pb::DockingManager *dm1;
     pb::DockSite *dxDockSite1;
+    pb::LayoutDockSite *dxLayoutDockSite1;
+    pb::LayoutDockSite *dxLayoutDockSite2;
+    pb::TabContainerDockSite *dxTabContainerDockSite1;
     pb::DockPanel *dxDockPanel1;
     pb::DockPanel *dxDockPanel2;
     pb::DockPanel *dxDockPanel3;

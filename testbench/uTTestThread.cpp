@@ -39,7 +39,10 @@ void TTestThread::run()
 
 void TTestThread::finishAtExit()
 {
-    // The loop has ended: run the step the worker waits for, then let it end.
+    // The loop has ended and will run no more queued work: run the step the
+    // worker waits for here, let it end, and release it now, as no deferred
+    // deletion runs any more either.
     while (!wait(10))
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    delete this;
 }
