@@ -98,14 +98,7 @@ TfrmPb::TfrmPb(QWidget *owner)
     bstMain = new pb::BarScreenTipRepository(this, QStringLiteral("bstMain"));
     lfcMain = new pb::LookAndFeelController(this, QStringLiteral("lfcMain"));
 
-    dmMain = new pb::DockingManager(this, QStringLiteral("dmMain"));
-    dmMain->setDockingStyle(pb::dsVS2005);
-    dmMain->setColor(palette().color(QPalette::Button));
-    dmMain->setFont(kTahoma8);
-    pb::DockContainerDefaults tabDefaults = dmMain->tabContainerDefaults();
-    tabDefaults.showCaption = false;
-    tabDefaults.tabsPosition = pb::tpTop;
-    dmMain->setTabContainerDefaults(tabDefaults);
+    dmMain = createWorkspaceDockingManager(this);
     dsMain = pb::buildDockTree(body(), kDockTree, dmMain);
     pb::setAlign(dsMain, pb::Align::Client);
     pnlFutureSingleTrade = dsMain->findChild<pb::DockPanel *>(QStringLiteral("pnlFutureSingleTrade"));

@@ -46,11 +46,11 @@ DockCaptionBar::DockCaptionBar(QWidget *parent)
 {
     setObjectName(QStringLiteral("captionBar"));
     for (size_t i = 0; i < std::size(kButtons); ++i) {
-        const ButtonSpec &spec = kButtons[i];
+        const ButtonSpec &def = kButtons[i];
         auto *button = new QToolButton(this);
-        button->setObjectName(QString::fromUtf16(spec.name));
-        button->setToolTip(QString::fromUtf16(spec.toolTip));
-        button->setIcon(style()->standardIcon(spec.icon, nullptr, this));
+        button->setObjectName(QString::fromUtf16(def.name));
+        button->setToolTip(QString::fromUtf16(def.toolTip));
+        button->setIcon(style()->standardIcon(def.icon, nullptr, this));
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         d->buttonWidgets[i] = button;

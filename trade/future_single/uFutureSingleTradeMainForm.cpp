@@ -59,6 +59,20 @@ const QFont kTahoma8(QStringLiteral("Tahoma"), 8);
 
 } // namespace
 
+pb::DockingManager *createWorkspaceDockingManager(QWidget *owner)
+{
+    auto *manager = new pb::DockingManager(owner, QStringLiteral("dmMain"));
+    manager->setDockingStyle(pb::dsVS2005);
+    manager->setColor(owner->palette().color(QPalette::Button));
+    manager->setFont(kTahoma8);
+    // Tab groups made while the program runs look like the designed ones.
+    pb::DockContainerDefaults tabDefaults = manager->tabContainerDefaults();
+    tabDefaults.showCaption = false;
+    tabDefaults.tabsPosition = pb::tpTop;
+    manager->setTabContainerDefaults(tabDefaults);
+    return manager;
+}
+
 TfrmFutureSingleTradeMain::TfrmFutureSingleTradeMain(QWidget *owner)
     : pb::Form(owner)
 {
@@ -67,14 +81,7 @@ TfrmFutureSingleTradeMain::TfrmFutureSingleTradeMain(QWidget *owner)
     setFont(kTahoma8);
     setClientSize(1362, 741);
 
-    dmMain = new pb::DockingManager(this, QStringLiteral("dmMain"));
-    dmMain->setDockingStyle(pb::dsVS2005);
-    dmMain->setColor(palette().color(QPalette::Button));
-    dmMain->setFont(kTahoma8);
-    pb::DockContainerDefaults tabDefaults = dmMain->tabContainerDefaults();
-    tabDefaults.showCaption = false;
-    tabDefaults.tabsPosition = pb::tpTop;
-    dmMain->setTabContainerDefaults(tabDefaults);
+    dmMain = createWorkspaceDockingManager(this);
 
     Panel1 = new pb::Panel(this, QStringLiteral("Panel1"));
     Panel1->setAlign(pb::Align::Client);
