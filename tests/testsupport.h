@@ -22,6 +22,10 @@ public:
 // of another.
 void deleteTopLevelWidgets();
 
+// The names of the global instance references that still hold an instance;
+// empty once a test has destroyed everything it made.
+QStringList liveGlobalReferences();
+
 // Finds a descendant of root by objectName and type; fails the test when absent.
 template <class T>
 T *child(QObject *root, const QString &name)

@@ -109,10 +109,7 @@ private Q_SLOTS:
         QVERIFY2(reported.isEmpty(), qPrintable(reported.join(u'\n')));
         // Everything the workspace made went with its owner.
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
-        QVERIFY(!frmFutureSingleTradeMain && !frmFutureMultiTradeMain);
-        QVERIFY(!frmFutureSingleTradeFund && !frmFutureSingleTradeHqMain && !frmFutureSingleTradeOrder
-                && !frmFutureSingleTradePosition && !frmFutureSingleTradeUndeal && !frmFutureSingleTradeDeal);
-        QVERIFY(!frmFutureSingleTradeOrderHq && !frmFutureSingleTradeOrderInputGrid && !frmFutureSingleTradeDataCenter);
+        QCOMPARE(liveGlobalReferences(), QStringList());
     }
 
     void startsHiddenAndMaximized();

@@ -233,10 +233,7 @@ private Q_SLOTS:
         deleteTopLevelWidgets();
         QVERIFY2(reported.isEmpty(), qPrintable(reported.join(u'\n')));
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
-        QVERIFY(!frmFutureSingleTradeMain && !frmFutureMultiTradeMain);
-        QVERIFY(!frmFutureSingleTradeFund && !frmFutureSingleTradeHqMain && !frmFutureSingleTradeOrder
-                && !frmFutureSingleTradePosition && !frmFutureSingleTradeUndeal && !frmFutureSingleTradeDeal);
-        QVERIFY(!frmFutureSingleTradeOrderHq && !frmFutureSingleTradeOrderInputGrid && !frmFutureSingleTradeDataCenter);
+        QCOMPARE(liveGlobalReferences(), QStringList());
     }
 
     void firstShowMakesSixViewsInOrder();
