@@ -26,6 +26,15 @@ void createStartupForms()
     frmPb = pb::create<TfrmPb>(nullptr);
 }
 
+void destroyStartupForms()
+{
+    // The application owns the two start-up windows and, through them,
+    // everything embedded in them.
+    delete frmPb.data();
+    delete frmMain.data();
+    pb::Form::setMainForm(nullptr);
+}
+
 int startUp(QApplication &app)
 {
     // Only the launcher ends the process, whatever else is open.
@@ -33,11 +42,7 @@ int startUp(QApplication &app)
     createStartupForms();
     frmMain->show();
     const int code = app.exec();
-    // The application owns the two start-up windows and, through them,
-    // everything embedded in them.
-    delete frmPb.data();
-    delete frmMain.data();
-    pb::Form::setMainForm(nullptr);
+    destroyStartupForms();
     return code;
 }
 

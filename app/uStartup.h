@@ -12,6 +12,10 @@ bool displayAvailable();
 // hidden; stores them in frmMain and frmPb.
 void createStartupForms();
 
+// Destroys the two start-up windows and, through them, everything they own,
+// as the application does at the end of the run.
+void destroyStartupForms();
+
 // The whole run: the start-up forms, the event loop until the launcher is
 // closed, then the forms the application owns are destroyed. Returns the exit code.
 int startUp(QApplication &app);

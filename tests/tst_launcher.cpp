@@ -23,8 +23,7 @@ private Q_SLOTS:
     void init() { pbdesk::createStartupForms(); }
     void cleanup()
     {
-        delete frmPb.data();
-        delete frmMain.data();
+        pbdesk::destroyStartupForms();
         deleteTopLevelWidgets();
         QVERIFY(!frmTest && !frmTestForm && !frmTestFrame);
     }

@@ -92,8 +92,7 @@ private Q_SLOTS:
     void cleanup()
     {
         QTRY_COMPARE(TTestThread::liveCount(), 0);
-        delete frmPb.data();
-        delete frmMain.data();
+        pbdesk::destroyStartupForms();
         deleteTopLevelWidgets();
         // The window goes with the launcher's Panel2, the ticket and its data center with it.
         QVERIFY(!frmLogin);

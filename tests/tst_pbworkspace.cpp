@@ -103,8 +103,7 @@ private Q_SLOTS:
     {
         const QStringList reported = dialogs->texts();
         dialogs.reset();
-        delete frmPb.data();
-        delete frmMain.data();
+        pbdesk::destroyStartupForms();
         deleteTopLevelWidgets();
         QVERIFY2(reported.isEmpty(), qPrintable(reported.join(u'\n')));
         // Everything the workspace made went with its owner.

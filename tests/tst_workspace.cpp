@@ -228,8 +228,7 @@ private Q_SLOTS:
         creations.reset();
         const QStringList reported = dialogs->texts();
         dialogs.reset();
-        delete frmPb.data();
-        delete frmMain.data();
+        pbdesk::destroyStartupForms();
         deleteTopLevelWidgets();
         QVERIFY2(reported.isEmpty(), qPrintable(reported.join(u'\n')));
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
