@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+using namespace Qt::StringLiterals;
+
 QPointer<TfrmFutureMultiTradeMain> frmFutureMultiTradeMain;
 
 namespace {
@@ -19,10 +21,10 @@ const EditDef kEdits[] = {
 TfrmFutureMultiTradeMain::TfrmFutureMultiTradeMain(QWidget *owner)
     : pb::Form(owner)
 {
-    setObjectName(QStringLiteral("frmFutureMultiTradeMain"));
-    setCaption(QStringLiteral("frmFutureMultiTradeMain"));
+    setObjectName(u"frmFutureMultiTradeMain"_s);
+    setCaption(u"frmFutureMultiTradeMain"_s);
     setClientSize(635, 299);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(QFont(u"Tahoma"_s, 8));
     for (const EditDef &def : kEdits) {
         auto *edit = new QLineEdit(QString::fromUtf16(def.name), this);
         edit->setObjectName(QString::fromUtf16(def.name));

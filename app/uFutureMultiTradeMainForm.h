@@ -1,7 +1,7 @@
 #pragma once
 // The multi-trade workspace, a placeholder for now: two edit boxes.
 
-#include "platform/Form.h"
+#include "platform/kernel/Form.h"
 
 #include <QPointer>
 

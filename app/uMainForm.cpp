@@ -4,12 +4,14 @@
 #include "app/uTestCreateForm.h"
 #include "app/uTestCreateFrame.h"
 #include "app/uTestForm.h"
-#include "platform/Create.h"
-#include "platform/Panel.h"
+#include "platform/kernel/Create.h"
+#include "platform/kernel/Panel.h"
 #include "testbench/uLoginForm.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>
+
+using namespace Qt::StringLiterals;
 
 QPointer<TfrmMain> frmMain;
 
@@ -58,9 +60,9 @@ constexpr int kButtonHeight = 25;
 TfrmMain::TfrmMain(QWidget *owner)
     : pb::Form(owner)
 {
-    setObjectName(QStringLiteral("frmMain"));
-    setCaption(QStringLiteral("frmMain"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setObjectName(u"frmMain"_s);
+    setCaption(u"frmMain"_s);
+    setFont(QFont(u"Tahoma"_s, 8));
     resize(597, 283);
     for (const PanelDef &def : kPanels) {
         auto *panel = new pb::Panel(this, QString::fromUtf16(def.name));
@@ -99,7 +101,7 @@ void TfrmMain::btnTestCreateFormClick()
     QElapsedTimer cost;
     cost.start();
     pb::createOnceAndShow(frmTestForm, Panel2, pb::Embedding::AfterCreateAndEveryShow);
-    pb::showMessageDialog(QStringLiteral("frmTestCreate=") + QString::number(cost.elapsed()));
+    pb::showMessageDialog(u"frmTestCreate="_s + QString::number(cost.elapsed()));
 }
 
 void TfrmMain::btnTestCreateFrameClick()
@@ -107,7 +109,7 @@ void TfrmMain::btnTestCreateFrameClick()
     QElapsedTimer cost;
     cost.start();
     pb::createOnceAndShow(frmTestFrame, Panel3, pb::Embedding::EveryShow);
-    pb::showMessageDialog(QStringLiteral("frmTestFrameCreate=") + QString::number(cost.elapsed()));
+    pb::showMessageDialog(u"frmTestFrameCreate="_s + QString::number(cost.elapsed()));
 }
 
 void TfrmMain::btnPbClick()

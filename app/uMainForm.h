@@ -2,7 +2,7 @@
 // The launcher: the main window of the process, with the buttons that open the
 // PB workspace and the test bench.
 
-#include "platform/Form.h"
+#include "platform/kernel/Form.h"
 
 #include <QPointer>
 

@@ -1,14 +1,18 @@
 #include "app/uPbForm.h"
 
 #include "app/uFutureMultiTradeMainForm.h"
-#include "platform/Create.h"
-#include "platform/DockPanel.h"
-#include "platform/DockSite.h"
-#include "platform/DockTree.h"
-#include "platform/DockingManager.h"
-#include "platform/LookAndFeel.h"
-#include "platform/Ribbon.h"
+#include "platform/kernel/Create.h"
+#include "platform/docking/DockPanel.h"
+#include "platform/docking/DockSite.h"
+#include "platform/docking/DockTree.h"
+#include "platform/docking/DockingManager.h"
+#include "platform/kernel/LookAndFeel.h"
+#include "platform/ribbon/Bar.h"
+#include "platform/ribbon/BarMenu.h"
+#include "platform/ribbon/Ribbon.h"
 #include "trade/future_single/uFutureSingleTradeMainForm.h"
+
+using namespace Qt::StringLiterals;
 
 QPointer<TfrmPb> frmPb;
 
@@ -39,70 +43,70 @@ const ButtonDef kButtons[] = {
     {&TfrmPb::btnFutureMultiTrade, u"btnFutureMultiTrade", u"FutureMultiTrade", &TfrmPb::btnFutureMultiTradeClick},
 };
 
-const QFont kTahoma8(QStringLiteral("Tahoma"), 8);
+const QFont kTahoma8(u"Tahoma"_s, 8);
 
 } // namespace
 
 TfrmPb::TfrmPb(QWidget *owner)
     : pb::RibbonForm(owner)
 {
-    setObjectName(QStringLiteral("frmPb"));
-    setCaption(QStringLiteral("frmPb"));
+    setObjectName(u"frmPb"_s);
+    setCaption(u"frmPb"_s);
     setFont(kTahoma8);
 
-    bmMain = new pb::BarManager(this, QStringLiteral("bmMain"));
-    bmMain->addCategory(QStringLiteral("Default"));
-    bmMain->setFont(QFont(QStringLiteral("Microsoft YaHei UI"), 9));
+    bmMain = new pb::BarManager(this, u"bmMain"_s);
+    bmMain->addCategory(u"Default"_s);
+    bmMain->setFont(QFont(u"Microsoft YaHei UI"_s, 9));
     bmMain->setUseSystemFont(true);
     for (const ButtonDef &def : kButtons) {
         const QString caption = QString::fromUtf16(def.caption);
         auto *button = new pb::BarButton(bmMain, QString::fromUtf16(def.name), caption, caption);
-        button->setCategory(QStringLiteral("Default"));
+        button->setCategory(u"Default"_s);
         if (def.handler)
             pb::bindHandler(button, &pb::BarButton::clicked, this, def.handler);
         this->*def.member = button;
     }
-    barApp = new pb::Bar(bmMain, QStringLiteral("barApp"), QStringLiteral("App"));
-    barStockTrade = new pb::Bar(bmMain, QStringLiteral("barStockTrade"), QStringLiteral("StockTrade"));
+    barApp = new pb::Bar(bmMain, u"barApp"_s, u"App"_s);
+    barStockTrade = new pb::Bar(bmMain, u"barStockTrade"_s, u"StockTrade"_s);
     barStockTrade->addItem(btnStockSingleTrade);
     barStockTrade->addItem(btnStockMultiTrade);
-    barFutureTrade = new pb::Bar(bmMain, QStringLiteral("barFutureTrade"), QStringLiteral("FutureTrade"));
+    barFutureTrade = new pb::Bar(bmMain, u"barFutureTrade"_s, u"FutureTrade"_s);
     barFutureTrade->addItem(btnFutureSingleTrade);
     barFutureTrade->addItem(btnFutureMultiTrade);
-    bamMain = new pb::BarApplicationMenu(this, QStringLiteral("bamMain"));
+    bamMain = new pb::BarApplicationMenu(this, u"bamMain"_s);
     bamMain->setBarManager(bmMain);
 
-    rbMain = new pb::Ribbon(this, QStringLiteral("rbMain"));
+    rbMain = new pb::Ribbon(this, u"rbMain"_s);
     rbMain->setRibbonStyle(pb::RibbonStyle::Rs2013);
-    rbMain->setColorSchemeName(QStringLiteral("White"));
+    rbMain->setColorSchemeName(u"White"_s);
     rbMain->setBarManager(bmMain);
     rbMain->setApplicationMenu(bamMain);
     rbMain->setQuickAccessToolbar(barApp);
     rbMain->setSupportNonClientDrawing(true);
     rbMain->setFocusPolicy(Qt::NoFocus);
-    rtTradeManage = new pb::RibbonTab(rbMain, QStringLiteral("rtTradeManage"), QStringLiteral("TradeManage"));
+    rtTradeManage = new pb::RibbonTab(rbMain, u"rtTradeManage"_s, u"TradeManage"_s);
     rtTradeManage->addGroup(barStockTrade);
     rtTradeManage->addGroup(barFutureTrade);
-    rtQueryManage = new pb::RibbonTab(rbMain, QStringLiteral("rtQueryManage"), QStringLiteral("QueryManage"));
+    rtQueryManage = new pb::RibbonTab(rbMain, u"rtQueryManage"_s, u"QueryManage"_s);
     rbMain->setActiveTab(rtTradeManage);
     setRibbon(rbMain);
 
-    rsbMain = new pb::RibbonStatusBar(this, QStringLiteral("rsbMain"));
+    rsbMain = new pb::RibbonStatusBar(this, u"rsbMain"_s);
     rsbMain->setRibbon(rbMain);
     rsbMain->setFont(kTahoma8);
     setStatusBar(rsbMain);
 
-    rpmMain = new pb::RibbonPopupMenu(this, QStringLiteral("rpmMain"));
+    rpmMain = new pb::RibbonPopupMenu(this, u"rpmMain"_s);
     rpmMain->setBarManager(bmMain);
     rpmMain->setRibbon(rbMain);
-    bstMain = new pb::BarScreenTipRepository(this, QStringLiteral("bstMain"));
-    lfcMain = new pb::LookAndFeelController(this, QStringLiteral("lfcMain"));
+    bstMain = new pb::BarScreenTipRepository(this, u"bstMain"_s);
+    lfcMain = new pb::LookAndFeelController(this, u"lfcMain"_s);
 
     dmMain = createWorkspaceDockingManager(this);
     dsMain = pb::buildDockTree(body(), kDockTree, dmMain);
     pb::setAlign(dsMain, pb::Align::Client);
-    pnlFutureSingleTrade = dsMain->findChild<pb::DockPanel *>(QStringLiteral("pnlFutureSingleTrade"));
-    pnlFutureMultiTrade = dsMain->findChild<pb::DockPanel *>(QStringLiteral("pnlFutureMultiTrade"));
+    pnlFutureSingleTrade = dsMain->findChild<pb::DockPanel *>(u"pnlFutureSingleTrade"_s);
+    pnlFutureMultiTrade = dsMain->findChild<pb::DockPanel *>(u"pnlFutureMultiTrade"_s);
 
     setClientSize(1362, 741);
 }

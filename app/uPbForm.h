@@ -2,7 +2,7 @@
 // The PB workspace: a ribbon window whose body is a tabbed dock area with one
 // page per trading workspace.
 
-#include "platform/RibbonForm.h"
+#include "platform/ribbon/RibbonForm.h"
 
 #include <QPointer>
 

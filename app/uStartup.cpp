@@ -2,7 +2,7 @@
 
 #include "app/uMainForm.h"
 #include "app/uPbForm.h"
-#include "platform/Create.h"
+#include "platform/kernel/Create.h"
 
 #include <QApplication>
 

@@ -1,7 +1,9 @@
 #include "app/uTestCreateForm.h"
 
 #include "app/uTestEditorColumn.h"
-#include "platform/LayoutControl.h"
+#include "platform/kernel/LayoutControl.h"
+
+using namespace Qt::StringLiterals;
 
 QPointer<TfrmTestForm> frmTestForm;
 
@@ -22,10 +24,10 @@ const TestEditorRow kRows[] = {
 
 TfrmTestForm::TfrmTestForm(QWidget *owner)
     : pb::Form(owner)
-    , dxLayoutControl1(new pb::LayoutControl(this, QStringLiteral("dxLayoutControl1")))
+    , dxLayoutControl1(new pb::LayoutControl(this, u"dxLayoutControl1"_s))
 {
-    setObjectName(QStringLiteral("frmTestForm"));
-    setCaption(QStringLiteral("frmTestForm"));
+    setObjectName(u"frmTestForm"_s);
+    setCaption(u"frmTestForm"_s);
     resize(484, 311);
     pb::setAlign(dxLayoutControl1, pb::Align::Client);
     buildTestEditorColumn(dxLayoutControl1, kRows, int(std::size(kRows)));

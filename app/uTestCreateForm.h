@@ -1,7 +1,7 @@
 #pragma once
 // A form of ten captioned text editors, used to time creating and embedding a form.
 
-#include "platform/Form.h"
+#include "platform/kernel/Form.h"
 
 #include <QPointer>
 

@@ -1,9 +1,11 @@
 #include "app/uTestCreateFrame.h"
 
 #include "app/uTestEditorColumn.h"
-#include "platform/LayoutControl.h"
+#include "platform/kernel/LayoutControl.h"
 
 #include <QFrame>
+
+using namespace Qt::StringLiterals;
 
 QPointer<TfrmTestFrame> frmTestFrame;
 
@@ -27,14 +29,14 @@ TfrmTestFrame::TfrmTestFrame(QWidget *owner)
     , IWFrameRegion(new QFrame(this))
     , dxLayoutControl1(nullptr)
 {
-    setObjectName(QStringLiteral("frmTestFrame"));
+    setObjectName(u"frmTestFrame"_s);
     resize(500, 350);
     // The region: a solid one-pixel border around the layout.
-    IWFrameRegion->setObjectName(QStringLiteral("IWFrameRegion"));
+    IWFrameRegion->setObjectName(u"IWFrameRegion"_s);
     IWFrameRegion->setFrameStyle(QFrame::Box | QFrame::Plain);
     IWFrameRegion->setLineWidth(1);
     pb::setAlign(IWFrameRegion, pb::Align::Client);
-    dxLayoutControl1 = new pb::LayoutControl(IWFrameRegion, QStringLiteral("dxLayoutControl1"));
+    dxLayoutControl1 = new pb::LayoutControl(IWFrameRegion, u"dxLayoutControl1"_s);
     pb::setAlign(dxLayoutControl1, pb::Align::Client);
     buildTestEditorColumn(dxLayoutControl1, kRows, int(std::size(kRows)));
 }

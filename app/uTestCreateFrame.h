@@ -2,7 +2,7 @@
 // A frame of ten captioned text editors inside a bordered region, used to time
 // creating and embedding a frame.
 
-#include "platform/Form.h"
+#include "platform/kernel/Form.h"
 
 #include <QPointer>
 

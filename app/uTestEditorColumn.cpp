@@ -1,8 +1,10 @@
 #include "app/uTestEditorColumn.h"
 
-#include "platform/LayoutControl.h"
+#include "platform/kernel/LayoutControl.h"
 
 #include <QLineEdit>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 // Editors start 78 px from the left, the first row 10 px from the top, rows 27 px apart.
@@ -13,7 +15,7 @@ constexpr int kEditorHeight = 21;
 
 void buildTestEditorColumn(pb::LayoutControl *control, const TestEditorRow *rows, int count)
 {
-    auto *lookAndFeel = new pb::LayoutLookAndFeel(control, QStringLiteral("dxLayoutStandardLookAndFeel"), kOffsets);
+    auto *lookAndFeel = new pb::LayoutLookAndFeel(control, u"dxLayoutStandardLookAndFeel"_s, kOffsets);
     control->setLookAndFeel(lookAndFeel);
     pb::LayoutGroup *root = control->root();
     root->setHidden(true);

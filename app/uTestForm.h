@@ -1,7 +1,7 @@
 #pragma once
 // An empty ribbon window, without even a ribbon.
 
-#include "platform/RibbonForm.h"
+#include "platform/ribbon/RibbonForm.h"
 
 #include <QPointer>
 

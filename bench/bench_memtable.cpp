@@ -1,6 +1,6 @@
 // Locate and UpdateFilters on a desk-sized instrument table (50,000 rows).
 
-#include "platform/MemTable.h"
+#include "platform/models/MemTable.h"
 
 #include <QtTest>
 

@@ -6,8 +6,8 @@
 //   bench_tablegrid [rows]      default 50000
 
 #include "forms/common/uCommonGridForm.h"
-#include "platform/MemTable.h"
-#include "platform/TableGrid.h"
+#include "platform/models/MemTable.h"
+#include "platform/grid/Grid.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 template <size_t Rows, size_t Columns>
@@ -113,8 +115,8 @@ QList<QPointer<TfrmCommonDataCenter>> &liveDataCenters()
 TfrmCommonDataCenter::TfrmCommonDataCenter(QWidget *owner)
     : pb::Form(owner)
 {
-    setCaption(QStringLiteral("frmCommonDataCenter"));
-    registerName(QStringLiteral("frmCommonDataCenter"));
+    setCaption(u"frmCommonDataCenter"_s);
+    registerName(u"frmCommonDataCenter"_s);
     defineTables<Center>(this, kTables);
 }
 
@@ -161,7 +163,7 @@ void TfrmCommonDataCenter::registerName(const QString &baseName)
     centers.removeAll(this);
     QString name = baseName;
     for (int number = 1; findRegistered(name); ++number)
-        name = QStringLiteral("%1_%2").arg(baseName).arg(number);
+        name = u"%1_%2"_s.arg(baseName).arg(number);
     setObjectName(name);
     centers.append(this);
 }

@@ -2,8 +2,8 @@
 // The base data center: a never-shown form that only holds the reference
 // tables any workspace's data center starts from.
 
-#include "platform/Form.h"
-#include "platform/MemTable.h"
+#include "platform/kernel/Form.h"
+#include "platform/models/MemTable.h"
 
 #include <span>
 

@@ -1,5 +1,7 @@
 #include "data/uFutureSingleTradeDataCenterForm.h"
 
+using namespace Qt::StringLiterals;
+
 QPointer<TfrmFutureSingleTradeDataCenter> frmFutureSingleTradeDataCenter;
 
 namespace {
@@ -54,8 +56,8 @@ const Center::TableDef<Center> kOrderCopies[] = {
 TfrmFutureSingleTradeDataCenter::TfrmFutureSingleTradeDataCenter(QWidget *owner)
     : TfrmCommonDataCenter(owner)
 {
-    setCaption(QStringLiteral("frmFutureSingleTradeDataCenter"));
-    registerName(QStringLiteral("frmFutureSingleTradeDataCenter"));
+    setCaption(u"frmFutureSingleTradeDataCenter"_s);
+    registerName(u"frmFutureSingleTradeDataCenter"_s);
 
     defineFields<Center>(this, mdConfig, kConfigFields);
     QStringList configRow;

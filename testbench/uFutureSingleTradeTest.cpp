@@ -1,10 +1,12 @@
 #include "testbench/uFutureSingleTradeTest.h"
 
+using namespace Qt::StringLiterals;
+
 QPointer<TfrmFutureSingleTradeTest> frmFutureSingleTradeTest;
 
 TfrmFutureSingleTradeTest::TfrmFutureSingleTradeTest(QWidget *owner)
     : TfrmFutureSingleTradeOrderInputGrid(owner)
 {
-    setObjectName(QStringLiteral("frmFutureSingleTradeTest"));
-    setCaption(QStringLiteral("frmFutureSingleTradeTest"));
+    setObjectName(u"frmFutureSingleTradeTest"_s);
+    setCaption(u"frmFutureSingleTradeTest"_s);
 }

@@ -1,25 +1,27 @@
 #include "testbench/uLoginForm.h"
 
-#include "platform/CheckComboBox.h"
-#include "platform/Create.h"
-#include "platform/DataSource.h"
-#include "platform/DockPanel.h"
-#include "platform/DockSite.h"
-#include "platform/DockTree.h"
-#include "platform/DockingManager.h"
-#include "platform/LayoutDockSite.h"
-#include "platform/ListBox.h"
-#include "platform/ListView.h"
-#include "platform/LookupComboBox.h"
-#include "platform/MemTable.h"
-#include "platform/TabContainerDockSite.h"
-#include "platform/VerticalGrid.h"
+#include "platform/editors/CheckComboBox.h"
+#include "platform/kernel/Create.h"
+#include "platform/models/DataSource.h"
+#include "platform/docking/DockPanel.h"
+#include "platform/docking/DockSite.h"
+#include "platform/docking/DockTree.h"
+#include "platform/docking/DockingManager.h"
+#include "platform/docking/LayoutDockSite.h"
+#include "platform/editors/ListBox.h"
+#include "platform/editors/ListView.h"
+#include "platform/editors/LookupComboBox.h"
+#include "platform/models/MemTable.h"
+#include "platform/docking/TabContainerDockSite.h"
+#include "platform/grid/VerticalGrid.h"
 #include "testbench/uFutureSingleTradeTest.h"
 #include "testbench/uTTestThread.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <iterator>
+
+using namespace Qt::StringLiterals;
 
 QPointer<TfrmLogin> frmLogin;
 
@@ -40,10 +42,10 @@ const pb::DockNodeSpec kDockTree[] = {
 };
 
 const QList<QStringList> kRows = {
-    {QStringLiteral("fda"), QStringLiteral("123")},
-    {QStringLiteral("213"), QStringLiteral("3424")},
-    {QStringLiteral("42"), QStringLiteral("123")},
-    {QStringLiteral("dt4"), QStringLiteral("dfa")},
+    {u"fda"_s, u"123"_s},
+    {u"213"_s, u"3424"_s},
+    {u"42"_s, u"123"_s},
+    {u"dt4"_s, u"dfa"_s},
 };
 
 template <class T>
@@ -61,69 +63,69 @@ TfrmLogin::TfrmLogin(QWidget *owner)
     : pb::Form(owner)
     , createTestTicket([](QWidget *panel) { return pb::create<TfrmFutureSingleTradeTest>(panel); })
 {
-    setObjectName(QStringLiteral("frmLogin"));
-    setCaption(QStringLiteral("frmLogin"));
+    setObjectName(u"frmLogin"_s);
+    setCaption(u"frmLogin"_s);
     resize(920, 592);
 
-    dm1 = new pb::DockingManager(this, QStringLiteral("dm1"));
+    dm1 = new pb::DockingManager(this, u"dm1"_s);
     dm1->setColor(palette().color(QPalette::Button));
-    dm1->setFont(QFont(QStringLiteral("Tahoma"), 8));
+    dm1->setFont(QFont(u"Tahoma"_s, 8));
     dxDockSite1 = pb::buildDockTree(this, kDockTree, dm1);
     pb::setAlign(dxDockSite1, pb::Align::Client);
-    dxLayoutDockSite1 = dxDockSite1->findChild<pb::LayoutDockSite *>(QStringLiteral("dxLayoutDockSite1"));
-    dxLayoutDockSite2 = dxDockSite1->findChild<pb::LayoutDockSite *>(QStringLiteral("dxLayoutDockSite2"));
+    dxLayoutDockSite1 = dxDockSite1->findChild<pb::LayoutDockSite *>(u"dxLayoutDockSite1"_s);
+    dxLayoutDockSite2 = dxDockSite1->findChild<pb::LayoutDockSite *>(u"dxLayoutDockSite2"_s);
     dxTabContainerDockSite1 =
-        dxDockSite1->findChild<pb::TabContainerDockSite *>(QStringLiteral("dxTabContainerDockSite1"));
-    dxDockPanel1 = dxDockSite1->findChild<pb::DockPanel *>(QStringLiteral("dxDockPanel1"));
-    dxDockPanel2 = dxDockSite1->findChild<pb::DockPanel *>(QStringLiteral("dxDockPanel2"));
-    dxDockPanel3 = dxDockSite1->findChild<pb::DockPanel *>(QStringLiteral("dxDockPanel3"));
-    dxDockPanel4 = dxDockSite1->findChild<pb::DockPanel *>(QStringLiteral("dxDockPanel4"));
+        dxDockSite1->findChild<pb::TabContainerDockSite *>(u"dxTabContainerDockSite1"_s);
+    dxDockPanel1 = dxDockSite1->findChild<pb::DockPanel *>(u"dxDockPanel1"_s);
+    dxDockPanel2 = dxDockSite1->findChild<pb::DockPanel *>(u"dxDockPanel2"_s);
+    dxDockPanel3 = dxDockSite1->findChild<pb::DockPanel *>(u"dxDockPanel3"_s);
+    dxDockPanel4 = dxDockSite1->findChild<pb::DockPanel *>(u"dxDockPanel4"_s);
 
     dxMemData1 = new pb::MemTable(this);
-    dxMemData1->setObjectName(QStringLiteral("dxMemData1"));
-    dxMemData11 = dxMemData1->addField(QStringLiteral("dxMemData11"), QStringLiteral("1"));
-    dxMemData12 = dxMemData1->addField(QStringLiteral("dxMemData12"), QStringLiteral("2"));
+    dxMemData1->setObjectName(u"dxMemData1"_s);
+    dxMemData11 = dxMemData1->addField(u"dxMemData11"_s, u"1"_s);
+    dxMemData12 = dxMemData1->addField(u"dxMemData12"_s, u"2"_s);
     dxMemData1->setStoredRows(kRows);
     dxMemData1->setActiveOnCreate(true);
     DataSource1 = new pb::DataSource(this, dxMemData1);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    DataSource1->setObjectName(u"DataSource1"_s);
 
     cxDBVerticalGrid1 = new pb::VerticalGrid(dxDockPanel1);
-    cxDBVerticalGrid1->setObjectName(QStringLiteral("cxDBVerticalGrid1"));
+    cxDBVerticalGrid1->setObjectName(u"cxDBVerticalGrid1"_s);
     pb::setAlign(cxDBVerticalGrid1, pb::Align::Client);
     cxDBVerticalGrid1->setLayoutStyle(pb::VerticalGrid::LayoutStyle::MultiRecord);
     cxDBVerticalGrid1->setHeaderWidth(60);
     cxDBVerticalGrid1->setValueWidth(40);
     cxDBVerticalGrid1->setDataSource(DataSource1);
-    cxDBVerticalGrid1RecId = cxDBVerticalGrid1->addEditorRow(QStringLiteral("cxDBVerticalGrid1RecId"), pb::MemTable::RecIdField);
+    cxDBVerticalGrid1RecId = cxDBVerticalGrid1->addEditorRow(u"cxDBVerticalGrid1RecId"_s, pb::MemTable::RecIdField);
     cxDBVerticalGrid1RecId->setVisible(false);
-    cxDBVerticalGrid1DBEditorRow1 = cxDBVerticalGrid1->addEditorRow(QStringLiteral("cxDBVerticalGrid1DBEditorRow1"), QStringLiteral("1"));
-    cxDBVerticalGrid1DBEditorRow2 = cxDBVerticalGrid1->addEditorRow(QStringLiteral("cxDBVerticalGrid1DBEditorRow2"), QStringLiteral("2"));
+    cxDBVerticalGrid1DBEditorRow1 = cxDBVerticalGrid1->addEditorRow(u"cxDBVerticalGrid1DBEditorRow1"_s, u"1"_s);
+    cxDBVerticalGrid1DBEditorRow2 = cxDBVerticalGrid1->addEditorRow(u"cxDBVerticalGrid1DBEditorRow2"_s, u"2"_s);
 
     // The stand-alone controls, in tab order.
-    cxCheckComboBox1 = place<pb::CheckComboBox>(dxDockPanel2, QStringLiteral("cxCheckComboBox1"), QRect(80, 40, 121, 21));
-    cxCheckComboBox1->setItems({QStringLiteral("1"), QStringLiteral("2")});
-    cxLookupComboBox1 = place<pb::LookupComboBox>(dxDockPanel2, QStringLiteral("cxLookupComboBox1"), QRect(232, 40, 145, 21));
+    cxCheckComboBox1 = place<pb::CheckComboBox>(dxDockPanel2, u"cxCheckComboBox1"_s, QRect(80, 40, 121, 21));
+    cxCheckComboBox1->setItems({u"1"_s, u"2"_s});
+    cxLookupComboBox1 = place<pb::LookupComboBox>(dxDockPanel2, u"cxLookupComboBox1"_s, QRect(232, 40, 145, 21));
     pb::LookupComboBoxProperties lookup;
     lookup.listSource = DataSource1;
-    for (const QString &caption : {QStringLiteral("1"), QStringLiteral("2")}) {
+    for (const QString &caption : {u"1"_s, u"2"_s}) {
         pb::LookupListColumn column;
         column.caption = caption;
         lookup.listColumns.append(column);
     }
     cxLookupComboBox1->setProperties(lookup);
     cxLookupComboBox1->setFrame(true);
-    cxListView1 = place<pb::ListView>(dxDockPanel2, QStringLiteral("cxListView1"), QRect(400, 40, 113, 97));
-    for (const QString &caption : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                                  QStringLiteral("5")})
+    cxListView1 = place<pb::ListView>(dxDockPanel2, u"cxListView1"_s, QRect(400, 40, 113, 97));
+    for (const QString &caption : {u"1"_s, u"2"_s, u"3"_s, u"4"_s,
+                                  u"5"_s})
         cxListView1->addItem(caption);
-    cxListView1->addItem(QStringLiteral("6"), {QStringLiteral("7")});
-    cxButton1 = place<QPushButton>(dxDockPanel2, QStringLiteral("cxButton1"), QRect(88, 88, 75, 25));
-    cxButton1->setText(QStringLiteral("cxButton1"));
+    cxListView1->addItem(u"6"_s, {u"7"_s});
+    cxButton1 = place<QPushButton>(dxDockPanel2, u"cxButton1"_s, QRect(88, 88, 75, 25));
+    cxButton1->setText(u"cxButton1"_s);
     pb::bindHandler(cxButton1, &QPushButton::clicked, this, &TfrmLogin::cxButton1Click);
-    cxMemo1 = place<QPlainTextEdit>(dxDockPanel2, QStringLiteral("cxMemo1"), QRect(16, 136, 185, 89));
-    cxMemo1->setPlainText(QStringLiteral("cxMemo1"));
-    cxListBox1 = place<pb::ListBox>(dxDockPanel2, QStringLiteral("cxListBox1"), QRect(128, 272, 121, 97));
+    cxMemo1 = place<QPlainTextEdit>(dxDockPanel2, u"cxMemo1"_s, QRect(16, 136, 185, 89));
+    cxMemo1->setPlainText(u"cxMemo1"_s);
+    cxListBox1 = place<pb::ListBox>(dxDockPanel2, u"cxListBox1"_s, QRect(128, 272, 121, 97));
     cxListBox1->setItemHeight(13);
     QWidget *const tabOrder[] = {cxCheckComboBox1, cxLookupComboBox1, cxListView1, cxButton1, cxMemo1, cxListBox1};
     for (size_t i = 1; i < std::size(tabOrder); ++i)

@@ -3,7 +3,7 @@
 // stand-alone editors, a button that starts a worker thread, and a test copy of
 // the order ticket made afresh on every showing.
 
-#include "platform/Form.h"
+#include "platform/kernel/Form.h"
 
 #include <QPointer>
 #include <functional>

@@ -1,15 +1,17 @@
 #include "forms/common/uCommonCustomForm.h"
 
-#include "platform/LookAndFeel.h"
+#include "platform/kernel/LookAndFeel.h"
+
+using namespace Qt::StringLiterals;
 
 TfrmCommonCustom::TfrmCommonCustom(QWidget *owner)
     : pb::Form(owner)
-    , lfcMain(new pb::LookAndFeelController(this, QStringLiteral("lfcMain")))
+    , lfcMain(new pb::LookAndFeelController(this, u"lfcMain"_s))
 {
-    setObjectName(QStringLiteral("frmCommonCustom"));
-    setCaption(QStringLiteral("frmCommonCustom"));
+    setObjectName(u"frmCommonCustom"_s);
+    setCaption(u"frmCommonCustom"_s);
     setClientSize(635, 299);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(QFont(u"Tahoma"_s, 8));
 }
 
 void TfrmCommonCustom::setLookAndFeel()

@@ -2,7 +2,7 @@
 // The root of every embedded view: shared design size, colour and font, a
 // look-and-feel controller, and the three customization steps run at creation.
 
-#include "platform/Form.h"
+#include "platform/kernel/Form.h"
 
 namespace pb { class LookAndFeelController; }
 

@@ -1,10 +1,12 @@
 #include "forms/common/uCommonForm.h"
 
+using namespace Qt::StringLiterals;
+
 TfrmCommon::TfrmCommon(QWidget *owner)
     : TfrmCommonCustom(owner)
 {
-    setObjectName(QStringLiteral("frmCommon"));
-    setCaption(QStringLiteral("frmCommon"));
+    setObjectName(u"frmCommon"_s);
+    setCaption(u"frmCommon"_s);
 }
 
 void TfrmCommon::FormCreate()

@@ -1,7 +1,7 @@
 #include "forms/common/uCommonGridExForm.h"
 
-#include "platform/LayoutControl.h"
-#include "platform/TableGrid.h"
+#include "platform/kernel/LayoutControl.h"
+#include "platform/grid/Grid.h"
 
 using namespace Qt::StringLiterals;
 

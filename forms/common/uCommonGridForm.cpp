@@ -1,6 +1,6 @@
 #include "forms/common/uCommonGridForm.h"
 
-#include "platform/TableGrid.h"
+#include "platform/grid/Grid.h"
 
 #include <iterator>
 

@@ -1,25 +1,27 @@
 #include "forms/common/uCommonGridVerticalForm.h"
 
-#include "platform/DataSource.h"
-#include "platform/EditRepository.h"
-#include "platform/MemTable.h"
-#include "platform/VerticalGrid.h"
+#include "platform/models/DataSource.h"
+#include "platform/editors/EditRepository.h"
+#include "platform/models/MemTable.h"
+#include "platform/grid/VerticalGrid.h"
+
+using namespace Qt::StringLiterals;
 
 TfrmCommonGridVertical::TfrmCommonGridVertical(QWidget *owner)
     : TfrmCommon(owner)
     , grdMain(new pb::VerticalGrid(this))
     , mdMain(new pb::MemTable(this))
     , dsMain(new pb::DataSource(this, mdMain))
-    , erMain(new pb::EditRepository(this, QStringLiteral("erMain")))
+    , erMain(new pb::EditRepository(this, u"erMain"_s))
 {
-    setObjectName(QStringLiteral("frmCommonGridVertical"));
-    setCaption(QStringLiteral("frmCommonGridVertical"));
+    setObjectName(u"frmCommonGridVertical"_s);
+    setCaption(u"frmCommonGridVertical"_s);
     setClientSize(500, 400);
 
-    mdMain->setObjectName(QStringLiteral("mdMain"));
-    dsMain->setObjectName(QStringLiteral("dsMain"));
+    mdMain->setObjectName(u"mdMain"_s);
+    dsMain->setObjectName(u"dsMain"_s);
 
-    grdMain->setObjectName(QStringLiteral("grdMain"));
+    grdMain->setObjectName(u"grdMain"_s);
     grdMain->setHeaderWidth(70);
     grdMain->setValueWidth(70);
     grdMain->setLayoutStyle(pb::VerticalGrid::LayoutStyle::SingleRecord);

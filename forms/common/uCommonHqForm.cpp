@@ -1,9 +1,11 @@
 #include "forms/common/uCommonHqForm.h"
 
-#include "platform/MemTable.h"
-#include "platform/VerticalGrid.h"
+#include "platform/models/MemTable.h"
+#include "platform/grid/VerticalGrid.h"
 
 #include <iterator>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -30,22 +32,22 @@ const QuoteField kQuoteFields[] = {
 };
 
 constexpr int PlaceholderRecords = 2;
-const QString Placeholder = QStringLiteral("-");
+const QString Placeholder = u"-"_s;
 
 } // namespace
 
 TfrmCommonHq::TfrmCommonHq(QWidget *owner)
     : TfrmCommonGridVertical(owner)
 {
-    setObjectName(QStringLiteral("frmCommonHq"));
-    setCaption(QStringLiteral("frmCommonHq"));
+    setObjectName(u"frmCommonHq"_s);
+    setCaption(u"frmCommonHq"_s);
     setClientSize(width(), 237);
 
     grdMain->resize(grdMain->width(), 237);
     grdMain->setLayoutStyle(pb::VerticalGrid::LayoutStyle::MultiRecord);
 
     const QString tablePrefix = mdMain->objectName();
-    const QString rowPrefix = QStringLiteral("erMain");
+    const QString rowPrefix = u"erMain"_s;
     erMainRecId = grdMain->addEditorRow(rowPrefix + pb::MemTable::RecIdField, pb::MemTable::RecIdField);
     erMainRecId->setVisible(false);
     for (const QuoteField &quote : kQuoteFields) {

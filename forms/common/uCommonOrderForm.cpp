@@ -1,7 +1,7 @@
 #include "forms/common/uCommonOrderForm.h"
 
-#include "platform/LayoutControl.h"
-#include "platform/Panel.h"
+#include "platform/kernel/LayoutControl.h"
+#include "platform/kernel/Panel.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,10 @@
 #include "forms/common/uCommonOrderHqFutureForm.h"
 
+using namespace Qt::StringLiterals;
+
 TfrmCommonOrderHqFuture::TfrmCommonOrderHqFuture(QWidget *owner)
     : TfrmCommonHqFuture(owner)
 {
-    setObjectName(QStringLiteral("frmCommonOrderHqFuture"));
-    setCaption(QStringLiteral("frmCommonOrderHqFuture"));
+    setObjectName(u"frmCommonOrderHqFuture"_s);
+    setCaption(u"frmCommonOrderHqFuture"_s);
 }

@@ -1,8 +1,10 @@
 #include "forms/common/uCommonOrderInputGridForm.h"
 
+using namespace Qt::StringLiterals;
+
 TfrmCommonOrderInputGrid::TfrmCommonOrderInputGrid(QWidget *owner)
     : TfrmCommonGridVertical(owner)
 {
-    setObjectName(QStringLiteral("frmCommonOrderInputGrid"));
-    setCaption(QStringLiteral("frmCommonOrderInputGrid"));
+    setObjectName(u"frmCommonOrderInputGrid"_s);
+    setCaption(u"frmCommonOrderInputGrid"_s);
 }

@@ -1,17 +1,19 @@
 #include "trade/future_single/uFutureSingleTradeMainForm.h"
 
-#include "platform/Create.h"
-#include "platform/DockPanel.h"
-#include "platform/DockSite.h"
-#include "platform/DockTree.h"
-#include "platform/DockingManager.h"
-#include "platform/Panel.h"
+#include "platform/kernel/Create.h"
+#include "platform/docking/DockPanel.h"
+#include "platform/docking/DockSite.h"
+#include "platform/docking/DockTree.h"
+#include "platform/docking/DockingManager.h"
+#include "platform/kernel/Panel.h"
 #include "trade/future_single/uFutureSingleTradeDealForm.h"
 #include "trade/future_single/uFutureSingleTradeFundForm.h"
 #include "trade/future_single/uFutureSingleTradeHqMainForm.h"
 #include "trade/future_single/uFutureSingleTradeOrderForm.h"
 #include "trade/future_single/uFutureSingleTradePositionForm.h"
 #include "trade/future_single/uFutureSingleTradeUndealForm.h"
+
+using namespace Qt::StringLiterals;
 
 QPointer<TfrmFutureSingleTradeMain> frmFutureSingleTradeMain;
 
@@ -55,13 +57,13 @@ const PanelMember kPanels[] = {
     {&TfrmFutureSingleTradeMain::pnlDeal, u"pnlDeal"},
 };
 
-const QFont kTahoma8(QStringLiteral("Tahoma"), 8);
+const QFont kTahoma8(u"Tahoma"_s, 8);
 
 } // namespace
 
 pb::DockingManager *createWorkspaceDockingManager(QWidget *owner)
 {
-    auto *manager = new pb::DockingManager(owner, QStringLiteral("dmMain"));
+    auto *manager = new pb::DockingManager(owner, u"dmMain"_s);
     manager->setDockingStyle(pb::dsVS2005);
     manager->setColor(owner->palette().color(QPalette::Button));
     manager->setFont(kTahoma8);
@@ -76,14 +78,14 @@ pb::DockingManager *createWorkspaceDockingManager(QWidget *owner)
 TfrmFutureSingleTradeMain::TfrmFutureSingleTradeMain(QWidget *owner)
     : pb::Form(owner)
 {
-    setObjectName(QStringLiteral("frmFutureSingleTradeMain"));
-    setCaption(QStringLiteral("frmTruadeFutureMain"));
+    setObjectName(u"frmFutureSingleTradeMain"_s);
+    setCaption(u"frmTruadeFutureMain"_s);
     setFont(kTahoma8);
     setClientSize(1362, 741);
 
     dmMain = createWorkspaceDockingManager(this);
 
-    Panel1 = new pb::Panel(this, QStringLiteral("Panel1"));
+    Panel1 = new pb::Panel(this, u"Panel1"_s);
     Panel1->setAlign(pb::Align::Client);
     dxDockSite1 = pb::buildDockTree(Panel1, kDockTree, dmMain);
     pb::setAlign(dxDockSite1, pb::Align::Client);

@@ -2,7 +2,7 @@
 // The futures single-trade workspace: seven dock panels, six of them filled
 // with their views every time the window is shown.
 
-#include "platform/Form.h"
+#include "platform/kernel/Form.h"
 
 #include <QPointer>
 

@@ -1,17 +1,19 @@
 #include "trade/future_single/uFutureSingleTradeOrderForm.h"
 
-#include "platform/Create.h"
-#include "platform/Panel.h"
+#include "platform/kernel/Create.h"
+#include "platform/kernel/Panel.h"
 #include "trade/future_single/uFutureSingleTradeOrderHqForm.h"
 #include "trade/future_single/uFutureSingleTradeOrderInputGridForm.h"
+
+using namespace Qt::StringLiterals;
 
 QPointer<TfrmFutureSingleTradeOrder> frmFutureSingleTradeOrder;
 
 TfrmFutureSingleTradeOrder::TfrmFutureSingleTradeOrder(QWidget *owner)
     : TfrmCommonOrder(owner)
 {
-    setObjectName(QStringLiteral("frmFutureSingleTradeOrder"));
-    setCaption(QStringLiteral("frmFutureSingleTradeOrder"));
+    setObjectName(u"frmFutureSingleTradeOrder"_s);
+    setCaption(u"frmFutureSingleTradeOrder"_s);
 }
 
 void TfrmFutureSingleTradeOrder::FormShow()

@@ -1,15 +1,17 @@
 #include "trade/future_single/uFutureSingleTradeOrderInputGridForm.h"
 
 #include "data/uFutureSingleTradeDataCenterForm.h"
-#include "platform/Create.h"
-#include "platform/DataSource.h"
-#include "platform/LabelItem.h"
-#include "platform/LookupComboBox.h"
-#include "platform/MemTable.h"
-#include "platform/RadioGroupItem.h"
-#include "platform/SpinEditItem.h"
-#include "platform/VerticalGrid.h"
+#include "platform/kernel/Create.h"
+#include "platform/models/DataSource.h"
+#include "platform/editors/LabelEdit.h"
+#include "platform/editors/LookupComboBox.h"
+#include "platform/models/MemTable.h"
+#include "platform/editors/RadioGroup.h"
+#include "platform/editors/SpinEdit.h"
+#include "platform/grid/VerticalGrid.h"
 #include "trade/future_single/uConsts.h"
+
+using namespace Qt::StringLiterals;
 
 QPointer<TfrmFutureSingleTradeOrderInputGrid> frmFutureSingleTradeOrderInputGrid;
 
@@ -136,12 +138,12 @@ QString text(const char16_t *s)
 TfrmFutureSingleTradeOrderInputGrid::TfrmFutureSingleTradeOrderInputGrid(QWidget *owner)
     : TfrmCommonOrderInputGrid(owner)
 {
-    setObjectName(QStringLiteral("frmFutureSingleTradeOrderInputGrid"));
-    setCaption(QStringLiteral("frmFutureSingleTradeOrderInputGrid"));
+    setObjectName(u"frmFutureSingleTradeOrderInputGrid"_s);
+    setCaption(u"frmFutureSingleTradeOrderInputGrid"_s);
 
     QStringList initialRow;
     for (const FieldDef &def : kFields) {
-        this->*def.member = mdMain->addField(u"mdMain"_qs + text(def.name), text(def.name));
+        this->*def.member = mdMain->addField(u"mdMain"_s + text(def.name), text(def.name));
         initialRow << text(def.initial);
     }
     mdMain->setStoredRows({initialRow});
@@ -173,18 +175,18 @@ TfrmFutureSingleTradeOrderInputGrid::TfrmFutureSingleTradeOrderInputGrid(QWidget
         pb::bindHandler(item, &pb::EditRepositoryItem::editValueChanged, this, def.handler);
         this->*def.member = item;
     }
-    edtAmount = erMain->add(new pb::SpinEditItem(erMain, QStringLiteral("edtAmount")));
-    edtPrice = erMain->add(new pb::SpinEditItem(erMain, QStringLiteral("edtPrice")));
-    lblStockName = erMain->add(new pb::LabelItem(erMain, QStringLiteral("lblStockName")));
-    lblAmountMax = erMain->add(new pb::LabelItem(erMain, QStringLiteral("lblAmountMax")));
-    rgMM = erMain->add(new pb::RadioGroupItem(erMain, QStringLiteral("rgMM")));
+    edtAmount = erMain->add(new pb::SpinEditItem(erMain, u"edtAmount"_s));
+    edtPrice = erMain->add(new pb::SpinEditItem(erMain, u"edtPrice"_s));
+    lblStockName = erMain->add(new pb::LabelItem(erMain, u"lblStockName"_s));
+    lblAmountMax = erMain->add(new pb::LabelItem(erMain, u"lblAmountMax"_s));
+    rgMM = erMain->add(new pb::RadioGroupItem(erMain, u"rgMM"_s));
     rgMM->setColumns(2);
-    rgMM->setItems({QStringLiteral("Buy"), QStringLiteral("Sale")});
-    rgKP = erMain->add(new pb::RadioGroupItem(erMain, QStringLiteral("rgKP")));
+    rgMM->setItems({u"Buy"_s, u"Sale"_s});
+    rgKP = erMain->add(new pb::RadioGroupItem(erMain, u"rgKP"_s));
     rgKP->setColumns(2);
-    rgKP->setItems({QStringLiteral("Open"), QStringLiteral("Close")});
-    lblProductName = erMain->add(new pb::LabelItem(erMain, QStringLiteral("lblProductName")));
-    lblAssetName = erMain->add(new pb::LabelItem(erMain, QStringLiteral("lblAssetName")));
+    rgKP->setItems({u"Open"_s, u"Close"_s});
+    lblProductName = erMain->add(new pb::LabelItem(erMain, u"lblProductName"_s));
+    lblAssetName = erMain->add(new pb::LabelItem(erMain, u"lblAssetName"_s));
 
     for (const RowDef &def : kRows) {
         pb::VerticalGridRow *row = def.multi ? grdMain->addMultiEditorRow(text(def.name))
@@ -283,7 +285,7 @@ void TfrmFutureSingleTradeOrderInputGrid::comStockCodePropertiesEditValueChanged
     mdMainMarketNo->setAsString(dc->mdStockInfoOMarketNo->AsString());
     mdMainStockCode->setAsString(dc->mdStockInfoOStockCode->AsString());
     mdMainStockName->setAsString(dc->mdStockInfoOStockName->AsString());
-    erStockCode->cell(1)->setWidth(mdMainMarketNo->AsString() == u"7"_qs ? FUTURE_SINGLE_TRADE_ORDER_STOCK_WIDTH_MIN
+    erStockCode->cell(1)->setWidth(mdMainMarketNo->AsString() == u"7"_s ? FUTURE_SINGLE_TRADE_ORDER_STOCK_WIDTH_MIN
                                                                       : FUTURE_SINGLE_TRADE_ORDER_STOCK_WIDTH_MAX);
 }
 

@@ -1,0 +1,118 @@
+#include "docking/DockFloatingWindow.h"
+
+#include "docking/DockCaptionBar.h"
+#include "docking/DockNode.h"
+#include "docking/DockingManager.h"
+#include "kernel/Guard.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QSizeGrip>
+
+using namespace Qt::StringLiterals;
+
+namespace pb {
+
+namespace {
+constexpr int kBorder = 1;
+} // namespace
+
+struct DockFloatingWindow::Private {
+    QPointer<DockNode> node;
+    DockCaptionBar *captionBar = nullptr;
+    QSizeGrip *sizeGrip = nullptr;
+};
+
+DockFloatingWindow::DockFloatingWindow(DockNode *node, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+    , d(std::make_unique<Private>())
+{
+    setObjectName(u"floatingWindow"_s);
+    setAutoFillBackground(true);
+    d->node = node;
+    DockingManager *manager = node->manager();
+    d->captionBar = manager ? manager->createCaptionBar(this) : new DockCaptionBar(this);
+    d->captionBar->setMovesWindow(true);
+    const auto dockBack = [this] {
+        guarded([this] {
+            if (d->node)
+                d->node->dockBack();
+        });
+    };
+    connect(d->captionBar, &DockCaptionBar::dockClicked, this, dockBack);
+    connect(d->captionBar, &DockCaptionBar::doubleClicked, this, dockBack);
+    connect(d->captionBar, &DockCaptionBar::closeClicked, this, [this] { guarded([this] { close(); }); });
+    d->sizeGrip = new QSizeGrip(this);
+}
+
+DockFloatingWindow::~DockFloatingWindow() = default;
+
+DockNode *DockFloatingWindow::node() const
+{
+    return d->node;
+}
+
+DockCaptionBar *DockFloatingWindow::captionBar() const
+{
+    return d->captionBar;
+}
+
+void DockFloatingWindow::updateCaption()
+{
+    if (!d->node)
+        return;
+    const QString text = d->node->captionBarText();
+    setWindowTitle(text);
+    d->captionBar->setCaption(text);
+    d->captionBar->setButtons(d->node->isDockable() ? DockCaptionBar::DockButton | DockCaptionBar::CloseButton
+                                                    : DockCaptionBar::Buttons(DockCaptionBar::CloseButton));
+    if (DockingManager *manager = d->node->manager()) {
+        d->captionBar->setDockingStyle(manager->dockingStyle());
+        if (manager->font().resolveMask())
+            d->captionBar->setFont(manager->font());
+        if (manager->color().isValid()) {
+            QPalette pal = palette();
+            pal.setColor(QPalette::Window, manager->color());
+            setPalette(pal);
+        }
+    }
+}
+
+void DockFloatingWindow::placeNode()
+{
+    const int captionHeight = d->captionBar->sizeHint().height();
+    d->captionBar->setGeometry(kBorder, kBorder, width() - 2 * kBorder, captionHeight);
+    d->sizeGrip->move(width() - kBorder - d->sizeGrip->width(), height() - kBorder - d->sizeGrip->height());
+    if (d->node && d->node->isFloating()) {
+        d->node->setGeometry(kBorder, kBorder + captionHeight, width() - 2 * kBorder,
+                             height() - 2 * kBorder - captionHeight);
+        d->node->relayout();
+    }
+    d->sizeGrip->raise();
+}
+
+void DockFloatingWindow::resizeEvent(QResizeEvent *)
+{
+    placeNode();
+    // The operator's resizing is the node's new floating size.
+    if (d->node && d->node->isFloating())
+        d->node->setOriginalSize(width(), height());
+}
+
+void DockFloatingWindow::closeEvent(QCloseEvent *event)
+{
+    // Closing the window closes the node in it: hidden, kept, still floating.
+    if (d->node && d->node->isFloating() && !d->node->isClosed())
+        d->node->close();
+    event->accept();
+}
+
+void DockFloatingWindow::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+} // namespace pb

@@ -1,0 +1,12 @@
+#include "docking/HorizContainerDockSite.h"
+
+namespace pb {
+
+HorizContainerDockSite::HorizContainerDockSite(QWidget *parent)
+    : SideContainerDockSite(Qt::Horizontal, parent)
+{
+}
+
+HorizContainerDockSite::~HorizContainerDockSite() = default;
+
+} // namespace pb

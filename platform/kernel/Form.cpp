@@ -1,0 +1,159 @@
+#include "kernel/Form.h"
+
+#include "kernel/Guard.h"
+#include "models/MemTable.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QShowEvent>
+
+using namespace Qt::StringLiterals;
+
+namespace pb {
+
+namespace {
+QPointer<Form> &mainFormRef()
+{
+    static QPointer<Form> form;
+    return form;
+}
+} // namespace
+
+Form::Form(QWidget *owner)
+    : QWidget(owner, Qt::Window)
+{
+    setCaption(u"Form"_s);
+}
+
+void Form::setDisplayParent(QWidget *parent)
+{
+    QWidget *owner = parentWidget();
+    if (parent && parent == owner && !isWindow())
+        return; // displayed there already
+    const bool wasHidden = isHidden();
+    m_displayParent = parent;
+    if (parent) {
+        setParent(parent, windowFlags() & ~Qt::WindowType_Mask);
+    } else {
+        setParent(owner, Qt::Window);
+        applyBorderStyle();
+    }
+    // Changing where a form is displayed keeps it shown or hidden as it was.
+    setVisible(!wasHidden);
+}
+
+QWidget *Form::displayParent() const
+{
+    return m_displayParent;
+}
+
+void Form::setAlign(Align align)
+{
+    pb::setAlign(this, align);
+}
+
+Align Form::align() const
+{
+    return pb::alignOf(this);
+}
+
+void Form::setBorderStyle(BorderStyle style)
+{
+    m_borderStyle = style;
+    applyBorderStyle();
+}
+
+BorderStyle Form::borderStyle() const
+{
+    return m_borderStyle;
+}
+
+void Form::applyBorderStyle()
+{
+    if (!isWindow())
+        return; // an embedded view draws no frame whatever its style
+    if (m_borderStyle == BorderStyle::Single) {
+        setFixedSize(size());
+    } else {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    setWindowFlag(Qt::FramelessWindowHint, m_borderStyle == BorderStyle::None);
+}
+
+void Form::setCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+QString Form::caption() const
+{
+    return windowTitle();
+}
+
+void Form::setClientSize(int width, int height)
+{
+    if (m_borderStyle == BorderStyle::Single && isWindow())
+        setFixedSize(width, height);
+    else
+        resize(width, height);
+}
+
+void Form::openTables()
+{
+    const auto tables = findChildren<MemTable *>();
+    for (MemTable *table : tables)
+        if (table->activeOnCreate() && !table->isOpen())
+            table->open();
+}
+
+void Form::setMainForm(Form *form)
+{
+    mainFormRef() = form;
+}
+
+Form *Form::mainForm()
+{
+    return mainFormRef();
+}
+
+void Form::FormCreate()
+{
+}
+
+void Form::FormShow()
+{
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A spontaneous show is the window system restoring a minimized window,
+    // not the form turning visible.
+    if (!event->spontaneous())
+        guarded([this] { FormShow(); });
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (this == mainForm())
+        QCoreApplication::quit();
+}
+
+Frame::Frame(QWidget *owner)
+    : QWidget(owner)
+{
+}
+
+void Frame::setAlign(Align align)
+{
+    pb::setAlign(this, align);
+}
+
+Align Frame::align() const
+{
+    return pb::alignOf(this);
+}
+
+} // namespace pb

@@ -1,0 +1,523 @@
+#include "models/MemTable.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace pb {
+
+const QString MemTable::RecIdField = u"RecId"_s;
+
+namespace {
+
+// Places a code point takes in the stored text: one for Latin-1, two for
+// anything wider (a Chinese character is two bytes in the stored code page).
+int placesOf(char32_t codePoint)
+{
+    return codePoint < 0x100 ? 1 : 2;
+}
+
+// Finds values equal to (or starting with) a key, case-folded by the user's
+// locale. Most values fold character by character to themselves or to their
+// ASCII lower case (codes, digits, Chinese): those are compared in place, and
+// only the rest are folded by the locale into a copy.
+class KeyMatcher {
+public:
+    KeyMatcher(const QString &key, LocateOptions options)
+        : m_partial(options.testFlag(loPartialKey)),
+          m_caseInsensitive(options.testFlag(loCaseInsensitive))
+    {
+        if (!m_caseInsensitive) {
+            m_key = key;
+            return;
+        }
+        m_key = m_locale.toLower(key);
+        // Turkish and Azeri fold "I" to a dotless i: leave their letters to the locale.
+        m_plainAsciiFolding = m_locale.toLower(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"_s)
+            == QLatin1String("abcdefghijklmnopqrstuvwxyz");
+    }
+
+    bool matches(const QString &value) const
+    {
+        if (!m_caseInsensitive)
+            return m_partial ? value.startsWith(m_key) : value == m_key;
+        // A character that folds to itself or to its ASCII lower case folds the
+        // same whatever surrounds it, so the first such one that differs from
+        // the key decides; any other character sends the value to the locale.
+        const qsizetype common = std::min(value.size(), m_key.size());
+        const QChar *v = value.constData();
+        const QChar *k = m_key.constData();
+        for (qsizetype i = 0; i < common; ++i) {
+            const char16_t c = v[i].unicode();
+            if (!foldsInPlace(c))
+                return matchesFoldedCopy(value);
+            if (folded(c) != k[i].unicode())
+                return false;
+        }
+        if (value.size() == m_key.size() || (m_partial && value.size() > m_key.size()))
+            return true;
+        for (qsizetype i = common; i < value.size(); ++i)
+            if (!foldsInPlace(v[i].unicode()))
+                return matchesFoldedCopy(value);
+        return false;
+    }
+
+private:
+    bool matchesFoldedCopy(const QString &value) const
+    {
+        const QString foldedValue = m_locale.toLower(value);
+        return m_partial ? foldedValue.startsWith(m_key) : foldedValue == m_key;
+    }
+
+    static char16_t folded(char16_t c)
+    {
+        return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
+    }
+
+    bool foldsInPlace(char16_t c) const
+    {
+        if (c < 0x80)
+            return m_plainAsciiFolding || c < u'A' || c > u'Z';
+        return !QChar::isSurrogate(c) && QChar::toLower(char32_t(c)) == c;
+    }
+
+    QLocale m_locale;
+    QString m_key;
+    bool m_partial;
+    bool m_caseInsensitive;
+    bool m_plainAsciiFolding = false;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+Field::Field(MemTable *table, const QString &fieldName, int width)
+    : QObject(table), m_fieldName(fieldName), m_width(width)
+{
+}
+
+QString Field::fieldName() const
+{
+    return m_fieldName;
+}
+
+int Field::width() const
+{
+    return m_width;
+}
+
+MemTable *Field::table() const
+{
+    return static_cast<MemTable *>(parent());
+}
+
+QString Field::AsString() const
+{
+    const MemTable *t = table();
+    return t->value(t->currentRow(), m_fieldName);
+}
+
+void Field::setAsString(const QString &value)
+{
+    MemTable *t = table();
+    t->setValue(t->currentRow(), m_fieldName, value);
+}
+
+// ---------------------------------------------------------------------------
+
+struct MemTable::Private {
+    QList<Field *> fields;
+    QHash<QString, int> fieldIndexByName; // field name -> index into fields
+    QList<QStringList> storedRows;
+    bool activeOnCreate = false;
+
+    bool open = false;
+    // Records in stored order, held by column: a search reads one column straight through.
+    std::vector<int> recIds; // assigned 1, 2, 3... as the records are added
+    std::vector<std::vector<QString>> columns; // one per field; a null string is an absent value
+    std::vector<int> visible;     // record indexes, in visible order
+    bool filterApplied = false;
+    int current = -1;             // visible row of the cursor
+    bool bof = true;
+    bool eof = true;
+
+    bool programmedFilter = false;
+    pb::FilterList filterList;
+
+    int fieldIndex(const QString &fieldName) const { return fieldIndexByName.value(fieldName, -1); }
+    bool validRow(int visibleRow) const { return visibleRow >= 0 && visibleRow < int(visible.size()); }
+
+    void showAllRecords()
+    {
+        visible.resize(recIds.size());
+        for (size_t i = 0; i < visible.size(); ++i)
+            visible[i] = int(i);
+        filterApplied = false;
+    }
+
+    QString &cell(int visibleRow, int fieldIndex)
+    {
+        return columns[size_t(fieldIndex)][size_t(visible[size_t(visibleRow)])];
+    }
+
+    void clearRecords()
+    {
+        recIds.clear();
+        for (std::vector<QString> &column : columns)
+            column.clear();
+    }
+
+    // Puts the cursor on the first visible row, as First does.
+    void rewind()
+    {
+        current = visible.empty() ? -1 : 0;
+        bof = true;
+        eof = visible.empty();
+    }
+};
+
+MemTable::MemTable(QObject *parent)
+    : QAbstractTableModel(parent), d(std::make_unique<Private>())
+{
+}
+
+MemTable::~MemTable() = default;
+
+Field *MemTable::addField(const QString &memberName, const QString &fieldName, int width)
+{
+    const int column = 1 + int(d->fields.size());
+    beginInsertColumns({}, column, column);
+    auto *field = new Field(this, fieldName, width);
+    field->setObjectName(memberName);
+    d->fieldIndexByName.insert(fieldName, int(d->fields.size()));
+    d->fields.append(field);
+    d->columns.emplace_back(d->recIds.size());
+    endInsertColumns();
+    return field;
+}
+
+void MemTable::setStoredRows(const QList<QStringList> &rows)
+{
+    d->storedRows = rows;
+}
+
+const QList<QStringList> &MemTable::storedRows() const
+{
+    return d->storedRows;
+}
+
+void MemTable::setActiveOnCreate(bool active)
+{
+    d->activeOnCreate = active;
+}
+
+bool MemTable::activeOnCreate() const
+{
+    return d->activeOnCreate;
+}
+
+void MemTable::open()
+{
+    if (d->open)
+        return;
+    beginResetModel();
+    d->open = true;
+    const size_t rowCount = size_t(d->storedRows.size());
+    d->recIds.resize(rowCount);
+    for (size_t row = 0; row < rowCount; ++row)
+        d->recIds[row] = int(row) + 1;
+    for (qsizetype field = 0; field < d->fields.size(); ++field) {
+        const int width = d->fields.at(field)->width();
+        std::vector<QString> &column = d->columns[size_t(field)];
+        column.assign(rowCount, QString());
+        for (size_t row = 0; row < rowCount; ++row) {
+            const QStringList &values = d->storedRows.at(qsizetype(row));
+            if (field < values.size())
+                column[row] = fitToWidth(values.at(field), width);
+        }
+    }
+    d->showAllRecords();
+    d->rewind();
+    endResetModel();
+    Q_EMIT currentRowChanged(d->current);
+}
+
+void MemTable::close()
+{
+    if (!d->open)
+        return;
+    beginResetModel();
+    d->open = false;
+    d->clearRecords();
+    d->visible.clear();
+    d->filterApplied = false;
+    d->rewind();
+    endResetModel();
+    Q_EMIT currentRowChanged(d->current);
+}
+
+bool MemTable::isOpen() const
+{
+    return d->open;
+}
+
+QStringList MemTable::fieldNames() const
+{
+    QStringList names;
+    names.reserve(d->fields.size());
+    for (const Field *field : std::as_const(d->fields))
+        names.append(field->fieldName());
+    return names;
+}
+
+int MemTable::fieldColumn(const QString &fieldName) const
+{
+    if (fieldName == RecIdField)
+        return 0;
+    const int index = d->fieldIndex(fieldName);
+    return index < 0 ? -1 : index + 1;
+}
+
+Field *MemTable::field(const QString &fieldName) const
+{
+    const int index = d->fieldIndex(fieldName);
+    return index < 0 ? nullptr : d->fields.at(index);
+}
+
+void MemTable::First()
+{
+    const int before = d->current;
+    d->rewind();
+    if (d->current != before)
+        Q_EMIT currentRowChanged(d->current);
+}
+
+void MemTable::Next()
+{
+    if (d->eof)
+        return;
+    d->bof = false;
+    if (d->current + 1 < int(d->visible.size())) {
+        ++d->current;
+        Q_EMIT currentRowChanged(d->current);
+    } else {
+        d->eof = true;
+    }
+}
+
+bool MemTable::Eof() const
+{
+    return d->eof || d->visible.empty();
+}
+
+bool MemTable::Bof() const
+{
+    return d->bof || d->visible.empty();
+}
+
+int MemTable::RecNo() const
+{
+    if (!d->validRow(d->current))
+        return 0;
+    return d->filterApplied ? d->current + 1 : d->visible[size_t(d->current)] + 1;
+}
+
+int MemTable::RecordCount() const
+{
+    return int(d->visible.size());
+}
+
+int MemTable::currentRow() const
+{
+    return d->current;
+}
+
+void MemTable::setCurrentRow(int visibleRow)
+{
+    if (!d->validRow(visibleRow))
+        return;
+    d->bof = false;
+    d->eof = false;
+    if (visibleRow == d->current)
+        return;
+    d->current = visibleRow;
+    Q_EMIT currentRowChanged(visibleRow);
+}
+
+bool MemTable::Locate(const QString &fieldName, const QString &value, LocateOptions options)
+{
+    const int index = d->fieldIndex(fieldName);
+    if (index < 0 || d->visible.empty())
+        return false;
+    const KeyMatcher matcher(value, options);
+    const std::vector<QString> &column = d->columns[size_t(index)];
+    for (size_t row = 0; row < d->visible.size(); ++row) {
+        if (matcher.matches(column[size_t(d->visible[row])])) {
+            setCurrentRow(int(row));
+            return true;
+        }
+    }
+    return false;
+}
+
+QString MemTable::value(int visibleRow, const QString &fieldName) const
+{
+    const int index = d->fieldIndex(fieldName);
+    if (index < 0 || !d->validRow(visibleRow))
+        return QString();
+    return d->cell(visibleRow, index);
+}
+
+void MemTable::setValue(int visibleRow, const QString &fieldName, const QString &value)
+{
+    writeValue(visibleRow, d->fieldIndex(fieldName), value);
+}
+
+void MemTable::writeValue(int visibleRow, int index, const QString &value)
+{
+    if (index < 0 || index >= d->fields.size() || !d->validRow(visibleRow))
+        return;
+    d->cell(visibleRow, index) = fitToWidth(value, d->fields.at(index)->width());
+    const QModelIndex changed = createIndex(visibleRow, index + 1);
+    Q_EMIT dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
+}
+
+bool MemTable::ProgrammedFilter() const
+{
+    return d->programmedFilter;
+}
+
+void MemTable::setProgrammedFilter(bool on)
+{
+    d->programmedFilter = on;
+}
+
+pb::FilterList &MemTable::FilterList()
+{
+    return d->filterList;
+}
+
+void MemTable::UpdateFilters()
+{
+    if (!d->open)
+        return;
+    beginResetModel();
+    if (!d->programmedFilter) {
+        d->filterList.Clear();
+        d->showAllRecords();
+    } else {
+        // Each listed record shows once, at its first place in the list;
+        // numbers that name no record are passed over.
+        const int recordCount = int(d->recIds.size());
+        std::vector<bool> listed(d->recIds.size(), false);
+        d->visible.clear();
+        for (int number : d->filterList.numbers()) {
+            if (number < 1 || number > recordCount || listed[size_t(number - 1)])
+                continue;
+            listed[size_t(number - 1)] = true;
+            d->visible.push_back(number - 1);
+        }
+        d->filterApplied = true;
+    }
+    d->rewind();
+    endResetModel();
+    Q_EMIT currentRowChanged(d->current);
+}
+
+QString MemTable::fitToWidth(const QString &text, int width)
+{
+    if (width <= 0)
+        return QString();
+    // Most values fit: each UTF-16 unit takes at most two places.
+    if (text.size() * 2 <= width)
+        return text;
+    qsizetype end = 0; // end of the longest prefix of whole code points that fits
+    int places = 0;
+    const qsizetype size = text.size();
+    while (end < size) {
+        const QChar c = text.at(end);
+        qsizetype units = 1;
+        char32_t codePoint = c.unicode();
+        if (c.isHighSurrogate() && end + 1 < size && text.at(end + 1).isLowSurrogate()) {
+            codePoint = QChar::surrogateToUcs4(c, text.at(end + 1));
+            units = 2;
+        }
+        const int next = places + placesOf(codePoint);
+        if (next > width)
+            break;
+        places = next;
+        end += units;
+    }
+    if (end == size)
+        return text;
+    // Never cut through a character made of several code points (a base and
+    // its combining marks): step back to where the last whole one ends.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.setPosition(end);
+    if (!graphemes.isAtBoundary())
+        end = std::max<qsizetype>(graphemes.toPreviousBoundary(), 0);
+    return text.left(end);
+}
+
+int MemTable::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(d->visible.size());
+}
+
+int MemTable::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 1 + int(d->fields.size());
+}
+
+QVariant MemTable::data(const QModelIndex &index, int role) const
+{
+    if (!isCell(index) || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    if (index.column() == 0)
+        return d->recIds[size_t(d->visible[size_t(index.row())])];
+    const QString &text = d->cell(index.row(), index.column() - 1);
+    return text.isNull() ? u""_s : text;
+}
+
+bool MemTable::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !isCell(index) || index.column() == 0)
+        return false;
+    writeValue(index.row(), index.column() - 1, value.toString());
+    return true;
+}
+
+QVariant MemTable::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (section == 0)
+        return RecIdField;
+    if (section < 0 || section > d->fields.size())
+        return {};
+    return d->fields.at(section - 1)->fieldName();
+}
+
+bool MemTable::isCell(const QModelIndex &index) const
+{
+    return index.isValid() && index.model() == this && index.row() < int(d->visible.size())
+        && index.column() <= int(d->fields.size());
+}
+
+Qt::ItemFlags MemTable::flags(const QModelIndex &index) const
+{
+    if (!isCell(index))
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    if (index.column() > 0)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+} // namespace pb

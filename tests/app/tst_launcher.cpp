@@ -1,0 +1,214 @@
+// The start-up sequence and the launcher with its test targets.
+
+#include "app/uMainForm.h"
+#include "app/uPbForm.h"
+#include "app/uStartup.h"
+#include "app/uTestCreateForm.h"
+#include "app/uTestCreateFrame.h"
+#include "app/uTestForm.h"
+#include "platform/kernel/LayoutControl.h"
+#include "platform/kernel/Panel.h"
+#include "testsupport.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTimer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class tst_Launcher : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { pbdesk::createStartupForms(); }
+    void cleanup()
+    {
+        pbdesk::destroyStartupForms();
+        deleteTopLevelWidgets();
+        QVERIFY(!frmTest && !frmTestForm && !frmTestFrame);
+    }
+
+    void startUpMakesLauncherMainAndPbHidden()
+    {
+        QVERIFY(qobject_cast<TfrmMain *>(pb::Form::mainForm()));
+        QCOMPARE(pb::Form::mainForm(), frmMain.data());
+        QVERIFY(frmPb);
+        QVERIFY(frmPb->isHidden());
+        QVERIFY(frmPb->windowState() & Qt::WindowMaximized);
+        frmMain->show();
+        QVERIFY(frmPb->isHidden());
+    }
+
+    void pbShowsTheStartUpWorkspaceMaximized()
+    {
+        frmMain->show();
+        QPointer<TfrmPb> pbForm = frmPb;
+        frmMain->btnPb->click();
+        QCOMPARE(frmPb.data(), pbForm.data());
+        QVERIFY(frmPb->isVisible());
+        QVERIFY(frmPb->windowState() & Qt::WindowMaximized);
+        frmPb->close();
+        QVERIFY(frmPb->isHidden());
+        frmMain->btnPb->click();
+        QCOMPARE(frmPb.data(), pbForm.data());
+        QVERIFY(frmPb->isVisible());
+        const auto windows = QApplication::topLevelWidgets();
+        QCOMPARE(std::count_if(windows.begin(), windows.end(),
+                               [](QWidget *w) { return qobject_cast<TfrmPb *>(w) != nullptr; }),
+                 1);
+    }
+
+    void launcherGeometry_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("Panel1") << u"Panel1"_s << QRect(0, 0, 597, 41);
+        QTest::newRow("Panel2") << u"Panel2"_s << QRect(0, 41, 257, 242);
+        QTest::newRow("Panel3") << u"Panel3"_s << QRect(320, 41, 277, 242);
+        QTest::newRow("Panel4") << u"Panel4"_s << QRect(257, 41, 63, 242);
+        QTest::newRow("btnTest") << u"btnTest"_s << QRect(8, 10, 75, 25);
+        QTest::newRow("btnLogin") << u"btnLogin"_s << QRect(89, 10, 75, 25);
+        QTest::newRow("btnTestCreateForm") << u"btnTestCreateForm"_s << QRect(170, 10, 95, 25);
+        QTest::newRow("btnTestCreateFrame") << u"btnTestCreateFrame"_s << QRect(271, 10, 95, 25);
+        QTest::newRow("btnPb") << u"btnPb"_s << QRect(372, 10, 75, 25);
+    }
+    void launcherGeometry()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        frmMain->show();
+        QCOMPARE(frmMain->size(), QSize(597, 283));
+        QCOMPARE(frmMain->windowTitle(), u"frmMain"_s);
+        auto *w = child<QWidget>(frmMain, name);
+        QVERIFY(w);
+        QCOMPARE(w->geometry(), geometry);
+    }
+
+    void buttonsInTabOrder()
+    {
+        const QStringList captions{u"TestForm"_s, u"Login"_s, u"TestCreateForm"_s, u"TestCreateFrame"_s, u"PB"_s};
+        QWidget *w = frmMain->btnTest;
+        for (const QString &caption : captions) {
+            auto *button = qobject_cast<QPushButton *>(w);
+            QVERIFY(button);
+            QCOMPARE(button->text(), caption);
+            w = w->nextInFocusChain();
+        }
+    }
+
+    void testFormOpensOnceAndComesBack()
+    {
+        frmMain->show();
+        frmMain->btnTest->click();
+        QPointer<TfrmTest> first = frmTest;
+        QVERIFY(first && first->isVisible() && first->isWindow());
+        QCOMPARE(first->size(), QSize(923, 628));
+        QVERIFY(!first->parent());
+        first->close();
+        QVERIFY(first->isHidden());
+        frmMain->btnTest->click();
+        QCOMPARE(frmTest.data(), first.data());
+        QVERIFY(first->isVisible());
+        delete first;
+    }
+
+    void timingProbes_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("form") << u"btnTestCreateForm"_s << u"frmTestCreate="_s << u"Panel2"_s;
+        QTest::newRow("frame") << u"btnTestCreateFrame"_s << u"frmTestFrameCreate="_s << u"Panel3"_s;
+    }
+    void timingProbes()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, prefix);
+        QFETCH(QString, host);
+        DialogRecorder dialogs;
+        frmMain->show();
+        auto *panel = child<pb::Panel>(frmMain, host);
+        child<QPushButton>(frmMain, button)->click();
+        child<QPushButton>(frmMain, button)->click();
+        QCOMPARE(dialogs.dialogs.size(), 2);
+        const QRegularExpression format(u"^"_s + QRegularExpression::escape(prefix) + u"\\d+$"_s);
+        for (const auto &d : dialogs.dialogs) {
+            QCOMPARE(d.first, pb::DialogKind::Message);
+            QVERIFY2(format.match(d.second).hasMatch(), qPrintable(d.second));
+        }
+        // One instance, embedded in its panel and filling it.
+        const auto embedded = panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(embedded.size(), 1);
+        QWidget *view = embedded.first();
+        QVERIFY(view->isVisible() && !view->isWindow());
+        QCOMPARE(view->geometry(), panel->contentsRect());
+        QCOMPARE(button == u"btnTestCreateForm"_s ? static_cast<QWidget *>(frmTestForm.data())
+                                                   : static_cast<QWidget *>(frmTestFrame.data()),
+                 view);
+    }
+
+    void testEditorsStandInAColumn_data()
+    {
+        QTest::addColumn<bool>("frame");
+        QTest::newRow("form") << false;
+        QTest::newRow("frame") << true;
+    }
+    void testEditorsStandInAColumn()
+    {
+        QFETCH(bool, frame);
+        DialogRecorder dialogs;
+        frmMain->show();
+        (frame ? frmMain->btnTestCreateFrame : frmMain->btnTestCreateForm)->click();
+        pb::LayoutControl *layout = frame ? frmTestFrame->dxLayoutControl1 : frmTestForm->dxLayoutControl1;
+        if (frame) // inside the region's one-pixel border
+            QCOMPARE(layout->geometry(), frmTestFrame->IWFrameRegion->rect().adjusted(1, 1, -1, -1));
+        const auto editors = layout->findChildren<QLineEdit *>();
+        QCOMPARE(editors.size(), 10);
+        QWidget *first = editors.first();
+        for (int i = 0; i < editors.size(); ++i) {
+            QCOMPARE(editors[i]->x(), 78);
+            QCOMPARE(editors[i]->y(), 10 + 27 * i);
+        }
+        QCOMPARE(first->objectName(), frame ? u"cxTextEdit3"_s : u"cxTextEdit6"_s);
+        QCOMPARE(first->width(), 183 - (frame ? 0 : 62));
+    }
+};
+
+// Run as a child process: the real start-up, then the launcher is closed while
+// other windows are open.
+static int runStartupChild(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTimer::singleShot(100, &app, [] {
+        frmMain->btnPb->click();
+        frmMain->btnTest->click();
+        frmMain->close();
+    });
+    return pbdesk::startUp(app);
+}
+
+class tst_Exit : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void closingLauncherEndsProcessWithZero()
+    {
+        const ChildRun child = runSelf(u"--startup-child"_s);
+        QCOMPARE(child.status, QProcess::NormalExit);
+        QCOMPARE(child.exitCode, 0);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    return testMain(argc, argv, {{"--startup-child", runStartupChild}}, [](int testArgc, char **testArgv) {
+        tst_Launcher launcher;
+        tst_Exit exit;
+        const int status = QTest::qExec(&launcher, testArgc, testArgv);
+        return status | QTest::qExec(&exit, testArgc, testArgv);
+    });
+}
+
+#include "tst_launcher.moc"

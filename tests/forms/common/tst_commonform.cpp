@@ -1,0 +1,51 @@
+// The base of every workspace view: it embeds itself, client-aligned and
+// borderless, in whatever owns it.
+
+#include "forms/common/uCommonForm.h"
+#include "platform/kernel/Create.h"
+#include "platform/kernel/Panel.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+class EmbeddedView final : public TfrmCommon {
+    Q_OBJECT
+public:
+    using TfrmCommon::TfrmCommon;
+};
+
+} // namespace
+
+class tst_CommonForm : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { deleteTopLevelWidgets(); }
+
+    void selfEmbedding()
+    {
+        pb::Panel owner;
+        owner.resize(300, 200);
+        auto *view = pb::create<EmbeddedView>(&owner);
+        QCOMPARE(view->parentWidget(), &owner);
+        QVERIFY(!view->isWindow());
+        QCOMPARE(view->borderStyle(), pb::BorderStyle::None);
+        QCOMPARE(view->align(), pb::Align::Client);
+        QVERIFY(view->isHidden());
+        owner.show();
+        view->show();
+        QCOMPARE(view->geometry(), owner.contentsRect());
+        owner.resize(400, 260);
+        QApplication::processEvents();
+        QCOMPARE(view->geometry(), owner.contentsRect());
+        // Embedding again changes nothing.
+        pb::embed(view, &owner);
+        QCOMPARE(view->geometry(), owner.contentsRect());
+        QVERIFY(view->isVisible());
+    }
+};
+
+QTEST_MAIN(tst_CommonForm)
+#include "tst_commonform.moc"

@@ -1,0 +1,196 @@
+// The form framework: creation order, the guard, create-once-and-show and embedding.
+
+#include "platform/kernel/Create.h"
+#include "platform/kernel/Guard.h"
+#include "platform/kernel/Panel.h"
+#include "testsupport.h"
+
+#include <QMessageBox>
+#include <QTimer>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList g_trace;
+
+class TraceForm : public pb::Form {
+    Q_OBJECT
+public:
+    explicit TraceForm(QWidget *owner) : pb::Form(owner) { g_trace << u"base definition"_s; }
+public Q_SLOTS:
+    void FormCreate() override { g_trace << u"base FormCreate"_s; }
+    void FormShow() override { g_trace << u"FormShow"_s; }
+};
+
+class DerivedTraceForm final : public TraceForm {
+    Q_OBJECT
+public:
+    explicit DerivedTraceForm(QWidget *owner) : TraceForm(owner) { g_trace << u"derived definition"_s; }
+public Q_SLOTS:
+    void FormCreate() override
+    {
+        g_trace << u"derived FormCreate"_s;
+        throw pb::Error(u"creation failed"_s);
+        g_trace << u"after the failing statement"_s;
+    }
+};
+
+class FailingConstruction final : public pb::Form {
+    Q_OBJECT
+public:
+    explicit FailingConstruction(QWidget *owner) : pb::Form(owner) { throw pb::Error(u"cannot build"_s); }
+};
+
+class ThrowingShow final : public pb::Form {
+    Q_OBJECT
+public:
+    using pb::Form::Form;
+public Q_SLOTS:
+    void FormShow() override { throw pb::Error(u"show failed"_s); }
+};
+
+QPointer<TraceForm> traceRef;
+QPointer<FailingConstruction> failingRef;
+
+} // namespace
+
+class tst_Framework : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { g_trace.clear(); }
+    void cleanup() { deleteTopLevelWidgets(); }
+
+    void reportText_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("letter") << u"Access denied"_s << u"Access denied."_s;
+        QTest::newRow("digit") << u"code 42"_s << u"code 42."_s;
+        QTest::newRow("question") << u"what?"_s << u"what?."_s;
+        QTest::newRow("full stop") << u"done."_s << u"done."_s;
+        QTest::newRow("exclamation") << u"stop!"_s << u"stop!"_s;
+        QTest::newRow("parenthesis") << u"(none)"_s << u"(none)"_s;
+        QTest::newRow("space") << u"trailing "_s << u"trailing "_s;
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("chinese") << u"错误"_s << u"错误."_s;
+        QTest::newRow("slash sorts after dot") << u"a/"_s << u"a/."_s;
+        QTest::newRow("comma sorts before dot") << u"a,"_s << u"a,"_s;
+    }
+    void reportText()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, report);
+        QCOMPARE(pb::exceptionReportText(message), report);
+    }
+
+    void realBoxesCarryTitleIconAndOneButton_data()
+    {
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("exception report") << true << int(QMessageBox::Critical);
+        QTest::newRow("message dialog") << false << int(QMessageBox::NoIcon);
+    }
+    void realBoxesCarryTitleIconAndOneButton()
+    {
+        QFETCH(bool, error);
+        QFETCH(int, icon);
+        QString title, text;
+        int seenIcon = -1;
+        int buttons = 0;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            title = box->windowTitle();
+            text = box->text();
+            seenIcon = box->icon();
+            buttons = int(box->buttons().size());
+            box->accept();
+        });
+        if (error)
+            pb::reportException(u"boom"_s);
+        else
+            pb::showMessageDialog(u"boom"_s);
+        QCOMPARE(title, QCoreApplication::applicationName());
+        QCOMPARE(text, error ? u"boom."_s : u"boom"_s);
+        QCOMPARE(seenIcon, icon);
+        QCOMPARE(buttons, 1);
+    }
+
+    void guardReportsAndSwallows()
+    {
+        DialogRecorder dialogs;
+        bool after = false;
+        QVERIFY(!pb::guarded([] { throw std::runtime_error("plain failure"); }));
+        QVERIFY(pb::guarded([&] { after = true; }));
+        QVERIFY(after);
+        QCOMPARE(dialogs.texts(), QStringList{u"plain failure."_s});
+        QCOMPARE(dialogs.dialogs.first().first, pb::DialogKind::ErrorReport);
+    }
+
+    void definitionsRootFirstThenMostDerivedFormCreate()
+    {
+        DialogRecorder dialogs;
+        QPointer<DerivedTraceForm> form = pb::create<DerivedTraceForm>(nullptr);
+        QVERIFY(form);
+        QCOMPARE(g_trace, (QStringList{u"base definition"_s, u"derived definition"_s, u"derived FormCreate"_s}));
+        // The failure inside FormCreate was reported once and creation went on.
+        QCOMPARE(dialogs.texts(), QStringList{u"creation failed."_s});
+        QVERIFY(form->isHidden());
+        form->show();
+        QVERIFY(form->isVisible());
+        QCOMPARE(dialogs.dialogs.size(), 1);
+        delete form;
+    }
+
+    void failedConstructionLeavesReferenceEmpty()
+    {
+        DialogRecorder dialogs;
+        pb::Panel owner;
+        QVERIFY(!pb::guarded([&] { pb::createOnceAndShow(failingRef, &owner); }));
+        QVERIFY(failingRef.isNull());
+        QCOMPARE(dialogs.texts(), QStringList{u"cannot build."_s});
+        QVERIFY(owner.findChildren<pb::Form *>().isEmpty());
+    }
+
+    void createOnceShowsTheSameWindowAgain()
+    {
+        pb::createOnceAndShow(traceRef, nullptr);
+        QPointer<TraceForm> first = traceRef;
+        QVERIFY(first && first->isVisible() && first->isWindow());
+        first->close();
+        QVERIFY(first && first->isHidden()); // closing hides, destroys nothing
+        pb::createOnceAndShow(traceRef, nullptr);
+        QCOMPARE(traceRef.data(), first.data());
+        QVERIFY(first->isVisible());
+        QCOMPARE(g_trace.count(u"base definition"_s), 1);
+        QCOMPARE(g_trace.count(u"FormShow"_s), 2); // once per hidden-to-visible change
+        pb::createOnceAndShow(traceRef, nullptr);   // already visible: no show event
+        QCOMPARE(g_trace.count(u"FormShow"_s), 2);
+        delete first;
+        QVERIFY(traceRef.isNull()); // a destroyed instance never dangles
+    }
+
+    void exceptionInShowIsReportedAndFormShown()
+    {
+        DialogRecorder dialogs;
+        auto *form = pb::create<ThrowingShow>(nullptr);
+        form->show();
+        QVERIFY(form->isVisible());
+        QCOMPARE(dialogs.texts(), QStringList{u"show failed."_s});
+        delete form;
+    }
+
+    void ownedWindowIsItsOwnWindow()
+    {
+        pb::Panel owner;
+        auto *form = pb::create<TraceForm>(&owner);
+        QCOMPARE(form->parent(), &owner);
+        QVERIFY(form->isWindow());
+        delete form;
+    }
+};
+
+QTEST_MAIN(tst_Framework)
+#include "tst_form.moc"

@@ -1,0 +1,340 @@
+// The ribbon, its bars and the ribbon form.
+
+#include "testsupport.h"
+
+#include "platform/kernel/Guard.h"
+#include "platform/ribbon/Bar.h"
+#include "platform/ribbon/BarMenu.h"
+#include "platform/ribbon/Ribbon.h"
+#include "platform/ribbon/RibbonForm.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Counts clicks through the guarded handler binding forms use.
+class ClickCounter final : public QObject {
+    Q_OBJECT
+public:
+    int clicks = 0;
+public Q_SLOTS:
+    void onClick() { ++clicks; }
+};
+
+// A ribbon window like the workspace's: two tabs, the first with two groups of
+// two buttons, an empty quick-access toolbar and an empty application menu.
+struct RibbonWindow {
+    pb::RibbonForm *form = new pb::RibbonForm(nullptr);
+    pb::BarManager *manager = new pb::BarManager(form, u"bmMain"_s);
+    pb::Ribbon *ribbon = new pb::Ribbon(form, u"rbMain"_s);
+    pb::RibbonStatusBar *statusBar = new pb::RibbonStatusBar(form, u"rsbMain"_s);
+    pb::BarApplicationMenu *appMenu = new pb::BarApplicationMenu(form, u"bamMain"_s);
+    pb::RibbonTab *home = nullptr;
+    pb::RibbonTab *query = nullptr;
+    pb::Bar *quick = nullptr;
+    pb::Bar *first = nullptr;
+    pb::Bar *second = nullptr;
+    QList<pb::BarButton *> buttons;
+
+    RibbonWindow()
+    {
+        form->setObjectName(u"frmRibbon"_s);
+        form->setCaption(u"frmRibbon"_s);
+        manager->addCategory(u"Default"_s);
+        quick = new pb::Bar(manager, u"barApp"_s, u"App"_s);
+        first = new pb::Bar(manager, u"barFirst"_s, u"First"_s);
+        second = new pb::Bar(manager, u"barSecond"_s, u"Second"_s);
+        const char16_t *names[] = {u"One", u"Two", u"Three", u"Four"};
+        for (int i = 0; i < 4; ++i) {
+            const QString name = QString::fromUtf16(names[i]);
+            auto *b = new pb::BarButton(manager, u"btn"_s + name, name, name + u" hint"_s);
+            (i < 2 ? first : second)->addItem(b);
+            buttons << b;
+        }
+        appMenu->setBarManager(manager);
+        ribbon->setBarManager(manager);
+        ribbon->setApplicationMenu(appMenu);
+        ribbon->setQuickAccessToolbar(quick);
+        ribbon->setSupportNonClientDrawing(true);
+        home = new pb::RibbonTab(ribbon, u"rtHome"_s, u"Home"_s);
+        home->addGroup(first);
+        home->addGroup(second);
+        query = new pb::RibbonTab(ribbon, u"rtQuery"_s, u"Query"_s);
+        statusBar->setRibbon(ribbon);
+        form->setRibbon(ribbon);
+        form->setStatusBar(statusBar);
+    }
+    ~RibbonWindow() { delete form; }
+
+    QToolButton *buttonFor(pb::RibbonTab *tab, pb::Bar *bar, const QString &text) const
+    {
+        QWidget *group = ribbon->groupWidget(tab, bar);
+        if (!group)
+            return nullptr;
+        for (QToolButton *b : group->findChildren<QToolButton *>())
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    }
+};
+
+QStringList texts(const QList<QToolButton *> &buttons)
+{
+    QStringList out;
+    for (const QToolButton *b : buttons)
+        out << b->text();
+    return out;
+}
+
+} // namespace
+
+class tst_Ribbon : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { deleteTopLevelWidgets(); }
+
+    void tabsGroupsAndButtons();
+    void barChangesRedrawTheirGroup();
+    void activeTabShowsItsPage();
+    void clickEmitsOnce();
+    void emptyMenusAndQuickAccess();
+    void formPlacesRibbonBodyAndStatusBar_data();
+    void formPlacesRibbonBodyAndStatusBar();
+    void statusBarTakesRibbonScheme();
+    void destroyedTabLeavesTheStrip();
+};
+
+void tst_Ribbon::tabsGroupsAndButtons()
+{
+    RibbonWindow w;
+    QTabBar *tabs = w.ribbon->tabBar();
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->tabText(0), u"Home"_s);
+    QCOMPARE(tabs->tabText(1), u"Query"_s);
+    QCOMPARE(w.ribbon->tabs(), (QList<pb::RibbonTab *>{w.home, w.query}));
+    QCOMPARE(w.ribbon->activeTab(), w.home); // the first tab until told otherwise
+    QVERIFY(w.home->isActive());
+
+    const struct {
+        pb::Bar *bar;
+        QString caption;
+        QStringList buttons;
+    } groups[] = {{w.first, u"First"_s, {u"One"_s, u"Two"_s}}, {w.second, u"Second"_s, {u"Three"_s, u"Four"_s}}};
+    for (const auto &g : groups) {
+        QWidget *group = w.ribbon->groupWidget(w.home, g.bar);
+        QVERIFY(group);
+        QCOMPARE(texts(group->findChildren<QToolButton *>()), g.buttons);
+        const auto labels = group->findChildren<QLabel *>();
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first()->text(), g.caption);
+        for (QToolButton *b : group->findChildren<QToolButton *>()) {
+            QCOMPARE(b->toolTip(), b->text() + u" hint"_s);
+            QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+            QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+        }
+    }
+    // Groups stand left to right, their labels under their buttons.
+    w.form->resize(900, 400);
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form));
+    QWidget *firstGroup = w.ribbon->groupWidget(w.home, w.first);
+    QWidget *secondGroup = w.ribbon->groupWidget(w.home, w.second);
+    QVERIFY(firstGroup->geometry().right() < secondGroup->geometry().left());
+    QToolButton *one = w.buttonFor(w.home, w.first, u"One"_s);
+    QLabel *label = firstGroup->findChild<QLabel *>();
+    QVERIFY(one->geometry().bottom() <= label->geometry().top());
+    QVERIFY(one->isVisible());
+    QVERIFY(one->icon().isNull() == false); // a large button, even without an icon of its own
+
+    QCOMPARE(w.manager->items().size(), 4);
+    QCOMPARE(w.manager->bars(), (QList<pb::Bar *>{w.quick, w.first, w.second}));
+    for (pb::BarButton *b : std::as_const(w.buttons))
+        QCOMPARE(b->category(), u"Default"_s);
+    QCOMPARE(w.ribbon->pageOf(w.query)->findChildren<QToolButton *>().size(), 0);
+}
+
+void tst_Ribbon::barChangesRedrawTheirGroup()
+{
+    RibbonWindow w;
+    auto *extra = new pb::BarButton(w.manager, u"btnFive"_s, u"Five"_s, u"Five hint"_s);
+    w.first->addItem(extra);
+    w.first->setCaption(u"Renamed"_s);
+    QWidget *group = w.ribbon->groupWidget(w.home, w.first);
+    QCOMPARE(texts(group->findChildren<QToolButton *>()), (QStringList{u"One"_s, u"Two"_s, u"Five"_s}));
+    QCOMPARE(group->findChild<QLabel *>()->text(), u"Renamed"_s);
+
+    extra->setCaption(u"Fifth"_s);
+    extra->setHint(u"Fifth hint"_s);
+    QToolButton *fifth = w.buttonFor(w.home, w.first, u"Fifth"_s);
+    QVERIFY(fifth);
+    QCOMPARE(fifth->toolTip(), u"Fifth hint"_s);
+
+    w.second->setVisible(false);
+    QVERIFY(!w.ribbon->groupWidget(w.home, w.second));
+    w.home->setCaption(u"Start"_s);
+    QCOMPARE(w.ribbon->tabBar()->tabText(0), u"Start"_s);
+}
+
+void tst_Ribbon::activeTabShowsItsPage()
+{
+    RibbonWindow w;
+    w.form->resize(800, 400);
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form));
+    QSignalSpy changed(w.ribbon, &pb::Ribbon::activeTabChanged);
+    QVERIFY(w.ribbon->pageOf(w.home)->isVisible());
+    QVERIFY(!w.ribbon->pageOf(w.query)->isVisible());
+
+    // By the user: a click on the tab.
+    QTabBar *tabs = w.ribbon->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QCOMPARE(w.ribbon->activeTab(), w.query);
+    QVERIFY(w.ribbon->pageOf(w.query)->isVisible());
+    QVERIFY(!w.ribbon->pageOf(w.home)->isVisible());
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.at(0).at(0).value<pb::RibbonTab *>(), w.query);
+
+    // By code; the same tab again changes nothing.
+    w.home->setActive(true);
+    w.ribbon->setActiveTab(w.home);
+    QCOMPARE(tabs->currentIndex(), 0);
+    QVERIFY(w.ribbon->pageOf(w.home)->isVisible());
+    QCOMPARE(changed.size(), 2);
+}
+
+void tst_Ribbon::clickEmitsOnce()
+{
+    RibbonWindow w;
+    w.form->resize(800, 400);
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form));
+    ClickCounter counter;
+    pb::BarButton *three = w.buttons.at(2);
+    pb::bindHandler(three, &pb::BarButton::clicked, &counter, &ClickCounter::onClick);
+    QSignalSpy clicked(three, &pb::BarButton::clicked);
+    QSignalSpy otherClicked(w.buttons.at(3), &pb::BarButton::clicked);
+
+    QToolButton *button = w.buttonFor(w.home, w.second, u"Three"_s);
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(counter.clicks, 1);
+    QCOMPARE(otherClicked.size(), 0);
+
+    three->trigger(); // the same command reached by code
+    QCOMPARE(counter.clicks, 2);
+
+    // A handler that throws is reported once, and the ribbon goes on.
+    DialogRecorder dialogs;
+    QObject::connect(three, &pb::BarButton::clicked, &counter,
+                     [] { pb::guarded([] { throw pb::Error(u"boom"_s); }); });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(counter.clicks, 3);
+    QCOMPARE(dialogs.texts(), QStringList{u"boom."_s});
+}
+
+void tst_Ribbon::emptyMenusAndQuickAccess()
+{
+    RibbonWindow w;
+    QCOMPARE(w.ribbon->quickAccessToolbar(), w.quick);
+    QCOMPARE(w.ribbon->quickAccessRow()->findChildren<QToolButton *>().size(), 0);
+    QCOMPARE(w.ribbon->applicationMenu(), w.appMenu);
+    QVERIFY(w.appMenu->menu()->actions().isEmpty());
+
+    // A command put on the quick-access toolbar shows there as a small button.
+    w.quick->addItem(w.buttons.at(0));
+    const auto quickButtons = w.ribbon->quickAccessRow()->findChildren<QToolButton *>();
+    QCOMPARE(quickButtons.size(), 1);
+    QCOMPARE(quickButtons.first()->toolTip(), u"One hint"_s);
+
+    auto *popup = new pb::RibbonPopupMenu(w.form, u"rpmMain"_s);
+    popup->setBarManager(w.manager);
+    popup->setRibbon(w.ribbon);
+    QVERIFY(popup->menu()->actions().isEmpty());
+    popup->addItem(w.buttons.at(1));
+    QCOMPARE(popup->menu()->actions().size(), 1);
+    auto *tips = new pb::BarScreenTipRepository(w.form, u"bstMain"_s);
+    QCOMPARE(w.form->findChild<pb::BarScreenTipRepository *>(u"bstMain"_s), tips);
+}
+
+void tst_Ribbon::formPlacesRibbonBodyAndStatusBar_data()
+{
+    QTest::addColumn<bool>("withBars");
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QRect>("body");
+    QTest::newRow("workspace design size") << true << QSize(1362, 741) << QRect(0, 167, 1362, 551);
+    QTest::newRow("empty ribbon form") << false << QSize(923, 628) << QRect(0, 0, 923, 628);
+}
+
+void tst_Ribbon::formPlacesRibbonBodyAndStatusBar()
+{
+    QFETCH(bool, withBars);
+    QFETCH(QSize, client);
+    QFETCH(QRect, body);
+    RibbonWindow w;
+    if (!withBars) {
+        delete w.ribbon;
+        delete w.statusBar;
+    }
+    // Something aligned in the body fills it.
+    auto *filler = new QWidget(w.form->body());
+    pb::setAlign(filler, pb::Align::Client);
+    w.form->setClientSize(client.width(), client.height());
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form));
+    QCOMPARE(w.form->size(), client);
+    QCOMPARE(w.form->body()->geometry(), body);
+    QCOMPARE(filler->geometry(), QRect(QPoint(0, 0), body.size()));
+    if (withBars) {
+        QCOMPARE(w.ribbon->geometry(), QRect(0, 0, client.width(), 167));
+        QCOMPARE(w.statusBar->geometry(), QRect(0, client.height() - 23, client.width(), 23));
+        // A hidden status bar gives its strip back to the body.
+        w.statusBar->hide();
+        QCOMPARE(w.form->body()->geometry(), body.adjusted(0, 0, 0, 23));
+    } else {
+        QVERIFY(!w.form->ribbon());
+        QVERIFY(!w.form->statusBar());
+        QCOMPARE(w.form->findChildren<QWidget *>(), (QList<QWidget *>{w.form->body(), filler}));
+    }
+}
+
+void tst_Ribbon::statusBarTakesRibbonScheme()
+{
+    RibbonWindow w;
+    QCOMPARE(w.ribbon->colorSchemeName(), u"White"_s);
+    QCOMPARE(w.ribbon->ribbonStyle(), pb::RibbonStyle::Rs2013);
+    w.form->resize(600, 300);
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form));
+    const auto statusColour = [&] { return w.statusBar->grab().toImage().pixelColor(50, 12); };
+    QCOMPARE(statusColour(), QColor(Qt::white));
+    w.ribbon->setColorSchemeName(u"DarkGray"_s);
+    QCOMPARE(w.ribbon->colorSchemeName(), u"DarkGray"_s);
+    QVERIFY(w.ribbon->backgroundColor() != QColor(Qt::white));
+    QCOMPARE(statusColour(), w.ribbon->backgroundColor());
+    // The band keeps its groups across a scheme change.
+    QVERIFY(w.buttonFor(w.home, w.first, u"One"_s));
+    QCOMPARE(w.ribbon->groupWidget(w.home, w.first)->findChild<QLabel *>()->text(), u"First"_s);
+}
+
+void tst_Ribbon::destroyedTabLeavesTheStrip()
+{
+    RibbonWindow w;
+    QSignalSpy changed(w.ribbon, &pb::Ribbon::activeTabChanged);
+    delete w.home;
+    QCOMPARE(w.ribbon->tabBar()->count(), 1);
+    QCOMPARE(w.ribbon->activeTab(), w.query);
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(w.ribbon->pageOf(w.query));
+}
+
+QTEST_MAIN(tst_Ribbon)
+#include "tst_ribbon.moc"

@@ -1,0 +1,77 @@
+#pragma once
+// Helpers shared by every test: recorded dialogs, a fixture that proves a test
+// left nothing behind, child lookup that fails loudly, and tests that run a
+// scenario in a child process of their own executable.
+
+#include "platform/kernel/Guard.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+
+#include <functional>
+
+// Records the modal boxes the program shows instead of showing them, for as
+// long as it lives.
+class DialogRecorder {
+public:
+    DialogRecorder();
+    ~DialogRecorder();
+    QList<QPair<pb::DialogKind, QString>> dialogs;
+    QStringList texts() const;
+};
+
+// Made in a test's init() and destroyed at the end of its cleanup(), after the
+// test's own teardown: whatever top-level window or live global reference is
+// left then fails the test (by name), and is deleted so that the next test
+// starts clean. liveReferences lists the global references still set.
+class LeftoverCheck {
+public:
+    explicit LeftoverCheck(std::function<QStringList()> liveReferences = {});
+    ~LeftoverCheck();
+    Q_DISABLE_COPY_MOVE(LeftoverCheck)
+
+    // What is left now, without failing or deleting anything.
+    QStringList leftovers() const;
+
+private:
+    std::function<QStringList()> m_liveReferences;
+};
+
+// Deletes every top-level widget without a parent widget; for set-ups that
+// must start from nothing.
+void deleteTopLevelWidgets();
+
+// Finds a descendant of root by objectName and type, or fails the test.
+QObject *requireChild(QObject *root, const QString &name, const QMetaObject &type);
+template <class T>
+T *child(QObject *root, const QString &name)
+{
+    return static_cast<T *>(requireChild(root, name, T::staticMetaObject));
+}
+
+// A run of this test executable as a child process, with the given first argument.
+struct ChildRun {
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+ChildRun runSelf(const QString &scenario);
+
+// main() of a test executable with child scenarios: when the first argument
+// names a scenario, only that runs (it makes its own application); otherwise
+// an application is made and tests() runs the test objects, returning
+// QTest::qExec's combined status.
+struct ChildScenario {
+    const char *argument;
+    int (*run)(int argc, char **argv);
+};
+int testMain(int argc, char **argv, std::initializer_list<ChildScenario> scenarios,
+             const std::function<int(int, char **)> &tests);
