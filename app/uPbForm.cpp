@@ -1,6 +1,7 @@
 #include "app/uPbForm.h"
 
 #include "app/uFutureMultiTradeMainForm.h"
+#include "forms/common/uDockingLook.h"
 #include "platform/kernel/Create.h"
 #include "platform/docking/DockPanel.h"
 #include "platform/docking/DockSite.h"
@@ -43,7 +44,6 @@ const ButtonDef kButtons[] = {
     {&TfrmPb::btnFutureMultiTrade, u"btnFutureMultiTrade", u"FutureMultiTrade", &TfrmPb::btnFutureMultiTradeClick},
 };
 
-const QFont kTahoma8(u"Tahoma"_s, 8);
 
 } // namespace
 
@@ -52,7 +52,7 @@ TfrmPb::TfrmPb(QWidget *owner)
 {
     setObjectName(u"frmPb"_s);
     setCaption(u"frmPb"_s);
-    setFont(kTahoma8);
+    setFont(deskFont());
 
     bmMain = new pb::BarManager(this, u"bmMain"_s);
     bmMain->addCategory(u"Default"_s);
@@ -93,7 +93,7 @@ TfrmPb::TfrmPb(QWidget *owner)
 
     rsbMain = new pb::RibbonStatusBar(this, u"rsbMain"_s);
     rsbMain->setRibbon(rbMain);
-    rsbMain->setFont(kTahoma8);
+    rsbMain->setFont(deskFont());
     setStatusBar(rsbMain);
 
     rpmMain = new pb::RibbonPopupMenu(this, u"rpmMain"_s);
@@ -103,10 +103,9 @@ TfrmPb::TfrmPb(QWidget *owner)
     lfcMain = new pb::LookAndFeelController(this, u"lfcMain"_s);
 
     dmMain = createWorkspaceDockingManager(this);
-    dsMain = pb::buildDockTree(body(), kDockTree, dmMain);
-    pb::setAlign(dsMain, pb::Align::Client);
-    pnlFutureSingleTrade = dsMain->findChild<pb::DockPanel *>(u"pnlFutureSingleTrade"_s);
-    pnlFutureMultiTrade = dsMain->findChild<pb::DockPanel *>(u"pnlFutureMultiTrade"_s);
+    dsMain = buildFillingDockTree(body(), kDockTree, dmMain);
+    pnlFutureSingleTrade = pb::dockNode<pb::DockPanel>(dsMain, u"pnlFutureSingleTrade");
+    pnlFutureMultiTrade = pb::dockNode<pb::DockPanel>(dsMain, u"pnlFutureMultiTrade");
 
     setClientSize(1362, 741);
 }

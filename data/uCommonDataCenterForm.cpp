@@ -6,6 +6,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+template <size_t Columns>
+QStringList fieldsOf(const char16_t *const (&fields)[Columns])
+{
+    QStringList result;
+    for (const char16_t *name : fields)
+        result.append(QString::fromUtf16(name));
+    return result;
+}
+
 template <size_t Rows, size_t Columns>
 QList<QStringList> rowsOf(const char16_t *const (&rows)[Rows][Columns])
 {
@@ -21,7 +30,7 @@ QList<QStringList> rowsOf(const char16_t *const (&rows)[Rows][Columns])
     return result;
 }
 
-// ProductId, ProductName
+const char16_t *const kProductFields[] = {u"ProductId", u"ProductName"};
 const char16_t *const kProducts[][2] = {
     {u"100", u"产品1"},
     {u"101", u"产品2"},
@@ -29,7 +38,8 @@ const char16_t *const kProducts[][2] = {
     {u"104", u"产品4"},
 };
 
-// AssetId, AssetName, ProductId (unit 1005 belongs to a product with no row)
+const char16_t *const kAssetUnitFields[] = {u"AssetId", u"AssetName", u"ProductId"};
+// Unit 1005 belongs to a product with no row.
 const char16_t *const kAssetUnits[][3] = {
     {u"1001", u"单元1", u"100"},
     {u"1002", u"单元2", u"100"},
@@ -38,7 +48,7 @@ const char16_t *const kAssetUnits[][3] = {
     {u"1005", u"单元5", u"102"},
 };
 
-// InterCode, MarketNo, StockCode, StockName
+const char16_t *const kInstrumentFields[] = {u"InterCode", u"MarketNo", u"StockCode", u"StockName"};
 const char16_t *const kInstruments[][4] = {
     {u"000001SZ", u"2", u"000001", u"深发展A"},
     {u"609570SH", u"1", u"609570", u"汇澜科技"},
@@ -46,14 +56,14 @@ const char16_t *const kInstruments[][4] = {
     {u"IC1609ZJ", u"7", u"IC1609", u"IC1609"},
 };
 
-// InvestType, InvestTypeName
+const char16_t *const kInvestTypeFields[] = {u"InvestType", u"InvestTypeName"};
 const char16_t *const kInvestTypes[][2] = {
     {u"a", u"投机"},
     {u"b", u"套保"},
     {u"c", u"套利"},
 };
 
-// PriceType, PriceTypeName
+const char16_t *const kPriceTypeFields[] = {u"PriceType", u"PriceTypeName"};
 const char16_t *const kPriceTypes[][2] = {
     {u"1", u"对盘价"},
     {u"2", u"指定价"},
@@ -62,45 +72,50 @@ const char16_t *const kPriceTypes[][2] = {
     {u"5", u"最新价"},
 };
 
+// A product with one of its asset units; a workspace's data center gives its
+// configuration table these fields and this row.
+const char16_t *const kConfigFields[] = {u"ProductId", u"AssetId"};
+const char16_t *const kConfigRows[][2] = {{u"101", u"1004"}};
+
 using Center = TfrmCommonDataCenter;
 
-const Center::FieldDef<Center> kProductFields[] = {
-    {u"ProductId", u"mdProductInfoProductId", &Center::mdProductInfoProductId},
-    {u"ProductName", u"mdProductInfoProductName", &Center::mdProductInfoProductName},
+const Center::FieldDef<Center> kProductMembers[] = {
+    {u"mdProductInfoProductId", &Center::mdProductInfoProductId},
+    {u"mdProductInfoProductName", &Center::mdProductInfoProductName},
 };
-const Center::FieldDef<Center> kAssetFields[] = {
-    {u"AssetId", u"fldAssetAssetId", &Center::fldAssetAssetId},
-    {u"AssetName", u"fldAssetAssetName", &Center::fldAssetAssetName},
-    {u"ProductId", u"fldAssetProductId", &Center::fldAssetProductId},
+const Center::FieldDef<Center> kAssetMembers[] = {
+    {u"fldAssetAssetId", &Center::fldAssetAssetId},
+    {u"fldAssetAssetName", &Center::fldAssetAssetName},
+    {u"fldAssetProductId", &Center::fldAssetProductId},
 };
-const Center::FieldDef<Center> kStockFields[] = {
-    {u"InterCode", u"fldStockInterCode", &Center::fldStockInterCode},
-    {u"MarketNo", u"fldStockMarketNo", &Center::fldStockMarketNo},
-    {u"StockCode", u"fldStockStockCode", &Center::fldStockStockCode},
-    {u"StockName", u"fldStockStockName", &Center::fldStockStockName},
+const Center::FieldDef<Center> kStockMembers[] = {
+    {u"fldStockInterCode", &Center::fldStockInterCode},
+    {u"fldStockMarketNo", &Center::fldStockMarketNo},
+    {u"fldStockStockCode", &Center::fldStockStockCode},
+    {u"fldStockStockName", &Center::fldStockStockName},
 };
-const Center::FieldDef<Center> kInvestFields[] = {
-    {u"InvestType", u"fldInvestInvestType", &Center::fldInvestInvestType},
-    {u"InvestTypeName", u"fldInvestInvestTypeName", &Center::fldInvestInvestTypeName},
+const Center::FieldDef<Center> kInvestMembers[] = {
+    {u"fldInvestInvestType", &Center::fldInvestInvestType},
+    {u"fldInvestInvestTypeName", &Center::fldInvestInvestTypeName},
 };
-const Center::FieldDef<Center> kPriceFields[] = {
-    {u"PriceType", u"fldPricePriceType", &Center::fldPricePriceType},
-    {u"PriceTypeName", u"fldPricePriceTypeName", &Center::fldPricePriceTypeName},
+const Center::FieldDef<Center> kPriceMembers[] = {
+    {u"fldPricePriceType", &Center::fldPricePriceType},
+    {u"fldPricePriceTypeName", &Center::fldPricePriceTypeName},
 };
 
 using Set = Center::ReferenceSet;
 
 const Center::TableDef<Center> kTables[] = {
-    {u"mdProduct", &Center::mdProduct, true, kProductFields, Set::Products},
-    {u"mdAsset", &Center::mdAsset, true, kAssetFields, Set::AssetUnits},
-    {u"mdStock", &Center::mdStock, true, kStockFields, Set::Instruments},
-    {u"mdInvest", &Center::mdInvest, true, kInvestFields, Set::InvestTypes},
-    {u"mdPrice", &Center::mdPrice, true, kPriceFields, Set::PriceTypes},
-    // A workspace's data center gives the configuration its columns and row.
-    {u"mdConfig", &Center::mdConfig, false, {}, Set::None},
-    {u"mdPosition", &Center::mdPosition, false, {}, Set::None},
-    {u"mdEntrust", &Center::mdEntrust, false, {}, Set::None},
-    {u"mdDeal", &Center::mdDeal, false, {}, Set::None},
+    {u"mdProduct", &Center::mdProduct, true, Set::Products, kProductMembers},
+    {u"mdAsset", &Center::mdAsset, true, Set::AssetUnits, kAssetMembers},
+    {u"mdStock", &Center::mdStock, true, Set::Instruments, kStockMembers},
+    {u"mdInvest", &Center::mdInvest, true, Set::InvestTypes, kInvestMembers},
+    {u"mdPrice", &Center::mdPrice, true, Set::PriceTypes, kPriceMembers},
+    // A workspace's data center gives the configuration its fields and row.
+    {u"mdConfig", &Center::mdConfig, false, Set::None, {}},
+    {u"mdPosition", &Center::mdPosition, false, Set::None, {}},
+    {u"mdEntrust", &Center::mdEntrust, false, Set::None, {}},
+    {u"mdDeal", &Center::mdDeal, false, Set::None, {}},
 };
 
 QList<QPointer<TfrmCommonDataCenter>> &liveDataCenters()
@@ -135,6 +150,29 @@ QList<QStringList> TfrmCommonDataCenter::referenceRows(ReferenceSet set)
         return rowsOf(kInvestTypes);
     case ReferenceSet::PriceTypes:
         return rowsOf(kPriceTypes);
+    case ReferenceSet::Config:
+        return rowsOf(kConfigRows);
+    }
+    return {};
+}
+
+QStringList TfrmCommonDataCenter::referenceFields(ReferenceSet set)
+{
+    switch (set) {
+    case ReferenceSet::None:
+        break;
+    case ReferenceSet::Products:
+        return fieldsOf(kProductFields);
+    case ReferenceSet::AssetUnits:
+        return fieldsOf(kAssetUnitFields);
+    case ReferenceSet::Instruments:
+        return fieldsOf(kInstrumentFields);
+    case ReferenceSet::InvestTypes:
+        return fieldsOf(kInvestTypeFields);
+    case ReferenceSet::PriceTypes:
+        return fieldsOf(kPriceTypeFields);
+    case ReferenceSet::Config:
+        return fieldsOf(kConfigFields);
     }
     return {};
 }

@@ -44,11 +44,13 @@ public:
     // name a data center bind to the one found here.
     static TfrmCommonDataCenter *findRegistered(const QString &name);
 
-    // A definition's tables as data: member, state, columns and stored rows.
-    enum class ReferenceSet { None, Products, AssetUnits, Instruments, InvestTypes, PriceTypes };
+    // A definition's tables as data: member, state, fields and stored rows.
+    // A reference set holds the built-in rows and the field names, in column
+    // order, that a base table and its order copy share; a table definition
+    // names its field members in that order.
+    enum class ReferenceSet { None, Products, AssetUnits, Instruments, InvestTypes, PriceTypes, Config };
     template <class Center>
     struct FieldDef {
-        const char16_t *fieldName;
         const char16_t *memberName;
         pb::Field *Center::*member;
     };
@@ -57,32 +59,35 @@ public:
         const char16_t *memberName;
         pb::MemTable *Center::*member;
         bool open;
+        ReferenceSet set;
         std::span<const FieldDef<Center>> fields;
-        ReferenceSet rows;
     };
 
 protected:
-    // The built-in rows of a reference set; a base table and its order copy share them.
     static QList<QStringList> referenceRows(ReferenceSet set);
+    static QStringList referenceFields(ReferenceSet set);
 
     // Creates the tables of a definition, in its order, as children of center.
     template <class Center>
     static void defineTables(Center *center, std::span<const TableDef<Center>> tables)
     {
         for (const TableDef<Center> &def : tables) {
-            pb::MemTable *table = center->newTable(def.memberName, def.open, referenceRows(def.rows));
+            pb::MemTable *table = center->newTable(def.memberName, def.open, referenceRows(def.set));
             center->*def.member = table;
-            defineFields(center, table, def.fields);
+            defineFields(center, table, def.set, def.fields);
         }
     }
 
-    // Declares fields of table, in order, into their members of center.
+    // Declares the fields of a reference set on table, in order, into their
+    // members of center.
     template <class Center>
-    static void defineFields(Center *center, pb::MemTable *table, std::span<const FieldDef<Center>> fields)
+    static void defineFields(Center *center, pb::MemTable *table, ReferenceSet set,
+                             std::span<const FieldDef<Center>> fields)
     {
-        for (const FieldDef<Center> &field : fields)
-            center->*field.member = table->addField(QString::fromUtf16(field.memberName),
-                                                    QString::fromUtf16(field.fieldName));
+        const QStringList names = referenceFields(set);
+        Q_ASSERT(names.size() == qsizetype(fields.size()));
+        for (size_t i = 0; i < fields.size(); ++i)
+            center->*fields[i].member = table->addField(QString::fromUtf16(fields[i].memberName), names.at(qsizetype(i)));
     }
 
     pb::MemTable *newTable(const char16_t *memberName, bool open, const QList<QStringList> &rows);

@@ -8,47 +8,44 @@ namespace {
 
 using Center = TfrmFutureSingleTradeDataCenter;
 
-const Center::FieldDef<Center> kConfigFields[] = {
-    {u"ProductId", u"mdConfigProductId", &Center::mdConfigProductId},
-    {u"AssetId", u"mdConfigAssetId", &Center::mdConfigAssetId},
+const Center::FieldDef<Center> kConfigMembers[] = {
+    {u"mdConfigProductId", &Center::mdConfigProductId},
+    {u"mdConfigAssetId", &Center::mdConfigAssetId},
 };
-// A product with one of its asset units; the table stays closed, so this row
-// is never loaded.
-const char16_t *const kConfigRow[] = {u"101", u"1004"};
 
-const Center::FieldDef<Center> kProductFields[] = {
-    {u"ProductId", u"mdProductInfoOProductId", &Center::mdProductInfoOProductId},
-    {u"ProductName", u"mdProductInfoOProductName", &Center::mdProductInfoOProductName},
+const Center::FieldDef<Center> kProductMembers[] = {
+    {u"mdProductInfoOProductId", &Center::mdProductInfoOProductId},
+    {u"mdProductInfoOProductName", &Center::mdProductInfoOProductName},
 };
-const Center::FieldDef<Center> kAssetFields[] = {
-    {u"AssetId", u"mdAssetInfoOAssetId", &Center::mdAssetInfoOAssetId},
-    {u"AssetName", u"mdAssetInfoOAssetName", &Center::mdAssetInfoOAssetName},
-    {u"ProductId", u"mdAssetInfoOProductId", &Center::mdAssetInfoOProductId},
+const Center::FieldDef<Center> kAssetMembers[] = {
+    {u"mdAssetInfoOAssetId", &Center::mdAssetInfoOAssetId},
+    {u"mdAssetInfoOAssetName", &Center::mdAssetInfoOAssetName},
+    {u"mdAssetInfoOProductId", &Center::mdAssetInfoOProductId},
 };
-const Center::FieldDef<Center> kStockFields[] = {
-    {u"InterCode", u"mdStockInfoOInterCode", &Center::mdStockInfoOInterCode},
-    {u"MarketNo", u"mdStockInfoOMarketNo", &Center::mdStockInfoOMarketNo},
-    {u"StockCode", u"mdStockInfoOStockCode", &Center::mdStockInfoOStockCode},
-    {u"StockName", u"mdStockInfoOStockName", &Center::mdStockInfoOStockName},
+const Center::FieldDef<Center> kStockMembers[] = {
+    {u"mdStockInfoOInterCode", &Center::mdStockInfoOInterCode},
+    {u"mdStockInfoOMarketNo", &Center::mdStockInfoOMarketNo},
+    {u"mdStockInfoOStockCode", &Center::mdStockInfoOStockCode},
+    {u"mdStockInfoOStockName", &Center::mdStockInfoOStockName},
 };
-const Center::FieldDef<Center> kInvestFields[] = {
-    {u"InvestType", u"mdInvestInfoOInvestType", &Center::mdInvestInfoOInvestType},
-    {u"InvestTypeName", u"mdInvestInfoOInvestTypeName", &Center::mdInvestInfoOInvestTypeName},
+const Center::FieldDef<Center> kInvestMembers[] = {
+    {u"mdInvestInfoOInvestType", &Center::mdInvestInfoOInvestType},
+    {u"mdInvestInfoOInvestTypeName", &Center::mdInvestInfoOInvestTypeName},
 };
-const Center::FieldDef<Center> kPriceFields[] = {
-    {u"PriceType", u"mdPriceInfoOPriceType", &Center::mdPriceInfoOPriceType},
-    {u"PriceTypeName", u"mdPriceInfoOPriceTypeName", &Center::mdPriceInfoOPriceTypeName},
+const Center::FieldDef<Center> kPriceMembers[] = {
+    {u"mdPriceInfoOPriceType", &Center::mdPriceInfoOPriceType},
+    {u"mdPriceInfoOPriceTypeName", &Center::mdPriceInfoOPriceTypeName},
 };
 
 using Set = Center::ReferenceSet;
 
 const Center::TableDef<Center> kOrderCopies[] = {
-    {u"mdProductInfoO", &Center::mdProductInfoO, true, kProductFields, Set::Products},
-    {u"mdAssetInfoO", &Center::mdAssetInfoO, true, kAssetFields, Set::AssetUnits},
-    {u"mdStockInfoO", &Center::mdStockInfoO, true, kStockFields, Set::Instruments},
-    {u"mdInvestInfoO", &Center::mdInvestInfoO, true, kInvestFields, Set::InvestTypes},
-    {u"mdPriceInfoO", &Center::mdPriceInfoO, true, kPriceFields, Set::PriceTypes},
-    {u"mdOrderInfo", &Center::mdOrderInfo, true, {}, Set::None},
+    {u"mdProductInfoO", &Center::mdProductInfoO, true, Set::Products, kProductMembers},
+    {u"mdAssetInfoO", &Center::mdAssetInfoO, true, Set::AssetUnits, kAssetMembers},
+    {u"mdStockInfoO", &Center::mdStockInfoO, true, Set::Instruments, kStockMembers},
+    {u"mdInvestInfoO", &Center::mdInvestInfoO, true, Set::InvestTypes, kInvestMembers},
+    {u"mdPriceInfoO", &Center::mdPriceInfoO, true, Set::PriceTypes, kPriceMembers},
+    {u"mdOrderInfo", &Center::mdOrderInfo, true, Set::None, {}},
 };
 
 } // namespace
@@ -59,11 +56,9 @@ TfrmFutureSingleTradeDataCenter::TfrmFutureSingleTradeDataCenter(QWidget *owner)
     setCaption(u"frmFutureSingleTradeDataCenter"_s);
     registerName(u"frmFutureSingleTradeDataCenter"_s);
 
-    defineFields<Center>(this, mdConfig, kConfigFields);
-    QStringList configRow;
-    for (const char16_t *value : kConfigRow)
-        configRow.append(QString::fromUtf16(value));
-    mdConfig->setStoredRows({configRow});
+    // The configuration table stays closed, so its row is never loaded.
+    defineFields<Center>(this, mdConfig, Set::Config, kConfigMembers);
+    mdConfig->setStoredRows(referenceRows(Set::Config));
 
     defineTables<Center>(this, kOrderCopies);
 }

@@ -3,6 +3,7 @@
 #include "platform/editors/CheckComboBox.h"
 #include "platform/kernel/Create.h"
 #include "platform/models/DataSource.h"
+#include "forms/common/uDockingLook.h"
 #include "platform/docking/DockPanel.h"
 #include "platform/docking/DockSite.h"
 #include "platform/docking/DockTree.h"
@@ -67,19 +68,15 @@ TfrmLogin::TfrmLogin(QWidget *owner)
     setCaption(u"frmLogin"_s);
     resize(920, 592);
 
-    dm1 = new pb::DockingManager(this, u"dm1"_s);
-    dm1->setColor(palette().color(QPalette::Button));
-    dm1->setFont(QFont(u"Tahoma"_s, 8));
-    dxDockSite1 = pb::buildDockTree(this, kDockTree, dm1);
-    pb::setAlign(dxDockSite1, pb::Align::Client);
-    dxLayoutDockSite1 = dxDockSite1->findChild<pb::LayoutDockSite *>(u"dxLayoutDockSite1"_s);
-    dxLayoutDockSite2 = dxDockSite1->findChild<pb::LayoutDockSite *>(u"dxLayoutDockSite2"_s);
-    dxTabContainerDockSite1 =
-        dxDockSite1->findChild<pb::TabContainerDockSite *>(u"dxTabContainerDockSite1"_s);
-    dxDockPanel1 = dxDockSite1->findChild<pb::DockPanel *>(u"dxDockPanel1"_s);
-    dxDockPanel2 = dxDockSite1->findChild<pb::DockPanel *>(u"dxDockPanel2"_s);
-    dxDockPanel3 = dxDockSite1->findChild<pb::DockPanel *>(u"dxDockPanel3"_s);
-    dxDockPanel4 = dxDockSite1->findChild<pb::DockPanel *>(u"dxDockPanel4"_s);
+    dm1 = createDockingManager(this, u"dm1"_s);
+    dxDockSite1 = buildFillingDockTree(this, kDockTree, dm1);
+    dxLayoutDockSite1 = pb::dockNode<pb::LayoutDockSite>(dxDockSite1, u"dxLayoutDockSite1");
+    dxLayoutDockSite2 = pb::dockNode<pb::LayoutDockSite>(dxDockSite1, u"dxLayoutDockSite2");
+    dxTabContainerDockSite1 = pb::dockNode<pb::TabContainerDockSite>(dxDockSite1, u"dxTabContainerDockSite1");
+    dxDockPanel1 = pb::dockNode<pb::DockPanel>(dxDockSite1, u"dxDockPanel1");
+    dxDockPanel2 = pb::dockNode<pb::DockPanel>(dxDockSite1, u"dxDockPanel2");
+    dxDockPanel3 = pb::dockNode<pb::DockPanel>(dxDockSite1, u"dxDockPanel3");
+    dxDockPanel4 = pb::dockNode<pb::DockPanel>(dxDockSite1, u"dxDockPanel4");
 
     dxMemData1 = new pb::MemTable(this);
     dxMemData1->setObjectName(u"dxMemData1"_s);

@@ -1,5 +1,7 @@
 #include "forms/common/uCommonForm.h"
 
+#include "platform/kernel/LayoutControl.h"
+
 using namespace Qt::StringLiterals;
 
 TfrmCommon::TfrmCommon(QWidget *owner)
@@ -15,4 +17,18 @@ void TfrmCommon::FormCreate()
     setDisplayParent(parentWidget());
     setBorderStyle(pb::BorderStyle::None);
     setAlign(pb::Align::Client);
+}
+
+void TfrmCommon::buildGapFreeLayout(QObject *&lafMain, pb::LayoutLookAndFeel *&lafStandard, pb::LayoutControl *&lcMain,
+                                    pb::LayoutGroup *&lgMain)
+{
+    lafMain = new QObject(this);
+    lafMain->setObjectName(u"lafMain"_s);
+    lafStandard = new pb::LayoutLookAndFeel(lafMain, u"lafStandard"_s, pb::LayoutOffsets{0, 0, 0, 0, 0});
+    lcMain = new pb::LayoutControl(this, u"lcMain"_s);
+    pb::setAlign(lcMain, pb::Align::Client);
+    lcMain->setLookAndFeel(lafStandard);
+    lgMain = lcMain->root();
+    lgMain->setObjectName(u"lgMain"_s);
+    lgMain->setHidden(true);
 }

@@ -12,19 +12,11 @@ TfrmCommonGridEx::TfrmCommonGridEx(QWidget *owner)
     setCaption(u"frmCommonGridEx"_s);
     setClientSize(921, 340);
 
-    lafMain = new QObject(this);
-    lafMain->setObjectName(u"lafMain"_s);
     // Zero offsets: the grid reaches every edge of the view.
-    lafStandard = new pb::LayoutLookAndFeel(lafMain, u"lafStandard"_s, pb::LayoutOffsets{0, 0, 0, 0, 0});
-
-    lcMain = new pb::LayoutControl(this, u"lcMain"_s);
-    pb::setAlign(lcMain, pb::Align::Client);
+    buildGapFreeLayout(lafMain, lafStandard, lcMain, lgMain);
 
     // The root fills the control and stacks its groups top to bottom, each
     // stretched across.
-    lgMain = lcMain->root();
-    lgMain->setObjectName(u"lgMain"_s);
-    lgMain->setHidden(true);
     lgMain->setDirection(pb::LayoutGroup::Direction::Vertical);
 
     lgTop = new pb::LayoutGroup(lgMain, u"lgTop"_s);
@@ -54,5 +46,4 @@ TfrmCommonGridEx::TfrmCommonGridEx(QWidget *owner)
     glMain = new pb::GridLevel(grdMain, u"glMain"_s);
     glMain->setGridView(gvMain);
 
-    lcMain->setLookAndFeel(lafStandard);
 }

@@ -28,19 +28,11 @@ TfrmCommonOrder::TfrmCommonOrder(QWidget *owner)
     setCaption(u"frmCommonOrder"_s);
     setClientSize(516, 237);
 
-    lafMain = new QObject(this);
-    lafMain->setObjectName(u"lafMain"_s);
     // Zero offsets: the slots sit flush against each other and the edges.
-    lafStandard = new pb::LayoutLookAndFeel(lafMain, u"lafStandard"_s, pb::LayoutOffsets{0, 0, 0, 0, 0});
-
-    lcMain = new pb::LayoutControl(this, u"lcMain"_s);
-    pb::setAlign(lcMain, pb::Align::Client);
+    buildGapFreeLayout(lafMain, lafStandard, lcMain, lgMain);
 
     // The root keeps the size of its content at the top left instead of
     // stretching with the view.
-    lgMain = lcMain->root();
-    lgMain->setObjectName(u"lgMain"_s);
-    lgMain->setHidden(true);
     lgMain->setAlignHorz(pb::LayoutAlign::Natural);
     lgMain->setAlignVert(pb::LayoutAlign::Natural);
 
@@ -66,5 +58,4 @@ TfrmCommonOrder::TfrmCommonOrder(QWidget *owner)
     liView = items[0];
     liInput = items[1];
 
-    lcMain->setLookAndFeel(lafStandard);
 }

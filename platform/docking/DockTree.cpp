@@ -75,4 +75,18 @@ DockSite *buildDockTree(QWidget *host, std::span<const DockNodeSpec> rows, Docki
     return root.release();
 }
 
+DockNode *requireDockNode(const DockSite *site, QStringView name, const QMetaObject &type)
+{
+    const QString wanted = name.toString();
+    if (site) {
+        if (site->objectName() == wanted && type.cast(const_cast<DockSite *>(site)))
+            return const_cast<DockSite *>(site);
+        const auto nodes = site->findChildren<DockNode *>(wanted);
+        for (DockNode *node : nodes)
+            if (type.cast(node))
+                return node;
+    }
+    throw Error(u"The dock tree has no %1 named %2."_s.arg(QString::fromLatin1(type.className()), wanted));
+}
+
 } // namespace pb

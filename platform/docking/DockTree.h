@@ -4,6 +4,7 @@
 
 #include "docking/DockTypes.h"
 
+#include <QMetaObject>
 #include <QStringView>
 #include <span>
 
@@ -12,6 +13,7 @@ class QWidget;
 namespace pb {
 
 class DockingManager;
+class DockNode;
 class DockSite;
 
 enum class DockNodeKind { Site, LayoutSite, HorizContainer, VertContainer, TabContainer, Panel };
@@ -38,5 +40,15 @@ struct DockNodeSpec {
 // parent is not an earlier container row, and for a first row that is not a
 // root site.
 DockSite *buildDockTree(QWidget *host, std::span<const DockNodeSpec> rows, DockingManager *manager);
+
+// The node named name in the tree under site, of the given type; throws
+// pb::Error naming the node when there is none, so a table and the code that
+// reads it cannot drift apart silently.
+DockNode *requireDockNode(const DockSite *site, QStringView name, const QMetaObject &type);
+template <class T>
+T *dockNode(const DockSite *site, QStringView name)
+{
+    return static_cast<T *>(requireDockNode(site, name, T::staticMetaObject));
+}
 
 } // namespace pb

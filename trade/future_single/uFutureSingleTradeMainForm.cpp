@@ -1,6 +1,7 @@
 #include "trade/future_single/uFutureSingleTradeMainForm.h"
 
 #include "platform/kernel/Create.h"
+#include "forms/common/uDockingLook.h"
 #include "platform/docking/DockPanel.h"
 #include "platform/docking/DockSite.h"
 #include "platform/docking/DockTree.h"
@@ -57,40 +58,23 @@ const PanelMember kPanels[] = {
     {&TfrmFutureSingleTradeMain::pnlDeal, u"pnlDeal"},
 };
 
-const QFont kTahoma8(u"Tahoma"_s, 8);
-
 } // namespace
-
-pb::DockingManager *createWorkspaceDockingManager(QWidget *owner)
-{
-    auto *manager = new pb::DockingManager(owner, u"dmMain"_s);
-    manager->setDockingStyle(pb::dsVS2005);
-    manager->setColor(owner->palette().color(QPalette::Button));
-    manager->setFont(kTahoma8);
-    // Tab groups made while the program runs look like the designed ones.
-    pb::DockContainerDefaults tabDefaults = manager->tabContainerDefaults();
-    tabDefaults.showCaption = false;
-    tabDefaults.tabsPosition = pb::tpTop;
-    manager->setTabContainerDefaults(tabDefaults);
-    return manager;
-}
 
 TfrmFutureSingleTradeMain::TfrmFutureSingleTradeMain(QWidget *owner)
     : pb::Form(owner)
 {
     setObjectName(u"frmFutureSingleTradeMain"_s);
     setCaption(u"frmTruadeFutureMain"_s);
-    setFont(kTahoma8);
+    setFont(deskFont());
     setClientSize(1362, 741);
 
     dmMain = createWorkspaceDockingManager(this);
 
     Panel1 = new pb::Panel(this, u"Panel1"_s);
     Panel1->setAlign(pb::Align::Client);
-    dxDockSite1 = pb::buildDockTree(Panel1, kDockTree, dmMain);
-    pb::setAlign(dxDockSite1, pb::Align::Client);
+    dxDockSite1 = buildFillingDockTree(Panel1, kDockTree, dmMain);
     for (const PanelMember &p : kPanels)
-        this->*p.member = dxDockSite1->findChild<pb::DockPanel *>(QString::fromUtf16(p.name));
+        this->*p.member = pb::dockNode<pb::DockPanel>(dxDockSite1, p.name);
 }
 
 void TfrmFutureSingleTradeMain::FormShow()

@@ -36,7 +36,3 @@ public Q_SLOTS:
 };
 
 extern QPointer<TfrmFutureSingleTradeMain> frmFutureSingleTradeMain;
-
-// The docking manager "dmMain" of a trading workspace, owned by owner; the PB
-// workspace's dock area shares its settings.
-pb::DockingManager *createWorkspaceDockingManager(QWidget *owner);

@@ -91,6 +91,7 @@ private Q_SLOTS:
 
     void buildsTheTreeFromItsTable();
     void rejectsRowsWithoutParent();
+    void namedNodeLookupFailsLoudly();
     void keepsBandHeights_data();
     void keepsBandHeights();
     void sharesRowWidth_data();
@@ -204,6 +205,26 @@ void tst_Docking::rejectsRowsWithoutParent()
     QVERIFY(host.findChildren<QWidget *>().isEmpty());
     const pb::DockNodeSpec noSite[] = {{u"panel", Kind::Panel, {}, pb::dtTop, 10, 10, 10}};
     QVERIFY_THROWS_EXCEPTION(pb::Error, pb::buildDockTree(&host, noSite, nullptr));
+}
+
+void tst_Docking::namedNodeLookupFailsLoudly()
+{
+    QVERIFY(build(kLoginTree, {920, 592}));
+    QCOMPARE(pb::dockNode<pb::DockPanel>(m_site, u"dxDockPanel3"), node(u"dxDockPanel3"_s));
+    QCOMPARE(pb::dockNode<pb::DockSite>(m_site, u"dxDockSite1"), m_site.data());
+    const auto messageOf = [this](auto lookup) {
+        try {
+            lookup();
+        } catch (const pb::Error &e) {
+            return e.message();
+        }
+        return u"no exception"_s;
+    };
+    // A missing node and a node of another kind are named in the error.
+    QCOMPARE(messageOf([this] { pb::dockNode<pb::DockPanel>(m_site, u"dxDockPanel9"); }),
+             u"The dock tree has no pb::DockPanel named dxDockPanel9."_s);
+    QCOMPARE(messageOf([this] { pb::dockNode<pb::TabContainerDockSite>(m_site, u"dxDockPanel1"); }),
+             u"The dock tree has no pb::TabContainerDockSite named dxDockPanel1."_s);
 }
 
 void tst_Docking::keepsBandHeights_data()
