@@ -8,7 +8,7 @@
 #include "app/uTestForm.h"
 #include "platform/kernel/LayoutControl.h"
 #include "platform/kernel/Panel.h"
-#include "testsupport.h"
+#include "formsupport.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -18,17 +18,27 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 class tst_Launcher : public QObject {
     Q_OBJECT
+
+    // Nothing the launcher opens may outlive a test: the embedded views go with
+    // their panels, and the test that opens frmTest deletes it.
+    std::optional<LeftoverCheck> leftovers;
+
 private Q_SLOTS:
-    void init() { pbdesk::createStartupForms(); }
+    void init()
+    {
+        leftovers.emplace(liveGlobalReferences);
+        pbdesk::createStartupForms();
+    }
     void cleanup()
     {
         pbdesk::destroyStartupForms();
-        deleteTopLevelWidgets();
-        QVERIFY(!frmTest && !frmTestForm && !frmTestFrame);
+        leftovers.reset();
     }
 
     void startUpMakesLauncherMainAndPbHidden()
@@ -83,7 +93,8 @@ private Q_SLOTS:
         QCOMPARE(frmMain->size(), QSize(597, 283));
         QCOMPARE(frmMain->windowTitle(), u"frmMain"_s);
         auto *w = child<QWidget>(frmMain, name);
-        QVERIFY(w);
+        if (!w)
+            return; // child() has failed the test, naming what is missing
         QCOMPARE(w->geometry(), geometry);
     }
 
@@ -131,8 +142,11 @@ private Q_SLOTS:
         DialogRecorder dialogs;
         frmMain->show();
         auto *panel = child<pb::Panel>(frmMain, host);
-        child<QPushButton>(frmMain, button)->click();
-        child<QPushButton>(frmMain, button)->click();
+        auto *pushButton = child<QPushButton>(frmMain, button);
+        if (!panel || !pushButton)
+            return; // child() has failed the test, naming what is missing
+        pushButton->click();
+        pushButton->click();
         QCOMPARE(dialogs.dialogs.size(), 2);
         const QRegularExpression format(u"^"_s + QRegularExpression::escape(prefix) + u"\\d+$"_s);
         for (const auto &d : dialogs.dialogs) {

@@ -30,11 +30,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -94,23 +96,23 @@ class tst_PbWorkspace : public QObject {
     Q_OBJECT
 
     std::unique_ptr<DialogRecorder> dialogs;
+    // Everything the workspace made goes with its owner.
+    std::optional<LeftoverCheck> leftovers;
 
 private Q_SLOTS:
     void init()
     {
+        leftovers.emplace(liveGlobalReferences);
         dialogs = std::make_unique<DialogRecorder>();
         pbdesk::createStartupForms();
     }
     void cleanup()
     {
+        const auto checkLeftovers = qScopeGuard([this] { leftovers.reset(); }); // last, even after a failure
         const QStringList reported = dialogs->texts();
         dialogs.reset();
         pbdesk::destroyStartupForms();
-        deleteTopLevelWidgets();
         QVERIFY2(reported.isEmpty(), qPrintable(reported.join(u'\n')));
-        // Everything the workspace made went with its owner.
-        QVERIFY(QApplication::topLevelWidgets().isEmpty());
-        QCOMPARE(liveGlobalReferences(), QStringList());
     }
 
     void startsHiddenAndMaximized();

@@ -3,12 +3,13 @@
 
 #include "data/uFutureSingleTradeDataCenterForm.h"
 #include "platform/kernel/Create.h"
-#include "testsupport.h"
+#include "formsupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -111,6 +112,7 @@ class tst_DataCenter : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init();
     void cleanup();
     void freshSingleTradeCenter();
     void freshBaseCenter();
@@ -134,7 +136,13 @@ private:
 
     std::vector<std::unique_ptr<QAbstractItemModelTester>> m_testers;
     std::vector<QPointer<QWidget>> m_centers;
+    std::optional<LeftoverCheck> m_leftovers;
 };
+
+void tst_DataCenter::init()
+{
+    m_leftovers.emplace(liveGlobalReferences);
+}
 
 void tst_DataCenter::cleanup()
 {
@@ -142,8 +150,7 @@ void tst_DataCenter::cleanup()
     for (const QPointer<QWidget> &center : m_centers)
         delete center.data();
     m_centers.clear();
-    deleteTopLevelWidgets();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    m_leftovers.reset();
 }
 
 void tst_DataCenter::freshSingleTradeCenter()

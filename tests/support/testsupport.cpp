@@ -30,7 +30,10 @@ LeftoverCheck::LeftoverCheck(std::function<QStringList()> liveReferences)
 
 LeftoverCheck::~LeftoverCheck()
 {
-    QApplication::processEvents(); // let deferred deletions run first
+    // Let deferred deletions run first: processEvents() alone leaves those
+    // posted by the test function itself, outside any event loop, waiting.
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QStringList left = leftovers();
     deleteTopLevelWidgets();
     if (!left.isEmpty())

@@ -22,16 +22,19 @@
 #include "testbench/uFutureSingleTradeTest.h"
 #include "testbench/uLoginForm.h"
 #include "testbench/uTTestThread.h"
-#include "testsupport.h"
+#include "formsupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTimer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -80,6 +83,8 @@ private:
 class tst_LoginWindow : public QObject {
     Q_OBJECT
 private:
+    std::optional<LeftoverCheck> leftovers;
+
     TfrmLogin *openLogin()
     {
         frmMain->btnLogin->click();
@@ -89,17 +94,16 @@ private:
 private Q_SLOTS:
     void init()
     {
+        leftovers.emplace(liveGlobalReferences);
         pbdesk::createStartupForms();
         frmMain->show();
     }
     void cleanup()
     {
+        const auto checkLeftovers = qScopeGuard([this] { leftovers.reset(); }); // last, even after a failure
         QTRY_COMPARE(TTestThread::liveCount(), 0);
         pbdesk::destroyStartupForms();
-        deleteTopLevelWidgets();
         // The window goes with the launcher's Panel2, the ticket and its data center with it.
-        QVERIFY(!frmLogin);
-        QVERIFY(!frmFutureSingleTradeTest);
         QCOMPARE(liveWidgets<TfrmFutureSingleTradeDataCenter>(), 0);
     }
 
@@ -267,7 +271,8 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         TfrmLogin *form = openLogin();
         auto *w = child<QWidget>(form->dxDockPanel2, name);
-        QVERIFY(w);
+        if (!w)
+            return; // child() has failed the test, naming what is missing
         QCOMPARE(w->parentWidget(), form->dxDockPanel2);
         const QPoint origin = form->dxDockPanel2->contentsRect().topLeft();
         QCOMPARE(w->pos() - origin, position);

@@ -4,10 +4,12 @@
 #include "forms/common/uCommonForm.h"
 #include "platform/kernel/Create.h"
 #include "platform/kernel/Panel.h"
-#include "testsupport.h"
+#include "formsupport.h"
 
 #include <QApplication>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -21,8 +23,12 @@ public:
 
 class tst_CommonForm : public QObject {
     Q_OBJECT
+
+    std::optional<LeftoverCheck> leftovers;
+
 private Q_SLOTS:
-    void cleanup() { deleteTopLevelWidgets(); }
+    void init() { leftovers.emplace(liveGlobalReferences); }
+    void cleanup() { leftovers.reset(); }
 
     void selfEmbedding()
     {

@@ -1,6 +1,6 @@
 // The order pane: two fixed slots flush at the top left of the view.
 
-#include "testsupport.h"
+#include "formsupport.h"
 
 #include "forms/common/uCommonOrderForm.h"
 #include "platform/kernel/Create.h"
@@ -9,12 +9,18 @@
 
 #include <QTest>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 class tst_OrderPane : public QObject {
     Q_OBJECT
+
+    std::optional<LeftoverCheck> leftovers;
+
 private Q_SLOTS:
-    void cleanup() { deleteTopLevelWidgets(); }
+    void init() { leftovers.emplace(liveGlobalReferences); }
+    void cleanup() { leftovers.reset(); }
 
     void slotsSitFlushAtTopLeft_data();
     void slotsSitFlushAtTopLeft();

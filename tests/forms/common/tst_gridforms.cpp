@@ -1,6 +1,6 @@
 // The table-grid views: the entrust grid and the grid inside a layout.
 
-#include "testsupport.h"
+#include "formsupport.h"
 
 #include "forms/common/uCommonGridExForm.h"
 #include "forms/common/uCommonGridForm.h"
@@ -20,6 +20,8 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -90,8 +92,12 @@ QStringList classChain(const QObject *o)
 
 class tst_GridForms : public QObject {
     Q_OBJECT
+
+    std::optional<LeftoverCheck> leftovers;
+
 private Q_SLOTS:
-    void cleanup() { deleteTopLevelWidgets(); }
+    void init() { leftovers.emplace(liveGlobalReferences); }
+    void cleanup() { leftovers.reset(); }
 
     void entrustColumnSet();
     void viewsEmbedThemselves_data();

@@ -10,7 +10,7 @@
 #include "platform/editors/EditRepository.h"
 #include "platform/models/MemTable.h"
 #include "platform/grid/VerticalGrid.h"
-#include "testsupport.h"
+#include "formsupport.h"
 #include "trade/future_single/uFutureSingleTradeOrderHqForm.h"
 
 #include <QAbstractItemModelTester>
@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -54,8 +55,12 @@ std::unique_ptr<QWidget> quoteSlot()
 
 class tst_QuoteLadder : public QObject {
     Q_OBJECT
+
+    std::optional<LeftoverCheck> leftovers;
+
 private Q_SLOTS:
-    void cleanup() { deleteTopLevelWidgets(); }
+    void init() { leftovers.emplace(liveGlobalReferences); }
+    void cleanup() { leftovers.reset(); }
 
     void baseFormIsJoinedAndEmpty();
     void orderInputGridShowsEmptyGrid();

@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 using Kind = pb::DockNodeKind;
 
@@ -87,6 +89,7 @@ class tst_Docking : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init();
     void cleanup();
 
     void buildsTheTreeFromItsTable();
@@ -128,6 +131,7 @@ private:
     QPointer<QWidget> m_host;
     QPointer<pb::DockSite> m_site;
     pb::DockingManager *m_manager = nullptr;
+    std::optional<LeftoverCheck> m_leftovers;
 };
 
 pb::DockSite *tst_Docking::build(std::span<const pb::DockNodeSpec> rows, QSize size)
@@ -153,11 +157,15 @@ QMap<QString, QRect> tst_Docking::panelRects() const
     return rects;
 }
 
+void tst_Docking::init()
+{
+    m_leftovers.emplace();
+}
+
 void tst_Docking::cleanup()
 {
     delete m_host;
-    deleteTopLevelWidgets();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    m_leftovers.reset();
 }
 
 void tst_Docking::buildsTheTreeFromItsTable()

@@ -27,6 +27,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -64,6 +65,7 @@ private:
     std::unique_ptr<pb::MemTable> table;
     std::unique_ptr<QAbstractItemModelTester> tableTester;
     std::unique_ptr<pb::DataSource> source;
+    std::optional<LeftoverCheck> leftovers;
 
     // Name shown, code stored, the code column hidden: like a name lookup.
     pb::LookupComboBoxProperties nameLookup() const
@@ -124,6 +126,7 @@ private:
 private Q_SLOTS:
     void init()
     {
+        leftovers.emplace();
         table = std::make_unique<pb::MemTable>();
         table->setObjectName(u"mdList"_s);
         table->addField(u"mdListCode"_s, u"Code"_s);
@@ -141,12 +144,10 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        const auto left = QApplication::topLevelWidgets();
-        deleteTopLevelWidgets();
-        QVERIFY2(left.isEmpty(), "a test left windows behind");
         source.reset();
         tableTester.reset();
         table.reset();
+        leftovers.reset();
     }
 
     void lookupShowsTheKeysRow_data()

@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -49,8 +51,12 @@ pb::MemTable *makeTable(QObject *parent)
 
 class tst_TableGrid : public QObject {
     Q_OBJECT
+
+    std::optional<LeftoverCheck> leftovers;
+
 private Q_SLOTS:
-    void cleanup() { deleteTopLevelWidgets(); }
+    void init() { leftovers.emplace(); }
+    void cleanup() { leftovers.reset(); }
 
     void headersFromAList();
     void groupByBox_data();

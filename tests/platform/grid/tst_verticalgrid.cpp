@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 using pb::VerticalGrid;
@@ -124,8 +126,12 @@ Spans spansOf(const VerticalGrid *grid, const VerticalGridRow *row, bool header)
 
 class tst_VerticalGrid : public QObject {
     Q_OBJECT
+
+    std::optional<LeftoverCheck> leftovers;
+
 private Q_SLOTS:
-    void cleanup() { deleteTopLevelWidgets(); }
+    void init() { leftovers.emplace(); }
+    void cleanup() { leftovers.reset(); }
 
     void cellLayout_data();
     void cellLayout();

@@ -2,14 +2,23 @@
 // client takes what is left.
 
 #include "platform/kernel/Align.h"
+#include "testsupport.h"
 
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
 
+#include <optional>
+
 class tst_Align : public QObject {
     Q_OBJECT
+
+    std::optional<LeftoverCheck> leftovers;
+
 private Q_SLOTS:
+    void init() { leftovers.emplace(); }
+    void cleanup() { leftovers.reset(); }
+
     // The rule every container follows, alone: what the strip gets and what is
     // left free, including extents larger than what is free, and negative ones.
     void takeStrip_data()

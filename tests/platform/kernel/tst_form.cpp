@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QTest>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -54,13 +56,30 @@ public Q_SLOTS:
 QPointer<TraceForm> traceRef;
 QPointer<FailingConstruction> failingRef;
 
+QStringList liveReferences()
+{
+    QStringList live;
+    if (traceRef)
+        live << u"traceRef"_s;
+    if (failingRef)
+        live << u"failingRef"_s;
+    return live;
+}
+
 } // namespace
 
 class tst_Framework : public QObject {
     Q_OBJECT
+
+    std::optional<LeftoverCheck> leftovers;
+
 private Q_SLOTS:
-    void init() { g_trace.clear(); }
-    void cleanup() { deleteTopLevelWidgets(); }
+    void init()
+    {
+        leftovers.emplace(liveReferences);
+        g_trace.clear();
+    }
+    void cleanup() { leftovers.reset(); }
 
     void reportText_data()
     {

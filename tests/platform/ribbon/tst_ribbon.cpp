@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -98,8 +100,12 @@ QStringList texts(const QList<QToolButton *> &buttons)
 
 class tst_Ribbon : public QObject {
     Q_OBJECT
+
+    std::optional<LeftoverCheck> leftovers;
+
 private Q_SLOTS:
-    void cleanup() { deleteTopLevelWidgets(); }
+    void init() { leftovers.emplace(); }
+    void cleanup() { leftovers.reset(); }
 
     void tabsGroupsAndButtons();
     void barChangesRedrawTheirGroup();

@@ -41,12 +41,14 @@
 #include <QChildEvent>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -208,6 +210,7 @@ class tst_Workspace : public QObject {
 
     std::unique_ptr<DialogRecorder> dialogs;
     std::unique_ptr<ChildAddedRecorder> creations;
+    std::optional<LeftoverCheck> leftovers;
 
     // Start-up, the PB workspace shown, its "FutureSingleTrade" button clicked.
     Workspace *openThroughPb()
@@ -222,19 +225,18 @@ class tst_Workspace : public QObject {
 private Q_SLOTS:
     void init()
     {
+        leftovers.emplace(liveGlobalReferences);
         dialogs = std::make_unique<DialogRecorder>();
         creations = std::make_unique<ChildAddedRecorder>();
     }
     void cleanup()
     {
+        const auto checkLeftovers = qScopeGuard([this] { leftovers.reset(); }); // last, even after a failure
         creations.reset();
         const QStringList reported = dialogs->texts();
         dialogs.reset();
         pbdesk::destroyStartupForms();
-        deleteTopLevelWidgets();
         QVERIFY2(reported.isEmpty(), qPrintable(reported.join(u'\n')));
-        QVERIFY(QApplication::topLevelWidgets().isEmpty());
-        QCOMPARE(liveGlobalReferences(), QStringList());
     }
 
     void firstShowMakesSixViewsInOrder();

@@ -1,7 +1,7 @@
 // The futures order panel: the quote ladder beside the order ticket, both
 // made by the panel's first show and kept for every later one.
 
-#include "testsupport.h"
+#include "formsupport.h"
 
 #include "data/uFutureSingleTradeDataCenterForm.h"
 #include "platform/kernel/Create.h"
@@ -17,11 +17,13 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QToolButton>
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +33,8 @@ class tst_OrderPanel : public QObject {
     std::unique_ptr<DialogRecorder> dialogs;
     std::unique_ptr<pb::Panel> host;
     TfrmFutureSingleTradeOrder *order = nullptr;
+    // The references outlive their views' owners; none may reach the next test.
+    std::optional<LeftoverCheck> leftovers;
 
     // The order panel created into a dock panel's place and shown there.
     void showOrderPanel()
@@ -70,21 +74,19 @@ class tst_OrderPanel : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { dialogs = std::make_unique<DialogRecorder>(); }
+    void init()
+    {
+        leftovers.emplace(liveGlobalReferences);
+        dialogs = std::make_unique<DialogRecorder>();
+    }
     void cleanup()
     {
+        const auto checkLeftovers = qScopeGuard([this] { leftovers.reset(); }); // last, even after a failure
         host.reset();
         order = nullptr;
-        deleteTopLevelWidgets();
-        // The references outlive their views' owners; none may reach the next test.
-        QVERIFY(!frmFutureSingleTradeOrderHq);
-        QVERIFY(!frmFutureSingleTradeOrderInputGrid);
-        QVERIFY(!frmFutureSingleTradeDataCenter);
-        frmFutureSingleTradeOrderHq = nullptr;
-        frmFutureSingleTradeOrderInputGrid = nullptr;
-        frmFutureSingleTradeDataCenter = nullptr;
-        QVERIFY2(dialogs->dialogs.isEmpty(), qPrintable(dialogs->texts().join(u'\n')));
+        const QStringList reported = dialogs->texts();
         dialogs.reset();
+        QVERIFY2(reported.isEmpty(), qPrintable(reported.join(u'\n')));
     }
 
     void showPlacesLadderBesideTicket();

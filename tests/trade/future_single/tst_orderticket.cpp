@@ -2,7 +2,7 @@
 // clicks on cells, the lookups' drop-downs, arrow keys in closed editors and
 // typing. Each ticket sits in a 300 x 237 slot, as in the order panel.
 
-#include "testsupport.h"
+#include "formsupport.h"
 
 #include "data/uFutureSingleTradeDataCenterForm.h"
 #include "platform/kernel/Create.h"
@@ -19,6 +19,7 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
@@ -26,6 +27,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -232,15 +234,21 @@ class tst_OrderTicket : public QObject {
     Q_OBJECT
 
     std::unique_ptr<DialogRecorder> dialogs;
+    // A ticket makes its own data center the global one; both go with the ticket's slot.
+    std::optional<LeftoverCheck> leftovers;
 
 private Q_SLOTS:
-    void init() { dialogs = std::make_unique<DialogRecorder>(); }
+    void init()
+    {
+        leftovers.emplace(liveGlobalReferences);
+        dialogs = std::make_unique<DialogRecorder>();
+    }
     void cleanup()
     {
-        QVERIFY2(dialogs->dialogs.isEmpty(), qPrintable(dialogs->texts().join(u'\n')));
+        const auto checkLeftovers = qScopeGuard([this] { leftovers.reset(); }); // last, even after a failure
+        const QStringList reported = dialogs->texts();
         dialogs.reset();
-        deleteTopLevelWidgets();
-        frmFutureSingleTradeDataCenter = nullptr;
+        QVERIFY2(reported.isEmpty(), qPrintable(reported.join(u'\n')));
     }
 
     void defaultOrder_data();
