@@ -18,6 +18,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <cstdio>
+#include <stdexcept>
+
 using namespace Qt::StringLiterals;
 
 class tst_Launcher : public QObject {
@@ -190,6 +193,32 @@ static int runStartupChild(int argc, char **argv)
     return pbdesk::startUp(app);
 }
 
+// Run as a child process: a start-up that fails, before its first window or
+// after both. The boxes are printed, so that no modal box waits for a click.
+static int runFailingStartup(int argc, char **argv, void (*createForms)())
+{
+    QApplication app(argc, argv);
+    pb::setDialogSink([](pb::DialogKind kind, const QString &text) {
+        std::printf("box %d: %s\n", int(kind), qPrintable(text));
+    });
+    const int code = pbdesk::startUp(app, createForms);
+    std::printf("windows left: %d\n", int(QApplication::topLevelWidgets().size()));
+    return code;
+}
+
+static int runStartupFailsFirst(int argc, char **argv)
+{
+    return runFailingStartup(argc, argv, [] { throw pb::Error(u"no launcher today"_s); });
+}
+
+static int runStartupFailsLast(int argc, char **argv)
+{
+    return runFailingStartup(argc, argv, [] {
+        pbdesk::createStartupForms();
+        throw std::runtime_error("start-up failed");
+    });
+}
+
 class tst_Exit : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -199,11 +228,32 @@ private Q_SLOTS:
         QCOMPARE(child.status, QProcess::NormalExit);
         QCOMPARE(child.exitCode, 0);
     }
+
+    void failedStartUpShowsFatalBoxAndEndsWithOne_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QByteArray>("box");
+        QTest::newRow("before the first window") << u"--startup-fails-first"_s << QByteArray("no launcher today");
+        QTest::newRow("after both windows") << u"--startup-fails-last"_s << QByteArray("start-up failed");
+    }
+    void failedStartUpShowsFatalBoxAndEndsWithOne()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(QByteArray, box);
+        const ChildRun child = runSelf(scenario);
+        QVERIFY2(child.status == QProcess::NormalExit, child.err.constData()); // no std::terminate
+        QCOMPARE(child.exitCode, 1);
+        const QByteArray fatal = "box " + QByteArray::number(int(pb::DialogKind::FatalError)) + ": " + box;
+        QCOMPARE(child.out.split('\n'), (QList<QByteArray>{fatal, "windows left: 0", ""}));
+    }
 };
 
 int main(int argc, char **argv)
 {
-    return testMain(argc, argv, {{"--startup-child", runStartupChild}}, [](int testArgc, char **testArgv) {
+    const std::initializer_list<ChildScenario> scenarios{{"--startup-child", runStartupChild},
+                                                         {"--startup-fails-first", runStartupFailsFirst},
+                                                         {"--startup-fails-last", runStartupFailsLast}};
+    return testMain(argc, argv, scenarios, [](int testArgc, char **testArgv) {
         tst_Launcher launcher;
         tst_Exit exit;
         const int status = QTest::qExec(&launcher, testArgc, testArgv);

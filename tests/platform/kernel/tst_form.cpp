@@ -87,33 +87,44 @@ private Q_SLOTS:
 
     void realBoxesCarryTitleIconAndOneButton_data()
     {
-        QTest::addColumn<bool>("error");
+        QTest::addColumn<int>("kind");
         QTest::addColumn<int>("icon");
-        QTest::newRow("exception report") << true << int(QMessageBox::Critical);
-        QTest::newRow("message dialog") << false << int(QMessageBox::NoIcon);
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("exception report") << int(pb::DialogKind::ErrorReport) << int(QMessageBox::Critical)
+                                          << u"boom."_s << u"exceptionReport"_s;
+        QTest::newRow("message dialog") << int(pb::DialogKind::Message) << int(QMessageBox::NoIcon) << u"boom"_s
+                                        << u"messageDialog"_s;
+        QTest::newRow("fatal error") << int(pb::DialogKind::FatalError) << int(QMessageBox::Critical) << u"boom"_s
+                                     << u"fatalErrorReport"_s;
     }
     void realBoxesCarryTitleIconAndOneButton()
     {
-        QFETCH(bool, error);
+        QFETCH(int, kind);
         QFETCH(int, icon);
-        QString title, text;
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QString title, seenText, seenName;
         int seenIcon = -1;
         int buttons = 0;
         QTimer::singleShot(0, this, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             QVERIFY(box);
             title = box->windowTitle();
-            text = box->text();
+            seenText = box->text();
+            seenName = box->objectName();
             seenIcon = box->icon();
             buttons = int(box->buttons().size());
             box->accept();
         });
-        if (error)
-            pb::reportException(u"boom"_s);
-        else
-            pb::showMessageDialog(u"boom"_s);
+        switch (pb::DialogKind(kind)) {
+        case pb::DialogKind::ErrorReport: pb::reportException(u"boom"_s); break;
+        case pb::DialogKind::Message: pb::showMessageDialog(u"boom"_s); break;
+        case pb::DialogKind::FatalError: pb::reportFatalError(u"boom"_s); break;
+        }
         QCOMPARE(title, QCoreApplication::applicationName());
-        QCOMPARE(text, error ? u"boom."_s : u"boom"_s);
+        QCOMPARE(seenText, text);
+        QCOMPARE(seenName, name);
         QCOMPARE(seenIcon, icon);
         QCOMPARE(buttons, 1);
     }
@@ -127,6 +138,37 @@ private Q_SLOTS:
         QVERIFY(after);
         QCOMPARE(dialogs.texts(), QStringList{u"plain failure."_s});
         QCOMPARE(dialogs.dialogs.first().first, pb::DialogKind::ErrorReport);
+    }
+
+    void mainBlockEndsWithItsCodeOrFatally_data()
+    {
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("fatal");
+        QTest::newRow("returns") << u"returns"_s << 3 << QStringList();
+        QTest::newRow("program error") << u"error"_s << 1 << QStringList{u"cannot start"_s};
+        QTest::newRow("standard exception") << u"standard"_s << 1 << QStringList{u"bad start"_s};
+        QTest::newRow("anything else") << u"other"_s << 1 << QStringList{u"Unknown exception"_s};
+    }
+    void mainBlockEndsWithItsCodeOrFatally()
+    {
+        QFETCH(QString, outcome);
+        QFETCH(int, code);
+        QFETCH(QStringList, fatal);
+        DialogRecorder dialogs;
+        const int exitCode = pb::guardedMain([&outcome]() -> int {
+            if (outcome == u"error")
+                throw pb::Error(u"cannot start"_s);
+            if (outcome == u"standard")
+                throw std::logic_error("bad start");
+            if (outcome == u"other")
+                throw 42;
+            return 3;
+        });
+        QCOMPARE(exitCode, code);
+        QCOMPARE(dialogs.texts(), fatal);
+        for (const auto &d : dialogs.dialogs)
+            QCOMPARE(d.first, pb::DialogKind::FatalError);
     }
 
     void definitionsRootFirstThenMostDerivedFormCreate()
