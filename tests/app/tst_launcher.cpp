@@ -11,6 +11,7 @@
 #include "testsupport.h"
 
 #include <QFrame>
+#include <QImage>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTimer>
@@ -151,6 +152,77 @@ private Q_SLOTS:
         QCOMPARE(button == u"btnTestCreateForm"_s ? static_cast<QWidget *>(frmTestForm.data())
                                                    : static_cast<QWidget *>(frmTestFrame.data()),
                  view);
+    }
+
+    void maximizeAndRestore_data()
+    {
+        QTest::addColumn<bool>("byState"); // else showMaximized() and showNormal()
+        QTest::newRow("showMaximized") << false;
+        QTest::newRow("window state") << true;
+    }
+    void maximizeAndRestore()
+    {
+        QFETCH(bool, byState);
+        DialogRecorder dialogs;
+        frmMain->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frmMain));
+        frmMain->btnTestCreateForm->click();
+        frmMain->btnTestCreateFrame->click();
+        // Not a fixed size, which would take maximise away on X11.
+        QCOMPARE(frmMain->minimumSize(), QSize(597, 283));
+        QCOMPARE(frmMain->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        QVERIFY(!frmMain->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
+
+        const auto checkLayout = [] {
+            const int width = frmMain->width();
+            const int height = frmMain->height();
+            QCOMPARE(frmMain->Panel1->geometry(), QRect(0, 0, width, 41));
+            QCOMPARE(frmMain->Panel2->geometry(), QRect(0, 41, 257, height - 41));
+            QCOMPARE(frmMain->Panel3->geometry(), QRect(width - 277, 41, 277, height - 41));
+            QCOMPARE(frmMain->Panel4->geometry(), QRect(257, 41, width - 257 - 277, height - 41));
+            QCOMPARE(frmTestForm->geometry(), frmMain->Panel2->contentsRect());
+            QCOMPARE(frmTestFrame->geometry(), frmMain->Panel3->contentsRect());
+        };
+        if (byState)
+            frmMain->setWindowState(Qt::WindowMaximized);
+        else
+            frmMain->showMaximized();
+        QTRY_VERIFY(frmMain->width() > 597 && frmMain->height() > 283);
+        QVERIFY(frmMain->isMaximized());
+        checkLayout();
+
+        if (byState)
+            frmMain->setWindowState(Qt::WindowNoState);
+        else
+            frmMain->showNormal();
+        QTRY_COMPARE(frmMain->size(), QSize(597, 283));
+        QVERIFY(!frmMain->isMaximized());
+        checkLayout();
+    }
+
+    void embeddedTestViewsCoverTheirPanel_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("test form") << u"btnTestCreateForm"_s << u"Panel2"_s;
+        QTest::newRow("test frame") << u"btnTestCreateFrame"_s << u"Panel3"_s;
+    }
+    void embeddedTestViewsCoverTheirPanel()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, host);
+        DialogRecorder dialogs;
+        frmMain->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frmMain));
+        child<QPushButton>(frmMain, button)->click();
+        auto *panel = child<pb::Panel>(frmMain, host);
+        QWidget *view = button == u"btnTestCreateForm"_s ? static_cast<QWidget *>(frmTestForm.data())
+                                                         : static_cast<QWidget *>(frmTestFrame.data());
+        QCOMPARE(view->geometry(), panel->contentsRect());
+        // The panel shows the view's own picture there: its caption does not
+        // show through between the editors.
+        const auto picture = [](const QPixmap &pixmap) { return pixmap.toImage().convertToFormat(QImage::Format_RGB32); };
+        QCOMPARE(picture(panel->grab(view->geometry())), picture(view->grab()));
     }
 
     void testEditorsStandInAColumn_data()
