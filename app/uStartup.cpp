@@ -3,6 +3,7 @@
 #include "app/uMainForm.h"
 #include "app/uPbForm.h"
 #include "platform/kernel/Create.h"
+#include "platform/kernel/Guard.h"
 
 #include <QApplication>
 
@@ -35,13 +36,16 @@ void destroyStartupForms()
     pb::Form::setMainForm(nullptr);
 }
 
-int startUp(QApplication &app)
+int startUp(QApplication &app, void (*createForms)())
 {
     // Only the launcher ends the process, whatever else is open.
     app.setQuitOnLastWindowClosed(false);
-    createStartupForms();
-    frmMain->show();
-    const int code = app.exec();
+    const int code = pb::guardedMain([&app, createForms] {
+        createForms();
+        frmMain->show();
+        return app.exec();
+    });
+    // Also after a failed start-up: what was made goes with its owner.
     destroyStartupForms();
     return code;
 }

@@ -16,8 +16,10 @@ void createStartupForms();
 // as the application does at the end of the run.
 void destroyStartupForms();
 
-// The whole run: the start-up forms, the event loop until the launcher is
-// closed, then the forms the application owns are destroyed. Returns the exit code.
-int startUp(QApplication &app);
+// The whole run: createForms (the start-up forms), the event loop until the
+// launcher is closed, then the forms the application owns are destroyed.
+// Returns the exit code: 0, or 1 after the fatal-error box when an exception
+// escapes the sequence.
+int startUp(QApplication &app, void (*createForms)() = createStartupForms);
 
 } // namespace pbdesk

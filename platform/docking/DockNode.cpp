@@ -17,6 +17,7 @@ namespace pb {
 struct DockNode::Private {
     DockingType dockingType = dtClient;
     int extent = 0;
+    int designExtent = 0;
     int originalWidth = 0;
     int originalHeight = 0;
     bool allowFloating = true;
@@ -89,11 +90,17 @@ int DockNode::extent() const
 
 void DockNode::setExtent(int extent)
 {
+    d->designExtent = extent;
     if (d->extent == extent)
         return;
     d->extent = extent;
     d->syncFloatingExtent();
     scheduleRelayout();
+}
+
+int DockNode::designExtent() const
+{
+    return d->designExtent;
 }
 
 int DockNode::originalWidth() const

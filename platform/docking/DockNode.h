@@ -34,7 +34,10 @@ public:
     // Width when docked dtLeft or dtRight, height when dtTop or dtBottom. For a
     // node docked to a side it is also its floating extent across that side.
     int extent() const;
+    // Sets the extent as designed; the layout changes extent() afterwards,
+    // designExtent() stays.
     void setExtent(int extent);
+    int designExtent() const;
     // Floating size (OriginalWidth x OriginalHeight): the size of the node's
     // floating window.
     int originalWidth() const;

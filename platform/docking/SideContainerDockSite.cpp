@@ -111,7 +111,12 @@ bool SideContainerDockSite::hidesWhenEmpty() const
 
 void SideContainerDockSite::dockChildReturned(DockNode *child)
 {
-    // The returning part gets its extent back; the others make room for it.
+    // The returning part gets its extent back and the others make room for
+    // it, but never all of the row: a part that had the row to itself when it
+    // left would squeeze the one that came back before it to nothing. Each
+    // other part keeps a usable length (its design extent, at most an equal
+    // share of the row); when the returning part's last extent does not fit
+    // beside that, it comes back at its design extent.
     if (!takesSpace())
         return;
     const int length = d->orientation == Qt::Horizontal ? contentsRect().width() : contentsRect().height();
@@ -126,7 +131,21 @@ void SideContainerDockSite::dockChildReturned(DockNode *child)
         sizes.append(other->extent());
         minimums.append(dockChildMinimum(other, d->orientation));
     }
-    sizes = distributeLength(sizes, minimums, length - child->extent());
+    if (others.isEmpty())
+        return; // alone, it takes the whole row
+    const int share = length / int(others.size() + 1);
+    const auto usable = [share](const DockNode *part) {
+        return part->designExtent() > 0 ? qMin(part->designExtent(), share) : share;
+    };
+    int room = length;
+    for (int i = 0; i < others.size(); ++i)
+        room -= qMax(minimums[i], usable(others[i]));
+    int extent = child->extent();
+    if (extent <= 0 || extent > room)
+        extent = child->designExtent() > 0 ? child->designExtent() : share;
+    extent = qMax(dockChildMinimum(child, d->orientation), qMin(extent, room));
+    setDockChildExtent(child, extent);
+    sizes = distributeLength(sizes, minimums, length - extent);
     for (int i = 0; i < others.size(); ++i)
         setDockChildExtent(others[i], sizes[i]);
 }

@@ -4,8 +4,10 @@
 // row's length differs from the sum of its parts', the difference is shared
 // equally (integer division) without taking a part below its minimum, and what
 // is left over goes to the first part from the left that is above its minimum.
-// The parts keep the lengths they get as their new extents. A container shows
-// no caption bar of its own.
+// The parts keep the lengths they get as their new extents. A part that comes
+// back (shown again, docked back) gets its last extent, or its design extent
+// when the last one would leave the others less than a usable length. A
+// container shows no caption bar of its own.
 
 #include "docking/DockNode.h"
 

@@ -23,6 +23,9 @@ Form::Form(QWidget *owner)
     : QWidget(owner, Qt::Window)
 {
     setCaption(u"Form"_s);
+    // A child widget paints no background of its own: an embedded form would
+    // let its host's caption show through between its controls.
+    setAutoFillBackground(true);
 }
 
 void Form::setDisplayParent(QWidget *parent)
@@ -73,7 +76,10 @@ void Form::applyBorderStyle()
     if (!isWindow())
         return; // an embedded view draws no frame whatever its style
     if (m_borderStyle == BorderStyle::Single) {
-        setFixedSize(size());
+        // Not a fixed size: on X11 that also takes away maximise. The design
+        // size is the least the layout needs.
+        setMinimumSize(size());
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -94,9 +100,8 @@ QString Form::caption() const
 void Form::setClientSize(int width, int height)
 {
     if (m_borderStyle == BorderStyle::Single && isWindow())
-        setFixedSize(width, height);
-    else
-        resize(width, height);
+        setMinimumSize(width, height);
+    resize(width, height);
 }
 
 void Form::openTables()
@@ -125,13 +130,26 @@ void Form::FormShow()
 {
 }
 
+void Form::setVisible(bool visible)
+{
+    // Qt also sends a show event when a hidden ancestor is shown again; only
+    // the form's own change from hidden to shown owes a run of FormShow. It
+    // runs once the form is on screen, so a form shown inside a hidden page
+    // runs it when the page comes to the front.
+    if (visible != !isHidden())
+        m_showHandlerPending = visible;
+    QWidget::setVisible(visible);
+}
+
 void Form::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // A spontaneous show is the window system restoring a minimized window,
     // not the form turning visible.
-    if (!event->spontaneous())
-        guarded([this] { FormShow(); });
+    if (event->spontaneous() || !m_showHandlerPending)
+        return;
+    m_showHandlerPending = false;
+    guarded([this] { FormShow(); });
 }
 
 void Form::closeEvent(QCloseEvent *event)
@@ -144,6 +162,7 @@ void Form::closeEvent(QCloseEvent *event)
 Frame::Frame(QWidget *owner)
     : QWidget(owner)
 {
+    setAutoFillBackground(true);
 }
 
 void Frame::setAlign(Align align)

@@ -2,7 +2,8 @@
 // The form: a window or an embedded view of the program.
 //
 // A form is created with an owner (its QObject parent, which destroys it) and is
-// a window of its own until it is given a display parent. Its constructor is its
+// a window of its own until it is given a display parent. Embedded, it paints
+// its background over the whole of its host's client area. Its constructor is its
 // definition: a derived class's constructor runs after its base's, so the
 // definitions apply root class first. Create forms with pb::create<T>() only: it
 // opens the tables marked open and then runs the most derived FormCreate, which
@@ -15,6 +16,9 @@
 
 namespace pb {
 
+// None: no frame (and the look of an embedded view). Single: a window that keeps
+// its title bar with system menu, minimise and maximise, and is never made
+// smaller than its design size. Sizeable: a window the user sizes freely.
 enum class BorderStyle { None, Single, Sizeable };
 
 class Form : public QWidget {
@@ -49,10 +53,16 @@ public:
     static void setMainForm(Form *form);
     static Form *mainForm();
 
+    // Keeps track of the form's own change from hidden to shown, the one that
+    // runs FormShow.
+    void setVisible(bool visible) override;
+
 public Q_SLOTS:
     // Creation handler: runs once after the whole definition is applied.
     virtual void FormCreate();
-    // Show handler: runs on every change from hidden to shown.
+    // Show handler: runs every time the form itself turns from hidden to
+    // visible (once it is on screen), not when only an ancestor is shown again
+    // (a tab page brought back, its window re-shown, its panel docked back).
     virtual void FormShow();
 
 protected:
@@ -64,10 +74,11 @@ private:
 
     BorderStyle m_borderStyle = BorderStyle::Sizeable;
     QPointer<QWidget> m_displayParent;
+    bool m_showHandlerPending = false;
 };
 
 // A frame: a view meant to live inside a container, with no border style and
-// no creation or show handler of its own.
+// no creation or show handler of its own. Like a form, it paints its background.
 class Frame : public QWidget {
     Q_OBJECT
 public:

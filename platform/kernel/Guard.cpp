@@ -20,10 +20,11 @@ void showBox(DialogKind kind, const QString &text)
         sink(kind, text);
         return;
     }
-    QMessageBox box(kind == DialogKind::ErrorReport ? QMessageBox::Critical : QMessageBox::NoIcon,
+    QMessageBox box(kind == DialogKind::Message ? QMessageBox::NoIcon : QMessageBox::Critical,
                     applicationTitle(), text, QMessageBox::Ok);
     box.setObjectName(kind == DialogKind::ErrorReport ? u"exceptionReport"_s
-                                                      : u"messageDialog"_s);
+                      : kind == DialogKind::FatalError ? u"fatalErrorReport"_s
+                                                       : u"messageDialog"_s);
     box.exec();
 }
 } // namespace
@@ -60,6 +61,11 @@ void showMessageDialog(const QString &text)
     showBox(DialogKind::Message, text);
 }
 
+void reportFatalError(const QString &message)
+{
+    showBox(DialogKind::FatalError, message);
+}
+
 void setDialogSink(DialogSink sink)
 {
     dialogSink() = std::move(sink);
@@ -82,6 +88,23 @@ bool guarded(const std::function<void()> &f) noexcept
         }
     }
     return false;
+}
+
+int guardedMain(const std::function<int()> &mainBlock) noexcept
+{
+    QString message;
+    try {
+        return mainBlock();
+    } catch (const std::exception &e) {
+        message = QString::fromUtf8(e.what());
+    } catch (...) {
+        message = u"Unknown exception"_s;
+    }
+    try {
+        reportFatalError(message);
+    } catch (...) {
+    }
+    return 1;
 }
 
 } // namespace pb

@@ -25,8 +25,8 @@ QString applicationTitle();
 // ")" or a space; an empty message stays empty.
 QString exceptionReportText(const QString &message);
 
-// The two kinds of modal box the program shows.
-enum class DialogKind { ErrorReport, Message };
+// The kinds of modal box the program shows.
+enum class DialogKind { ErrorReport, Message, FatalError };
 
 // Shows the default exception report: error icon, one OK, titled with the
 // application title.
@@ -34,6 +34,10 @@ void reportException(const QString &message);
 
 // Shows the message dialog: no icon, one OK, titled with the application title.
 void showMessageDialog(const QString &text);
+
+// Shows the fatal-error box of a failed start-up: error icon, one OK, titled
+// with the application title, the exception's text as it is.
+void reportFatalError(const QString &message);
 
 // Replaces the modal boxes by a function (tests record them instead of
 // clicking them away); an empty function restores the real boxes.
@@ -43,6 +47,11 @@ void setDialogSink(DialogSink sink);
 // Runs f; an exception that escapes it is reported and swallowed.
 // Returns whether f ran to its end.
 bool guarded(const std::function<void()> &f) noexcept;
+
+// Runs the program's main block: what it returns is the exit code. An
+// exception that escapes it (it has no event loop around it to report it) is
+// shown in the fatal-error box and the exit code is 1.
+int guardedMain(const std::function<int()> &mainBlock) noexcept;
 
 // Connects a signal to a handler slot of receiver through the guard; the
 // connection dies with the receiver.

@@ -11,6 +11,7 @@
 #include "formsupport.h"
 
 #include <QFrame>
+#include <QImage>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTimer>
@@ -18,7 +19,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <cstdio>
 #include <optional>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -164,6 +167,77 @@ private Q_SLOTS:
                  view);
     }
 
+    void maximizeAndRestore_data()
+    {
+        QTest::addColumn<bool>("byState"); // else showMaximized() and showNormal()
+        QTest::newRow("showMaximized") << false;
+        QTest::newRow("window state") << true;
+    }
+    void maximizeAndRestore()
+    {
+        QFETCH(bool, byState);
+        DialogRecorder dialogs;
+        frmMain->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frmMain));
+        frmMain->btnTestCreateForm->click();
+        frmMain->btnTestCreateFrame->click();
+        // Not a fixed size, which would take maximise away on X11.
+        QCOMPARE(frmMain->minimumSize(), QSize(597, 283));
+        QCOMPARE(frmMain->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        QVERIFY(!frmMain->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
+
+        const auto checkLayout = [] {
+            const int width = frmMain->width();
+            const int height = frmMain->height();
+            QCOMPARE(frmMain->Panel1->geometry(), QRect(0, 0, width, 41));
+            QCOMPARE(frmMain->Panel2->geometry(), QRect(0, 41, 257, height - 41));
+            QCOMPARE(frmMain->Panel3->geometry(), QRect(width - 277, 41, 277, height - 41));
+            QCOMPARE(frmMain->Panel4->geometry(), QRect(257, 41, width - 257 - 277, height - 41));
+            QCOMPARE(frmTestForm->geometry(), frmMain->Panel2->contentsRect());
+            QCOMPARE(frmTestFrame->geometry(), frmMain->Panel3->contentsRect());
+        };
+        if (byState)
+            frmMain->setWindowState(Qt::WindowMaximized);
+        else
+            frmMain->showMaximized();
+        QTRY_VERIFY(frmMain->width() > 597 && frmMain->height() > 283);
+        QVERIFY(frmMain->isMaximized());
+        checkLayout();
+
+        if (byState)
+            frmMain->setWindowState(Qt::WindowNoState);
+        else
+            frmMain->showNormal();
+        QTRY_COMPARE(frmMain->size(), QSize(597, 283));
+        QVERIFY(!frmMain->isMaximized());
+        checkLayout();
+    }
+
+    void embeddedTestViewsCoverTheirPanel_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("test form") << u"btnTestCreateForm"_s << u"Panel2"_s;
+        QTest::newRow("test frame") << u"btnTestCreateFrame"_s << u"Panel3"_s;
+    }
+    void embeddedTestViewsCoverTheirPanel()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, host);
+        DialogRecorder dialogs;
+        frmMain->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frmMain));
+        child<QPushButton>(frmMain, button)->click();
+        auto *panel = child<pb::Panel>(frmMain, host);
+        QWidget *view = button == u"btnTestCreateForm"_s ? static_cast<QWidget *>(frmTestForm.data())
+                                                         : static_cast<QWidget *>(frmTestFrame.data());
+        QCOMPARE(view->geometry(), panel->contentsRect());
+        // The panel shows the view's own picture there: its caption does not
+        // show through between the editors.
+        const auto picture = [](const QPixmap &pixmap) { return pixmap.toImage().convertToFormat(QImage::Format_RGB32); };
+        QCOMPARE(picture(panel->grab(view->geometry())), picture(view->grab()));
+    }
+
     void testEditorsStandInAColumn_data()
     {
         QTest::addColumn<bool>("frame");
@@ -204,6 +278,32 @@ static int runStartupChild(int argc, char **argv)
     return pbdesk::startUp(app);
 }
 
+// Run as a child process: a start-up that fails, before its first window or
+// after both. The boxes are printed, so that no modal box waits for a click.
+static int runFailingStartup(int argc, char **argv, void (*createForms)())
+{
+    QApplication app(argc, argv);
+    pb::setDialogSink([](pb::DialogKind kind, const QString &text) {
+        std::printf("box %d: %s\n", int(kind), qPrintable(text));
+    });
+    const int code = pbdesk::startUp(app, createForms);
+    std::printf("windows left: %d\n", int(QApplication::topLevelWidgets().size()));
+    return code;
+}
+
+static int runStartupFailsFirst(int argc, char **argv)
+{
+    return runFailingStartup(argc, argv, [] { throw pb::Error(u"no launcher today"_s); });
+}
+
+static int runStartupFailsLast(int argc, char **argv)
+{
+    return runFailingStartup(argc, argv, [] {
+        pbdesk::createStartupForms();
+        throw std::runtime_error("start-up failed");
+    });
+}
+
 class tst_Exit : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -213,11 +313,32 @@ private Q_SLOTS:
         QCOMPARE(child.status, QProcess::NormalExit);
         QCOMPARE(child.exitCode, 0);
     }
+
+    void failedStartUpShowsFatalBoxAndEndsWithOne_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QByteArray>("box");
+        QTest::newRow("before the first window") << u"--startup-fails-first"_s << QByteArray("no launcher today");
+        QTest::newRow("after both windows") << u"--startup-fails-last"_s << QByteArray("start-up failed");
+    }
+    void failedStartUpShowsFatalBoxAndEndsWithOne()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(QByteArray, box);
+        const ChildRun child = runSelf(scenario);
+        QVERIFY2(child.status == QProcess::NormalExit, child.err.constData()); // no std::terminate
+        QCOMPARE(child.exitCode, 1);
+        const QByteArray fatal = "box " + QByteArray::number(int(pb::DialogKind::FatalError)) + ": " + box;
+        QCOMPARE(child.out.split('\n'), (QList<QByteArray>{fatal, "windows left: 0", ""}));
+    }
 };
 
 int main(int argc, char **argv)
 {
-    return testMain(argc, argv, {{"--startup-child", runStartupChild}}, [](int testArgc, char **testArgv) {
+    const std::initializer_list<ChildScenario> scenarios{{"--startup-child", runStartupChild},
+                                                         {"--startup-fails-first", runStartupFailsFirst},
+                                                         {"--startup-fails-last", runStartupFailsLast}};
+    return testMain(argc, argv, scenarios, [](int testArgc, char **testArgv) {
         tst_Launcher launcher;
         tst_Exit exit;
         const int status = QTest::qExec(&launcher, testArgc, testArgv);

@@ -112,6 +112,8 @@ private Q_SLOTS:
     void panelBehindTabContainerShowsWhenItCloses();
     void closingHidesPanelAndGivesSpace_data();
     void closingHidesPanelAndGivesSpace();
+    void reopenedPartsShareTheRow_data();
+    void reopenedPartsShareTheRow();
     void closingActiveTabShowsNextPage();
     void floatsAtFloatingSizeAndDocksBack_data();
     void floatsAtFloatingSizeAndDocksBack();
@@ -559,6 +561,59 @@ void tst_Docking::closingHidesPanelAndGivesSpace()
     QCOMPARE(panelRects(), before);
     for (const auto &view : std::as_const(views))
         QVERIFY(view->isVisible());
+}
+
+void tst_Docking::reopenedPartsShareTheRow_data()
+{
+    QTest::addColumn<QStringList>("closed");   // in closing order
+    QTest::addColumn<QStringList>("reopened"); // in reopening order
+    const QList<QPair<QString, QStringList>> rows = {
+        {u"Order | Position"_s, {u"pnlOrder"_s, u"pnlPosition"_s}},
+        {u"tab group | Deal"_s, {u"dxTabContainerDockSite1"_s, u"pnlDeal"_s}},
+    };
+    for (const auto &[row, parts] : rows) {
+        const QStringList leftFirst = parts;
+        const QStringList rightFirst{parts[1], parts[0]};
+        QTest::addRow("%s: left closed, back", qPrintable(row)) << QStringList{parts[0]} << QStringList{parts[0]};
+        QTest::addRow("%s: right closed, back", qPrintable(row)) << QStringList{parts[1]} << QStringList{parts[1]};
+        QTest::addRow("%s: left then right, back as closed", qPrintable(row)) << leftFirst << leftFirst;
+        QTest::addRow("%s: left then right, back reversed", qPrintable(row)) << leftFirst << rightFirst;
+        QTest::addRow("%s: right then left, back as closed", qPrintable(row)) << rightFirst << rightFirst;
+        QTest::addRow("%s: right then left, back reversed", qPrintable(row)) << rightFirst << leftFirst;
+    }
+}
+
+void tst_Docking::reopenedPartsShareTheRow()
+{
+    QFETCH(QStringList, closed);
+    QFETCH(QStringList, reopened);
+    QVERIFY(build(kWorkspaceTree, {1360, 739}));
+    const QMap<QString, QRect> before = panelRects();
+    pb::DockNode *row = node(closed.first())->parentNode();
+    const QList<pb::DockNode *> parts = row->dockChildren();
+    for (const QString &name : closed)
+        QVERIFY(node(name)->close());
+
+    for (const QString &name : reopened) {
+        node(name)->show();
+        // Every part back in the row has a usable width, and together they fill it.
+        int sum = 0;
+        for (pb::DockNode *part : parts) {
+            if (part->isClosed())
+                continue;
+            QVERIFY2(part->width() >= qMin(part->designExtent(), 1360 / 2),
+                     qPrintable(u"%1 is %2 px wide after %3 came back"_s.arg(part->objectName())
+                                    .arg(part->width())
+                                    .arg(name)));
+            sum += part->width();
+        }
+        QCOMPARE(sum, 1360);
+    }
+    // All back: each at its design width, and the row shares a change again.
+    QCOMPARE(panelRects(), before);
+    m_host->resize(1362, 739);
+    QCOMPARE(parts[0]->width(), 521);
+    QCOMPARE(parts[1]->width(), 841);
 }
 
 void tst_Docking::closingActiveTabShowsNextPage()

@@ -5,7 +5,9 @@
 #include "platform/kernel/Panel.h"
 #include "testsupport.h"
 
+#include <QImage>
 #include <QMessageBox>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTest>
 
@@ -106,33 +108,44 @@ private Q_SLOTS:
 
     void realBoxesCarryTitleIconAndOneButton_data()
     {
-        QTest::addColumn<bool>("error");
+        QTest::addColumn<int>("kind");
         QTest::addColumn<int>("icon");
-        QTest::newRow("exception report") << true << int(QMessageBox::Critical);
-        QTest::newRow("message dialog") << false << int(QMessageBox::NoIcon);
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("exception report") << int(pb::DialogKind::ErrorReport) << int(QMessageBox::Critical)
+                                          << u"boom."_s << u"exceptionReport"_s;
+        QTest::newRow("message dialog") << int(pb::DialogKind::Message) << int(QMessageBox::NoIcon) << u"boom"_s
+                                        << u"messageDialog"_s;
+        QTest::newRow("fatal error") << int(pb::DialogKind::FatalError) << int(QMessageBox::Critical) << u"boom"_s
+                                     << u"fatalErrorReport"_s;
     }
     void realBoxesCarryTitleIconAndOneButton()
     {
-        QFETCH(bool, error);
+        QFETCH(int, kind);
         QFETCH(int, icon);
-        QString title, text;
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QString title, seenText, seenName;
         int seenIcon = -1;
         int buttons = 0;
         QTimer::singleShot(0, this, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             QVERIFY(box);
             title = box->windowTitle();
-            text = box->text();
+            seenText = box->text();
+            seenName = box->objectName();
             seenIcon = box->icon();
             buttons = int(box->buttons().size());
             box->accept();
         });
-        if (error)
-            pb::reportException(u"boom"_s);
-        else
-            pb::showMessageDialog(u"boom"_s);
+        switch (pb::DialogKind(kind)) {
+        case pb::DialogKind::ErrorReport: pb::reportException(u"boom"_s); break;
+        case pb::DialogKind::Message: pb::showMessageDialog(u"boom"_s); break;
+        case pb::DialogKind::FatalError: pb::reportFatalError(u"boom"_s); break;
+        }
         QCOMPARE(title, QCoreApplication::applicationName());
-        QCOMPARE(text, error ? u"boom."_s : u"boom"_s);
+        QCOMPARE(seenText, text);
+        QCOMPARE(seenName, name);
         QCOMPARE(seenIcon, icon);
         QCOMPARE(buttons, 1);
     }
@@ -146,6 +159,37 @@ private Q_SLOTS:
         QVERIFY(after);
         QCOMPARE(dialogs.texts(), QStringList{u"plain failure."_s});
         QCOMPARE(dialogs.dialogs.first().first, pb::DialogKind::ErrorReport);
+    }
+
+    void mainBlockEndsWithItsCodeOrFatally_data()
+    {
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("fatal");
+        QTest::newRow("returns") << u"returns"_s << 3 << QStringList();
+        QTest::newRow("program error") << u"error"_s << 1 << QStringList{u"cannot start"_s};
+        QTest::newRow("standard exception") << u"standard"_s << 1 << QStringList{u"bad start"_s};
+        QTest::newRow("anything else") << u"other"_s << 1 << QStringList{u"Unknown exception"_s};
+    }
+    void mainBlockEndsWithItsCodeOrFatally()
+    {
+        QFETCH(QString, outcome);
+        QFETCH(int, code);
+        QFETCH(QStringList, fatal);
+        DialogRecorder dialogs;
+        const int exitCode = pb::guardedMain([&outcome]() -> int {
+            if (outcome == u"error")
+                throw pb::Error(u"cannot start"_s);
+            if (outcome == u"standard")
+                throw std::logic_error("bad start");
+            if (outcome == u"other")
+                throw 42;
+            return 3;
+        });
+        QCOMPARE(exitCode, code);
+        QCOMPARE(dialogs.texts(), fatal);
+        for (const auto &d : dialogs.dialogs)
+            QCOMPARE(d.first, pb::DialogKind::FatalError);
     }
 
     void definitionsRootFirstThenMostDerivedFormCreate()
@@ -199,6 +243,103 @@ private Q_SLOTS:
         QVERIFY(form->isVisible());
         QCOMPARE(dialogs.texts(), QStringList{u"show failed."_s});
         delete form;
+    }
+
+    void showHandlerRunsWhenTheFormItselfTurnsVisible_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("runs"); // of FormShow, counting the first showing
+        QTest::newRow("its window hidden and shown again") << u"window"_s << 1;
+        QTest::newRow("its tab page switched away and back") << u"tab"_s << 1;
+        QTest::newRow("its host torn out and put back") << u"move"_s << 1;
+        QTest::newRow("the form hidden and shown again") << u"form"_s << 2;
+        QTest::newRow("the form closed and shown again") << u"close"_s << 2;
+        QTest::newRow("the form shown again behind its page") << u"behind"_s << 2;
+    }
+    void showHandlerRunsWhenTheFormItselfTurnsVisible()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, runs);
+        QWidget window;
+        auto *tabs = new QTabWidget(&window);
+        tabs->resize(300, 200);
+        auto *host = new pb::Panel(nullptr, u"host"_s);
+        tabs->addTab(host, u"first"_s);
+        tabs->addTab(new QWidget, u"second"_s);
+        auto *form = pb::create<TraceForm>(host);
+        pb::embed(form, host);
+        form->show();
+        QCOMPARE(g_trace.count(u"FormShow"_s), 0); // not on screen yet
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(g_trace.count(u"FormShow"_s), 1);
+
+        if (change == u"window") {
+            window.hide();
+            window.show();
+        } else if (change == u"tab") {
+            tabs->setCurrentIndex(1);
+            QVERIFY(!form->isVisible());
+            tabs->setCurrentIndex(0);
+        } else if (change == u"move") {
+            // As a dock panel floats into a window of its own and docks back.
+            QWidget floating;
+            host->setParent(&floating);
+            host->show();
+            floating.show();
+            QVERIFY(form->isVisible());
+            tabs->insertTab(0, host, u"first"_s);
+            tabs->setCurrentIndex(0);
+        } else if (change == u"form" || change == u"close") {
+            if (change == u"form")
+                form->hide();
+            else
+                QVERIFY(form->close());
+            QVERIFY(form->isHidden());
+            form->show();
+        } else if (change == u"behind") {
+            // Shown while its page is behind: it runs when the page comes to the front.
+            form->hide();
+            tabs->setCurrentIndex(1);
+            form->show();
+            QCOMPARE(g_trace.count(u"FormShow"_s), 1);
+            tabs->setCurrentIndex(0);
+        }
+        QVERIFY(form->isVisible());
+        QCOMPARE(g_trace.count(u"FormShow"_s), runs);
+    }
+
+    void embeddedViewCoversItsHost_data()
+    {
+        QTest::addColumn<bool>("frame");
+        QTest::newRow("form") << false;
+        QTest::newRow("frame") << true;
+    }
+    void embeddedViewCoversItsHost()
+    {
+        QFETCH(bool, frame);
+        pb::Panel host(nullptr, u"CAPTION SHOWS THROUGH"_s);
+        host.resize(240, 120);
+        QWidget *view = nullptr;
+        if (frame) {
+            auto *f = new pb::Frame(&host);
+            f->setAlign(pb::Align::Client);
+            view = f;
+        } else {
+            auto *form = pb::create<pb::Form>(&host);
+            pb::embed(form, &host);
+            view = form;
+        }
+        view->show();
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCOMPARE(view->geometry(), host.contentsRect());
+        // What the host shows where the view lies is the view's own picture.
+        const auto picture = [](const QPixmap &pixmap) { return pixmap.toImage().convertToFormat(QImage::Format_RGB32); };
+        const QImage own = picture(view->grab());
+        QCOMPARE(picture(host.grab(view->geometry())), own);
+        view->hide(); // the caption is there to be covered
+        QVERIFY(picture(host.grab(view->geometry())) != own);
     }
 
     void ownedWindowIsItsOwnWindow()

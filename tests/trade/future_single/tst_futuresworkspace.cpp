@@ -249,6 +249,8 @@ private Q_SLOTS:
     void floatingAndDockingBack_data();
     void floatingAndDockingBack();
     void floatingTabPageAndDockingBack();
+    void showHandlersRunWhenTheFormItselfTurnsVisible_data();
+    void showHandlersRunWhenTheFormItselfTurnsVisible();
     void roadOfOneRequest();
 };
 
@@ -567,6 +569,70 @@ void tst_Workspace::floatingTabPageAndDockingBack()
     QVERIFY(frmFutureSingleTradeUndeal->isVisible());
     QCOMPARE(frmFutureSingleTradeUndeal->geometry(), w->pnlUndeal->contentsRect());
     QCOMPARE(rectIn(tabs, w->dxDockSite1), groupRect);
+}
+
+void tst_Workspace::showHandlersRunWhenTheFormItselfTurnsVisible_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("workspaceRuns"); // the workspace's FormShow
+    QTest::addColumn<bool>("orderRuns");     // the order panel's FormShow
+    QTest::newRow("PB page switched away and back") << u"page"_s << false << false;
+    QTest::newRow("PB workspace closed and shown again") << u"pb"_s << false << false;
+    QTest::newRow("Order panel floated and docked back") << u"float"_s << false << false;
+    QTest::newRow("Order panel closed and reopened") << u"close"_s << false << false;
+    QTest::newRow("workspace hidden and shown") << u"workspace"_s << true << false;
+    QTest::newRow("order panel hidden and shown") << u"order"_s << false << true;
+}
+
+void tst_Workspace::showHandlersRunWhenTheFormItselfTurnsVisible()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, workspaceRuns);
+    QFETCH(bool, orderRuns);
+    Workspace *w = openThroughPb();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(frmPb));
+    // Each handler shows its views again: a view hidden beforehand tells
+    // whether the handler ran.
+    frmFutureSingleTradeFund->hide();
+    frmFutureSingleTradeOrderHq->hide();
+    const QList<QObject *> owners = panelsOf(w)
+                                    << frmFutureSingleTradeOrder->pnlHq << frmFutureSingleTradeOrder->pnlInput;
+    const qsizetype added = creations->countIn(owners);
+
+    if (change == u"page") {
+        QTabBar *tabBar = frmPb->dsMain->findChild<pb::TabContainerDockSite *>(u"tdsMain"_s)->tabBar();
+        QTest::mouseClick(tabBar, Qt::LeftButton, {}, tabBar->tabRect(1).center());
+        QVERIFY(!w->isVisible());
+        QTest::mouseClick(tabBar, Qt::LeftButton, {}, tabBar->tabRect(0).center());
+    } else if (change == u"pb") {
+        frmPb->close();
+        QVERIFY(!w->isVisible());
+        frmPb->show();
+    } else if (change == u"float" || change == u"close") {
+        const QString button = change == u"float" ? u"btnFloat"_s : u"btnClose"_s;
+        QTest::mouseClick(captionButton(w->pnlOrder->captionBar(), button), Qt::LeftButton);
+        if (change == u"float") {
+            QVERIFY(w->pnlOrder->isFloating());
+            QTest::mouseClick(captionButton(w->pnlOrder->floatingWindow()->captionBar(), u"btnDock"_s),
+                              Qt::LeftButton);
+            QVERIFY(!w->pnlOrder->isFloating());
+        } else {
+            QVERIFY(!frmFutureSingleTradeOrder->isVisible());
+            w->pnlOrder->show();
+        }
+    } else if (change == u"workspace") {
+        w->hide();
+        w->show();
+    } else if (change == u"order") {
+        frmFutureSingleTradeOrder->hide();
+        frmFutureSingleTradeOrder->show();
+    }
+    QVERIFY(w->isVisible());
+    QVERIFY(frmFutureSingleTradeOrder->isVisible());
+    QCOMPARE(!frmFutureSingleTradeFund->isHidden(), workspaceRuns);
+    QCOMPARE(!frmFutureSingleTradeOrderHq->isHidden(), orderRuns);
+    QCOMPARE(creations->countIn(owners), added);
 }
 
 void tst_Workspace::roadOfOneRequest()
