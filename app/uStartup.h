@@ -1,9 +1,30 @@
 #pragma once
 // The start-up sequence of the workstation.
 
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
 class QApplication;
 
 namespace pbdesk {
+
+// What the command line asks for. No arguments: the workstation as always.
+struct StartOptions {
+    enum class Venue { None, Sim };
+    Venue venue = Venue::None;
+    std::optional<quint32> seed; // --seed N; without it the simulated venue draws one
+    // Not empty when the arguments are not understood: what is wrong, in one line.
+    QString error;
+};
+
+// Reads the arguments after the program's name: none, or "--venue sim" with
+// an optional "--seed N" (N from 0 to 4294967295), each also as --name=value.
+StartOptions parseStartOptions(const QStringList &arguments);
+
+// How to call the program, for the line that reports an error.
+QString startUsage();
 
 // Whether the platform has a display to open windows on.
 bool displayAvailable();
@@ -19,7 +40,8 @@ void destroyStartupForms();
 // The whole run: createForms (the start-up forms), the event loop until the
 // launcher is closed, then the forms the application owns are destroyed.
 // Returns the exit code: 0, or 1 after the fatal-error box when an exception
-// escapes the sequence.
-int startUp(QApplication &app, void (*createForms)() = createStartupForms);
+// escapes the sequence. With a venue, the desk core trades on it for the
+// length of the run.
+int startUp(QApplication &app, const StartOptions &options = {}, void (*createForms)() = createStartupForms);
 
 } // namespace pbdesk

@@ -286,7 +286,7 @@ static int runFailingStartup(int argc, char **argv, void (*createForms)())
     pb::setDialogSink([](pb::DialogKind kind, const QString &text) {
         std::printf("box %d: %s\n", int(kind), qPrintable(text));
     });
-    const int code = pbdesk::startUp(app, createForms);
+    const int code = pbdesk::startUp(app, {}, createForms);
     std::printf("windows left: %d\n", int(QApplication::topLevelWidgets().size()));
     return code;
 }

@@ -1,0 +1,86 @@
+#pragma once
+// The desk: sends the operator's orders to a venue and keeps what comes back
+// in its stores. Every order sent becomes an entrust under a new serial number,
+// unique and increasing, and ends in exactly one final state. Buys freeze funds
+// and closes hold back position until they end; fills move positions and funds.
+//
+// Funds follow cash: a buy pays price times amount, a sell receives it, opening
+// or closing alike. A buy freezes its price times amount (a market-type, own-
+// best or last order its limit up times amount) and gives back what it no
+// longer needs as it deals and when it ends.
+
+#include "DealStore.h"
+#include "EntrustStore.h"
+#include "FundStore.h"
+#include "Order.h"
+#include "PositionStore.h"
+#include "QuoteStore.h"
+#include "ReferenceData.h"
+#include "Venue.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+
+namespace desk {
+
+class Desk final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr Cents DefaultBalance = 1'000'000'000; // 10 000 000.00 an asset unit
+
+    // Trades on venue, which it does not own, each asset unit starting with
+    // balance; the stores are its children.
+    Desk(const ReferenceData &reference, Venue *venue, Cents balance = DefaultBalance, QObject *parent = nullptr);
+    ~Desk() override;
+    Q_DISABLE_COPY_MOVE(Desk)
+
+    const ReferenceData &reference() const;
+    Venue *venue() const;
+    EntrustStore *entrusts() const;
+    DealStore *deals() const;
+    PositionStore *positions() const;
+    FundStore *funds() const;
+    QuoteStore *quotes() const;
+
+    // Why sending the order now would be refused, by the venue's check or for
+    // want of funds or position; empty when it would go. For the ticket, before
+    // anything is sent.
+    QString check(const Order &order) const;
+    // Sends the order and returns its serial. An order the venue's check
+    // refuses goes to the venue, which rejects it; one the funds or positions
+    // cannot carry is rejected here and never leaves.
+    qint64 send(const Order &order);
+    // Asks the venue to cancel an open entrust; false, asking nothing, when it
+    // cannot be withdrawn.
+    bool cancel(qint64 serial);
+
+    // Answers the desk did not take: for an unknown serial, a state they cannot
+    // follow from, a fill larger than the rest, or a fill already taken. Each is
+    // also a warning on the log.
+    int ignoredAnswers() const;
+
+private:
+    void onEntrustUpdated(const desk::EntrustUpdate &update);
+    void onDealt(const desk::Fill &fill);
+    void onQuoted(const desk::Quote &quote);
+    // Why the funds or positions cannot carry a valid order; its freeze price for a buy.
+    QString bookProblem(const Order &order, Cents *freezePrice) const;
+    // Gives back what an entrust that has just ended still holds.
+    void release(const EntrustRecord &entrust);
+    void ignore(const char *what, qint64 serial);
+
+    ReferenceData m_reference;
+    QPointer<Venue> m_venue;
+    EntrustStore *m_entrusts;
+    DealStore *m_deals;
+    PositionStore *m_positions;
+    FundStore *m_funds;
+    QuoteStore *m_quotes;
+    qint64 m_lastSerial = 0;
+    qint64 m_lastDeal = 0;
+    QSet<QString> m_dealIds;
+    int m_ignored = 0;
+};
+
+} // namespace desk

@@ -1,0 +1,17 @@
+#pragma once
+// The entrust column set: the 116 field names of an entrust record, in the
+// order every entrust grid shows them. The names are the contract between the
+// stores and the views that show them.
+
+#include <QStringList>
+
+namespace desk {
+
+inline constexpr int EntrustFieldCount = 116;
+
+const QStringList &entrustFieldNames();
+
+// The column of a field name, or -1.
+int entrustFieldColumn(const QString &fieldName);
+
+} // namespace desk

@@ -1,0 +1,40 @@
+#pragma once
+// Every entrust of the desk, one row each in serial order, and the only way
+// their status moves (see Codes.h): each change below refuses, returning false
+// and changing nothing, what the entrust's status does not allow, so that an
+// entrust reaches exactly one final state and keeps it.
+
+#include "EntrustTable.h"
+
+namespace desk {
+
+class EntrustStore final : public EntrustTable {
+    Q_OBJECT
+public:
+    using EntrustTable::EntrustTable;
+
+    // A new entrust, Unreported; its serial must be above every one before it.
+    bool add(const EntrustRecord &entrust);
+    // Null when no entrust has that serial.
+    const EntrustRecord *find(qint64 serial) const;
+    int rowOf(qint64 serial) const; // -1 when none
+
+    // Unreported: sent to the venue.
+    bool markSent(qint64 serial, const QDateTime &time);
+    // Unreported to Reported, working at price under the venue's number.
+    bool acknowledge(qint64 serial, Cents price, const QString &confirmNo, const QDateTime &time);
+    // Unreported to Rejected.
+    bool reject(qint64 serial, const QString &cause, const QDateTime &time);
+    // Open to Cancelled, or PartCancelled when some was dealt; the rest is the cancelled amount.
+    bool cancel(qint64 serial, const QDateTime &time);
+    // Open, and amount at most what remains: adds the fill; PartDealt, or Dealt when nothing remains.
+    bool fill(qint64 serial, qint64 amount, Cents price, const QDateTime &time);
+    // What it still holds: funds frozen by a buy, position held back by a close.
+    bool setHeld(qint64 serial, Cents frozen, qint64 heldBack);
+
+private:
+    template <class Change>
+    bool change(qint64 serial, Change &&change);
+};
+
+} // namespace desk

@@ -1,0 +1,58 @@
+#pragma once
+// Where orders go: a venue takes the desk's orders under the desk's serial
+// numbers and answers with entrust updates, fills and quotes. The simulated
+// venue implements it; so does any gateway to a real one.
+
+#include "Codes.h"
+#include "Order.h"
+#include "Quote.h"
+
+#include <QObject>
+#include <QString>
+
+namespace desk {
+
+// The venue's word on an order. The status is Reported (acknowledged, with
+// the price it works at and the venue's own number), Rejected (with the cause)
+// or Cancelled / PartCancelled (the rest of it no longer works). Fills come as
+// Fill; PartDealt and Dealt follow from them.
+struct EntrustUpdate {
+    qint64 serial = 0;
+    EntrustStatus status = EntrustStatus::Reported;
+    Cents price = 0;      // Reported: the price it works at; 0 for a market-type order
+    QString confirmNo;    // Reported: the venue's number for the order
+    QString revokeCause;  // Rejected: why
+};
+
+// One fill of an order. dealId is the venue's, unique among its fills.
+struct Fill {
+    qint64 serial = 0;
+    QString dealId;
+    qint64 amount = 0;
+    Cents price = 0;
+};
+
+class Venue : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // "sim", ...: how the status bar names it.
+    virtual QString name() const = 0;
+    virtual bool isRunning() const = 0;
+
+    // Takes an order under the desk's serial number. The answers come through
+    // the signals, possibly before submit returns.
+    virtual void submit(qint64 serial, const desk::Order &order) = 0;
+    // Asks to cancel an order while it is open; an order no longer open stays
+    // as it ended.
+    virtual void cancel(qint64 serial) = 0;
+
+Q_SIGNALS:
+    void entrustUpdated(const desk::EntrustUpdate &update);
+    void dealt(const desk::Fill &fill);
+    void quoted(const desk::Quote &quote);
+    void runningChanged(bool running);
+};
+
+} // namespace desk

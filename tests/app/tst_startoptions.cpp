@@ -1,0 +1,126 @@
+// The program's options: what they ask for, what is refused, and that a
+// refused option ends the program with exit code 2 before any window.
+
+#include "app/uMainForm.h"
+#include "app/uStartup.h"
+#include "formsupport.h"
+
+#include <QProcess>
+#include <QTimer>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using pbdesk::StartOptions;
+
+class tst_StartOptions : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void parse_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("sim");
+        QTest::addColumn<qint64>("seed"); // -1: none given
+        QTest::addColumn<QString>("error");
+
+        QTest::newRow("nothing") << QStringList{} << false << qint64(-1) << QString();
+        QTest::newRow("--venue sim") << QStringList{u"--venue"_s, u"sim"_s} << true << qint64(-1) << QString();
+        QTest::newRow("--venue=sim") << QStringList{u"--venue=sim"_s} << true << qint64(-1) << QString();
+        QTest::newRow("with a seed") << QStringList{u"--venue"_s, u"sim"_s, u"--seed"_s, u"42"_s} << true << qint64(42) << QString();
+        QTest::newRow("seed first") << QStringList{u"--seed=7"_s, u"--venue"_s, u"sim"_s} << true << qint64(7) << QString();
+        QTest::newRow("seed 0") << QStringList{u"--venue=sim"_s, u"--seed=0"_s} << true << qint64(0) << QString();
+        QTest::newRow("largest seed") << QStringList{u"--venue=sim"_s, u"--seed=4294967295"_s} << true << qint64(4294967295) << QString();
+
+        const auto refused = [](const char *name, const QStringList &arguments, const QString &error) {
+            QTest::newRow(name) << arguments << false << qint64(-1) << error;
+        };
+        refused("unknown option", {u"--bogus"_s}, u"unknown option \"--bogus\""_s);
+        refused("single-dash option", {u"-platform"_s, u"offscreen"_s}, u"unknown option \"-platform\""_s);
+        refused("a bare word", {u"sim"_s}, u"unexpected argument \"sim\""_s);
+        refused("unknown venue", {u"--venue"_s, u"fix"_s}, u"unknown venue \"fix\": the one venue is sim"_s);
+        refused("venue without a value", {u"--venue"_s}, u"--venue needs a venue: sim"_s);
+        refused("venue followed by an option", {u"--venue"_s, u"--seed"_s, u"1"_s}, u"--venue needs a venue: sim"_s);
+        refused("empty venue", {u"--venue="_s}, u"unknown venue \"\": the one venue is sim"_s);
+        refused("venue twice", {u"--venue=sim"_s, u"--venue=sim"_s}, u"--venue is given twice"_s);
+        refused("seed without a venue", {u"--seed"_s, u"5"_s}, u"--seed is for the simulated venue: give --venue sim with it"_s);
+        refused("seed without a value", {u"--venue=sim"_s, u"--seed"_s},
+                u"--seed needs a whole number from 0 to 4294967295, not \"\""_s);
+        refused("negative seed", {u"--venue=sim"_s, u"--seed"_s, u"-1"_s},
+                u"--seed needs a whole number from 0 to 4294967295, not \"-1\""_s);
+        refused("seed too large", {u"--venue=sim"_s, u"--seed=4294967296"_s},
+                u"--seed needs a whole number from 0 to 4294967295, not \"4294967296\""_s);
+        refused("seed not a number", {u"--venue=sim"_s, u"--seed=12a"_s},
+                u"--seed needs a whole number from 0 to 4294967295, not \"12a\""_s);
+        refused("seed twice", {u"--venue=sim"_s, u"--seed=1"_s, u"--seed=2"_s}, u"--seed is given twice"_s);
+    }
+
+    void parse()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, sim);
+        QFETCH(qint64, seed);
+        QFETCH(QString, error);
+        const StartOptions options = pbdesk::parseStartOptions(arguments);
+        QCOMPARE(options.error, error);
+        QCOMPARE(options.venue == StartOptions::Venue::Sim, sim);
+        QCOMPARE(options.seed.has_value(), seed >= 0);
+        if (options.seed)
+            QCOMPARE(qint64(*options.seed), seed);
+        QVERIFY(!options.error.contains(u'\n'));
+    }
+
+    // The program itself, with no display at all: a refused option is
+    // reported before a window could be opened.
+    void aRefusedOptionEndsWithTwo_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("unknown option") << QStringList{u"--bogus"_s} << u"unknown option \"--bogus\""_s;
+        QTest::newRow("malformed seed") << QStringList{u"--venue"_s, u"sim"_s, u"--seed"_s, u"x"_s}
+                                        << u"--seed needs a whole number from 0 to 4294967295, not \"x\""_s;
+    }
+
+    void aRefusedOptionEndsWithTwo()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, error);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+            environment.remove(name);
+        program.setProcessEnvironment(environment);
+        program.start(QString::fromUtf8(PBDESK_EXECUTABLE), arguments);
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 2);
+        QCOMPARE(program.readAllStandardOutput(), QByteArray());
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        QCOMPARE(err, u"pbdesk: %1 (usage: pbdesk [--venue sim [--seed N]])\n"_s.arg(error));
+    }
+
+    void withTheSimulatedVenueTheRunEndsAsAlways()
+    {
+        const ChildRun child = runSelf(u"--sim-startup-child"_s);
+        QCOMPARE(child.status, QProcess::NormalExit);
+        QCOMPARE(child.exitCode, 0);
+        QVERIFY2(!child.err.contains("desk: ignored"), child.err.constData());
+    }
+};
+
+// Run as a child process: the whole run on the simulated venue, moving fast,
+// until the launcher is closed.
+static int runSimStartupChild(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTimer::singleShot(300, &app, [] { frmMain->close(); });
+    return pbdesk::startUp(app, pbdesk::parseStartOptions({u"--venue"_s, u"sim"_s, u"--seed"_s, u"5"_s}));
+}
+
+int main(int argc, char **argv)
+{
+    return testMain(argc, argv, {{"--sim-startup-child", runSimStartupChild}}, [](int testArgc, char **testArgv) {
+        tst_StartOptions test;
+        return QTest::qExec(&test, testArgc, testArgv);
+    });
+}
+
+#include "tst_startoptions.moc"

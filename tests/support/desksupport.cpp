@@ -1,0 +1,152 @@
+#include "desksupport.h"
+
+#include <QMap>
+
+using namespace Qt::StringLiterals;
+using namespace desk;
+
+ReferenceData sampleReference()
+{
+    ReferenceData reference;
+    reference.products = {{u"100"_s, u"产品1"_s}, {u"101"_s, u"产品2"_s}, {u"103"_s, u"产品3"_s}, {u"104"_s, u"产品4"_s}};
+    reference.assetUnits = {{u"1001"_s, u"单元1"_s, u"100"_s},
+                            {u"1002"_s, u"单元2"_s, u"100"_s},
+                            {u"1003"_s, u"单元3"_s, u"100"_s},
+                            {u"1004"_s, u"单元4"_s, u"101"_s},
+                            {u"1005"_s, u"单元5"_s, u"102"_s}};
+    reference.instruments = {{u"000001SZ"_s, u"2"_s, u"000001"_s, u"深发展A"_s},
+                             {u"609570SH"_s, u"1"_s, u"609570"_s, u"汇澜科技"_s},
+                             {u"600571SH"_s, u"1"_s, u"600571"_s, u"信雅达"_s},
+                             {u"IC1609ZJ"_s, u"7"_s, u"IC1609"_s, u"IC1609"_s}};
+    reference.investTypes = {{u"a"_s, u"投机"_s}, {u"b"_s, u"套保"_s}, {u"c"_s, u"套利"_s}};
+    reference.priceTypes = {{u"1"_s, u"对盘价"_s}, {u"2"_s, u"指定价"_s}, {u"3"_s, u"市价"_s},
+                            {u"4"_s, u"挂单价"_s}, {u"5"_s, u"最新价"_s}};
+    reference.maxAmount = 100;
+    return reference;
+}
+
+QHash<QString, QString> sampleTicket()
+{
+    return {{u"ProductId"_s, u"100"_s},  {u"ProductName"_s, u"产品1"_s}, {u"AssetId"_s, u"1001"_s},
+            {u"AssetName"_s, u"单元1"_s}, {u"InterCode"_s, u"000001SZ"_s}, {u"MarketNo"_s, QString()},
+            {u"StockCode"_s, u"000001"_s}, {u"StockName"_s, u"深发展A"_s}, {u"InvestType"_s, u"a"_s},
+            {u"MM"_s, u"Buy"_s},          {u"KP"_s, u"Open"_s},          {u"EntrustDirection"_s, u"W"_s},
+            {u"Amount"_s, u"10"_s},       {u"AmountMax"_s, u"100"_s},     {u"PriceType"_s, u"1"_s},
+            {u"Price"_s, u"100"_s}};
+}
+
+namespace {
+
+using Key = PositionStore::Key;
+
+QString keyText(const Key &key)
+{
+    return u"%1/%2/%3/%4"_s.arg(key.assetId, key.interCode, key.investType, codeText(key.side));
+}
+
+Key keyOf(const EntrustRecord &r)
+{
+    return {r.assetId, r.interCode, r.investType, positionSide(r.direction, r.openClose)};
+}
+
+QString entrustDisagreement(const EntrustRecord &e, qint64 dealt, Cents balance, int fills)
+{
+    const QString who = u"entrust %1 (status %2): "_s.arg(e.serial).arg(codeText(e.status));
+    if (e.dealtAmount != dealt || e.dealtBalance != balance || e.dealCount != fills)
+        return who + u"dealt %1 / %2 in %3 fills, its fills say %4 / %5 in %6"_s.arg(e.dealtAmount)
+                         .arg(e.dealtBalance).arg(e.dealCount).arg(dealt).arg(balance).arg(fills);
+    bool fits = false;
+    switch (e.status) {
+    case EntrustStatus::Unreported:
+    case EntrustStatus::Reported:
+        fits = dealt == 0 && e.cancelledAmount == 0;
+        break;
+    case EntrustStatus::PartDealt:
+        fits = dealt > 0 && dealt < e.amount && e.cancelledAmount == 0;
+        break;
+    case EntrustStatus::Dealt:
+        fits = dealt == e.amount && e.cancelledAmount == 0;
+        break;
+    case EntrustStatus::PartCancelled:
+        fits = dealt > 0 && dealt + e.cancelledAmount == e.amount;
+        break;
+    case EntrustStatus::Cancelled:
+        fits = dealt == 0 && e.cancelledAmount == e.amount;
+        break;
+    case EntrustStatus::Rejected:
+        fits = dealt == 0 && e.cancelledAmount == 0 && !e.revokeCause.isEmpty();
+        break;
+    }
+    if (!fits)
+        return who + u"amount %1, dealt %2, cancelled %3, cause \"%4\" do not fit the status"_s.arg(e.amount)
+                         .arg(dealt).arg(e.cancelledAmount).arg(e.revokeCause);
+    if (isFinal(e.status) && (e.frozen != 0 || e.heldBack != 0))
+        return who + u"ended still holding %1 frozen and %2 held back"_s.arg(e.frozen).arg(e.heldBack);
+    return {};
+}
+
+} // namespace
+
+QString storeDisagreement(const Desk &desk, Cents startBalance)
+{
+    const QList<EntrustRecord> &entrusts = desk.entrusts()->records();
+    for (qsizetype i = 1; i < entrusts.size(); ++i)
+        if (entrusts[i].serial <= entrusts[i - 1].serial)
+            return u"serial %1 follows serial %2"_s.arg(entrusts[i].serial).arg(entrusts[i - 1].serial);
+
+    struct Sum {
+        qint64 amount = 0;
+        Cents balance = 0;
+        int fills = 0;
+    };
+    QHash<qint64, Sum> bySerial;
+    QMap<QString, qint64> expectedPositions; // by key text
+    QHash<QString, Cents> expectedBalance;
+    qint64 lastDealNo = 0;
+    for (const EntrustRecord &deal : desk.deals()->records()) {
+        if (deal.dealNo <= lastDealNo)
+            return u"fill number %1 follows %2"_s.arg(deal.dealNo).arg(lastDealNo);
+        lastDealNo = deal.dealNo;
+        if (!desk.entrusts()->find(deal.serial))
+            return u"fill %1 of no entrust (serial %2)"_s.arg(deal.dealNo).arg(deal.serial);
+        Sum &sum = bySerial[deal.serial];
+        sum.amount += deal.dealAmount;
+        sum.balance += deal.dealAmount * deal.dealPrice;
+        ++sum.fills;
+        const qint64 signedAmount = deal.openClose == OpenClose::Open ? deal.dealAmount : -deal.dealAmount;
+        expectedPositions[keyText(keyOf(deal))] += signedAmount;
+        const Cents cash = deal.dealAmount * deal.dealPrice;
+        expectedBalance[deal.assetId] += deal.direction == Direction::Buy ? -cash : cash;
+    }
+
+    QHash<QString, Cents> expectedFrozen;
+    QMap<QString, qint64> heldBack;
+    for (const EntrustRecord &e : entrusts) {
+        const Sum sum = bySerial.value(e.serial);
+        const QString problem = entrustDisagreement(e, sum.amount, sum.balance, sum.fills);
+        if (!problem.isEmpty())
+            return problem;
+        expectedFrozen[e.assetId] += e.frozen;
+        if (e.heldBack)
+            heldBack[keyText(keyOf(e))] += e.heldBack;
+    }
+
+    for (const PositionStore::Position &p : desk.positions()->positions()) {
+        const QString key = keyText(p.key);
+        const qint64 expected = expectedPositions.take(key);
+        if (p.amount != expected || p.available != expected - heldBack.value(key) || p.amount < 0)
+            return u"position %1 holds %2 (%3 available); its fills say %4 (%5 available)"_s.arg(key)
+                .arg(p.amount).arg(p.available).arg(expected).arg(expected - heldBack.value(key));
+    }
+    for (auto it = expectedPositions.cbegin(); it != expectedPositions.cend(); ++it)
+        if (it.value() != 0)
+            return u"no position %1, though its fills make %2"_s.arg(it.key()).arg(it.value());
+
+    for (const FundStore::Fund &fund : desk.funds()->funds()) {
+        const Cents balance = startBalance + expectedBalance.value(fund.assetId);
+        if (fund.balance != balance || fund.frozen != expectedFrozen.value(fund.assetId))
+            return u"funds of %1: balance %2, frozen %3; the fills and entrusts say %4 and %5"_s.arg(fund.assetId)
+                .arg(fund.balance).arg(fund.frozen).arg(balance).arg(expectedFrozen.value(fund.assetId));
+    }
+    return {};
+}

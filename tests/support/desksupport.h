@@ -1,0 +1,24 @@
+#pragma once
+// Helpers for the tests of the desk core, which see no widget: the sample
+// reference data, the ticket's default order, and the check that the stores
+// agree with each other.
+
+#include "desk/Desk.h"
+
+#include <QHash>
+#include <QString>
+
+// The reference data of the workstation's sample rows, built here as the
+// forms side passes it in.
+desk::ReferenceData sampleReference();
+
+// The ticket's default record with Buy and Open chosen: product 100, asset
+// unit 1001, 000001SZ, investment type "a", amount 10, price type "1", price 100.
+QHash<QString, QString> sampleTicket();
+
+// The first way the desk's stores disagree with each other, or empty:
+// serials unique and increasing; every entrust's dealt amount and balance are
+// the sum of its fills and its status fits them; positions are the opening
+// fills less the closing ones, less what open closes hold back; funds are the
+// start balance moved by every fill, with exactly the open buys' freezes frozen.
+QString storeDisagreement(const desk::Desk &desk, desk::Cents startBalance);
