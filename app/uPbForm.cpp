@@ -1,6 +1,7 @@
 #include "app/uPbForm.h"
 
 #include "app/uFutureMultiTradeMainForm.h"
+#include "app/uTradeIcons.h"
 #include "forms/common/uDockingLook.h"
 #include "platform/kernel/Create.h"
 #include "platform/docking/DockPanel.h"
@@ -34,14 +35,17 @@ struct ButtonDef {
     pb::BarButton *TfrmPb::*member;
     const char16_t *name;
     const char16_t *caption;
+    TradeIcon icon;
     void (TfrmPb::*handler)(); // none for the stock buttons
 };
 
 const ButtonDef kButtons[] = {
-    {&TfrmPb::btnStockSingleTrade, u"btnStockSingleTrade", u"StockSingleTrade", nullptr},
-    {&TfrmPb::btnStockMultiTrade, u"btnStockMultiTrade", u"StockMultiTrade", nullptr},
-    {&TfrmPb::btnFutureSingleTrade, u"btnFutureSingleTrade", u"FutureSingleTrade", &TfrmPb::btnFutureSingleTradeClick},
-    {&TfrmPb::btnFutureMultiTrade, u"btnFutureMultiTrade", u"FutureMultiTrade", &TfrmPb::btnFutureMultiTradeClick},
+    {&TfrmPb::btnStockSingleTrade, u"btnStockSingleTrade", u"StockSingleTrade", TradeIcon::StockSingle, nullptr},
+    {&TfrmPb::btnStockMultiTrade, u"btnStockMultiTrade", u"StockMultiTrade", TradeIcon::StockMulti, nullptr},
+    {&TfrmPb::btnFutureSingleTrade, u"btnFutureSingleTrade", u"FutureSingleTrade", TradeIcon::FutureSingle,
+     &TfrmPb::btnFutureSingleTradeClick},
+    {&TfrmPb::btnFutureMultiTrade, u"btnFutureMultiTrade", u"FutureMultiTrade", TradeIcon::FutureMulti,
+     &TfrmPb::btnFutureMultiTradeClick},
 };
 
 
@@ -62,6 +66,7 @@ TfrmPb::TfrmPb(QWidget *owner)
         const QString caption = QString::fromUtf16(def.caption);
         auto *button = new pb::BarButton(bmMain, QString::fromUtf16(def.name), caption, caption);
         button->setCategory(u"Default"_s);
+        button->setIcon(tradeIcon(def.icon));
         if (def.handler)
             pb::bindHandler(button, &pb::BarButton::clicked, this, def.handler);
         this->*def.member = button;

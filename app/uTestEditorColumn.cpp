@@ -9,6 +9,7 @@ using namespace Qt::StringLiterals;
 namespace {
 // Editors start 78 px from the left, the first row 10 px from the top, rows 27 px apart.
 const pb::LayoutOffsets kOffsets{0, 3, 0, 10, 7};
+// The designed caption column; it grows when a caption needs more in the font in use.
 constexpr int kCaptionWidth = 68;
 constexpr int kEditorHeight = 21;
 } // namespace

@@ -57,5 +57,24 @@ TfrmCommonOrder::TfrmCommonOrder(QWidget *owner)
     pnlInput = panels[1];
     liView = items[0];
     liInput = items[1];
+}
 
+void TfrmCommonOrder::resizeEvent(QResizeEvent *event)
+{
+    TfrmCommon::resizeEvent(event);
+    fitSlotsToHeight();
+}
+
+void TfrmCommonOrder::fitSlotsToHeight()
+{
+    // The block keeps its design height where the view has room for it. In a
+    // lower view (a dock panel's client area under its caption bar) the slots
+    // end at the view's bottom, so that the views in them see the height they
+    // really have and fit or scroll in it, instead of being cut off unseen.
+    if (!pnlHq || !pnlInput)
+        return; // still being built
+    const int height = qBound(0, contentsRect().height(), SlotHeight); // lcMain fills the view
+    for (pb::Panel *slot : {pnlHq, pnlInput})
+        slot->resize(slot->width(), height);
+    lcMain->relayout();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The base of order panels: a fixed block at the top left made of a quote slot
 // beside an input slot, each a plain panel that a derived panel fills with a
-// view of its own.
+// view of its own. In a view lower than the block the slots end at its bottom.
 
 #include "forms/common/uCommonForm.h"
 
@@ -21,10 +21,16 @@ public:
     pb::LayoutControl *lcMain;
     pb::LayoutGroup *lgMain;
     pb::LayoutGroup *lgCommonOrder;
-    pb::Panel *pnlHq;
-    pb::Panel *pnlInput;
+    pb::Panel *pnlHq = nullptr;
+    pb::Panel *pnlInput = nullptr;
     pb::LayoutItem *liView;
     pb::LayoutItem *liInput;
     QObject *lafMain;
     pb::LayoutLookAndFeel *lafStandard;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fitSlotsToHeight();
 };

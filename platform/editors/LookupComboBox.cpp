@@ -282,31 +282,60 @@ struct LookupComboBox::Private {
         popup->scrollTo(index);
     }
 
+    // Places the drop-down under the editor (above it when there is more room
+    // there), inside the screen's available area. Its columns show whole
+    // wherever the screen is wide enough for them; where it is not, a scroll
+    // bar reaches the rest. Rows the screen has no room for scroll.
     void placePopup()
     {
         // Rows as high as the text needs, in the font the list has now.
         popup->verticalHeader()->setDefaultSectionSize(popup->fontMetrics().height() + 4);
-        const QHeaderView *header = popup->horizontalHeader();
+        const int rowHeight = popup->verticalHeader()->defaultSectionSize();
+        const int headerHeight = props.showHeader ? popup->horizontalHeader()->sizeHint().height() : 0;
+        const int columns = popup->horizontalHeader()->length();
         const int frame = 2 * popup->frameWidth();
+        const int extent = popup->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, popup);
         const int rows = popup->model()->rowCount();
-        const int shownRows = qBound(1, rows, qMax(1, props.dropDownRows));
-        const bool scrollsRows = rows > shownRows;
-        popup->setVerticalScrollBarPolicy(scrollsRows ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-        const int scrollBarExtent = popup->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, popup);
-        int width = q->width();
-        int height = (props.showHeader ? header->sizeHint().height() : 0)
-            + shownRows * popup->verticalHeader()->defaultSectionSize() + frame;
-        if (props.dropDownAutoSize) {
-            width = header->length() + frame + (scrollsRows ? scrollBarExtent : 0);
-        } else if (header->length() > width - frame - (scrollsRows ? scrollBarExtent : 0)) {
-            height += scrollBarExtent; // room for the horizontal scroll bar
+
+        const QRect editor(q->mapToGlobal(QPoint(0, 0)), q->size());
+        const QScreen *screen = q->screen();
+        const QRect available = screen ? screen->availableGeometry() : QRect();
+        const int roomBelow = screen ? available.bottom() - editor.bottom() : QWIDGETSIZE_MAX;
+        const int roomAbove = screen ? editor.top() - available.top() : 0;
+        const int room = qMax(roomBelow, roomAbove);
+
+        int shownRows = qBound(1, rows, qMax(1, props.dropDownRows));
+        bool scrollsRows = false;
+        bool scrollsColumns = false;
+        int width = 0;
+        int height = 0;
+        // Twice at most: rows cut to the screen's height bring a scroll bar
+        // that takes width from the columns.
+        for (int pass = 0; pass < 2; ++pass) {
+            scrollsRows = rows > shownRows;
+            const int rowsBar = scrollsRows ? extent : 0;
+            width = columns + frame + rowsBar;
+            if (!props.dropDownAutoSize)
+                width = qMax(width, q->width()); // as wide as the editor, at least
+            if (screen)
+                width = qMin(width, available.width());
+            scrollsColumns = columns > width - frame - rowsBar;
+            const int fixed = headerHeight + frame + (scrollsColumns ? extent : 0);
+            height = fixed + shownRows * rowHeight;
+            if (height <= room || shownRows == 1)
+                break;
+            shownRows = qMax(1, (room - fixed) / rowHeight);
         }
-        QPoint topLeft = q->mapToGlobal(QPoint(0, q->height()));
-        if (const QScreen *screen = q->screen()) {
-            const QRect available = screen->availableGeometry();
-            if (topLeft.y() + height > available.bottom() + 1)
-                topLeft.setY(q->mapToGlobal(QPoint(0, 0)).y() - height);
-            topLeft.setX(qBound(available.left(), topLeft.x(), qMax(available.left(), available.right() + 1 - width)));
+        popup->setVerticalScrollBarPolicy(scrollsRows ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        popup->setHorizontalScrollBarPolicy(scrollsColumns ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+
+        QPoint topLeft(editor.left(), editor.bottom() + 1);
+        if (screen) {
+            height = qMin(height, room);
+            if (height > roomBelow)
+                topLeft.setY(editor.top() - height);
+            topLeft.setX(qBound(available.left(), topLeft.x(), available.right() + 1 - width));
+            topLeft.setY(qBound(available.top(), topLeft.y(), qMax(available.top(), available.bottom() + 1 - height)));
         }
         popup->setGeometry(QRect(topLeft, QSize(width, height)));
     }
@@ -533,8 +562,6 @@ const LookupComboBoxProperties &LookupComboBox::properties() const
 void LookupComboBox::setProperties(const LookupComboBoxProperties &properties)
 {
     d->props = properties;
-    d->popup->setHorizontalScrollBarPolicy(properties.dropDownAutoSize ? Qt::ScrollBarAlwaysOff
-                                                                      : Qt::ScrollBarAsNeeded);
     d->listChanged();
     d->showKeyText();
 }

@@ -40,7 +40,7 @@ struct LookupComboBoxProperties {
     QList<LookupListColumn> listColumns;
     int ListFieldIndex = 0;         // the list column (0-based) the closed editor shows
     bool showHeader = true;
-    bool dropDownAutoSize = false;  // the drop-down as wide as its columns, not the editor
+    bool dropDownAutoSize = false;  // the drop-down as wide as its columns; off: at least as wide as the editor
     int dropDownRows = 8;           // rows the drop-down shows before it scrolls; also the page step
     bool idleButtonVisible = true;  // whether an idle grid cell draws the drop-down button
 
@@ -74,6 +74,8 @@ public:
     void setEditValue(const QString &value) override;
     QString text() const; // what the edit box shows
 
+    // Opens the drop-down below the editor, or above where there is more room,
+    // within the screen, with its columns whole as far as the screen allows.
     void showPopup();
     void hidePopup();
     bool isPopupVisible() const;

@@ -31,6 +31,9 @@ struct CellLayout {
 };
 
 constexpr int DividerWidth = 1;
+constexpr int GridLineWidth = 1;  // below each row
+constexpr int RowAir = 4;         // above and below a row's text, together
+constexpr int CompactRowAir = 1;  // what rows keep when they squeeze to fit
 constexpr int SeparatorTextPadding = 4; // each side of a separator text
 constexpr int TextPadding = 3;
 
@@ -79,6 +82,7 @@ struct VerticalGrid::Private {
     // Model and layout.
     void bindTable();
     int recordCount() const { return table ? table->rowCount() : 0; }
+    int contentWidth() const { return style == LayoutStyle::MultiRecord ? headerWidth + recordCount() * valueWidth : 0; }
     int currentRecord() const;
     int resolveRecord(int record) const;
     QList<VerticalGridRow *> visibleRows() const;
@@ -232,7 +236,7 @@ void VerticalGrid::Private::updateScrollBars()
     // Decide from the whole area which bars are needed; judging from the
     // viewport as it is would keep bars that an earlier, smaller size needed.
     const int contentHeight = int(visibleRows().size()) * q->rowHeight();
-    const int contentWidth = style == LayoutStyle::MultiRecord ? headerWidth + recordCount() * valueWidth : 0;
+    const int contentWidth = this->contentWidth();
     const int extent = q->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, q);
     QSize view = q->maximumViewportSize();
     bool vertical = contentHeight > view.height();
@@ -650,8 +654,20 @@ int VerticalGrid::rowHeaderMinWidth() const
 
 int VerticalGrid::rowHeight() const
 {
-    // Text with a little air, and a grid line below.
-    return fontMetrics().height() + 4 + 1;
+    // Text with a little air, and a grid line below. Rows that would not all
+    // fit the grid's height give up air first (compact rows); only when they
+    // still do not fit does the grid scroll. Never a row cut off unseen.
+    const int text = fontMetrics().height();
+    const int full = text + RowAir + GridLineWidth;
+    const int compact = text + CompactRowAir + GridLineWidth;
+    const int rows = int(d->visibleRows().size());
+    if (rows == 0)
+        return full;
+    const QSize view = maximumViewportSize();
+    int height = view.height();
+    if (d->contentWidth() > view.width())
+        height -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return qBound(compact, height / rows, full);
 }
 
 VerticalGridRow *VerticalGrid::addEditorRow(const QString &name, const QString &fieldName, EditRepositoryItem *item)

@@ -51,6 +51,9 @@ public:
     // The least width a cell is laid out with.
     void setRowHeaderMinWidth(int width);
     int rowHeaderMinWidth() const;
+    // Every row's height: the text's with a little air, less air when that
+    // makes all rows fit the grid's height; a grid that still has too little
+    // height scrolls.
     int rowHeight() const;
 
     // Rows, in display order; the grid owns them.

@@ -1,5 +1,6 @@
 #include "kernel/LayoutControl.h"
 
+#include <QEvent>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -15,13 +16,42 @@ LayoutControl *controlOf(QObject *o)
     return qobject_cast<LayoutControl *>(o);
 }
 
+// Room between the end of a caption's text and its control.
+constexpr int CaptionGap = 6;
+
+// The caption column one item needs: its set width, or its text and the gap
+// in the font the caption is drawn with, whichever is wider.
+int captionNeed(const LayoutItem *item)
+{
+    int width = item->captionWidth();
+    if (const QLabel *label = item->captionLabel(); label && !label->text().isEmpty())
+        width = qMax(width, label->fontMetrics().horizontalAdvance(label->text()) + CaptionGap);
+    return width;
+}
+
+// The captions of a vertical group share one column, as wide as the widest
+// of them, so that their controls line up.
+int captionColumn(const LayoutItem *item)
+{
+    const LayoutGroup *group = item->group();
+    if (!group || group->direction() != LayoutGroup::Direction::Vertical)
+        return captionNeed(item);
+    int width = 0;
+    for (const LayoutElement *e : group->children()) {
+        auto *sibling = qobject_cast<const LayoutItem *>(e);
+        if (sibling && sibling->isVisible() && sibling->showCaption())
+            width = qMax(width, captionNeed(sibling));
+    }
+    return width;
+}
+
 // Natural size of an element, offsets included between children only.
 QSize naturalSize(const LayoutElement *e, const LayoutOffsets &off)
 {
     if (auto *item = qobject_cast<const LayoutItem *>(e)) {
         QSize s = item->control() ? item->control()->size() : QSize();
         if (item->showCaption())
-            s.rwidth() += item->captionWidth();
+            s.rwidth() += captionColumn(item);
         return s + QSize(2 * off.controlOffsetHorz, 2 * off.controlOffsetVert);
     }
     auto *g = static_cast<const LayoutGroup *>(e);
@@ -59,9 +89,10 @@ void place(const LayoutElement *e, const QRect &area, const LayoutOffsets &off)
         QRect r = area.adjusted(off.controlOffsetHorz, off.controlOffsetVert, -off.controlOffsetHorz,
                                 -off.controlOffsetVert);
         if (item->showCaption() && item->captionLabel()) {
-            item->captionLabel()->setGeometry(r.left(), r.top(), item->captionWidth(),
+            const int column = captionColumn(item);
+            item->captionLabel()->setGeometry(r.left(), r.top(), column,
                                               item->control() ? item->control()->height() : r.height());
-            r.setLeft(r.left() + item->captionWidth());
+            r.setLeft(r.left() + column);
         }
         if (QWidget *c = item->control()) {
             const int w = e->alignHorz() == LayoutAlign::Fill ? r.width() : c->width();
@@ -194,6 +225,14 @@ void LayoutControl::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     relayout();
+}
+
+void LayoutControl::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Captions take the width of their text, in the font they have now.
+    if (event->type() == QEvent::FontChange)
+        relayout();
 }
 
 } // namespace pb

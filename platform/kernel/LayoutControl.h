@@ -66,7 +66,9 @@ public:
     QWidget *control() const { return m_control; }
     void setShowCaption(bool show) { m_showCaption = show; }
     bool showCaption() const { return m_showCaption; }
-    // Width of the caption column, when the caption is shown.
+    // The least width of the caption column, when the caption is shown. The
+    // column grows to hold the caption's text in the font in use; the items of
+    // a vertical group share one column, as wide as the widest caption.
     void setCaptionWidth(int width) { m_captionWidth = width; }
     int captionWidth() const { return m_captionWidth; }
     QLabel *captionLabel() const { return m_label; }
@@ -111,6 +113,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     LayoutGroup *m_root;

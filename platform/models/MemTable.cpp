@@ -5,6 +5,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -15,11 +16,43 @@ const QString MemTable::RecIdField = u"RecId"_s;
 
 namespace {
 
-// Places a code point takes in the stored text: one for Latin-1, two for
-// anything wider (a Chinese character is two bytes in the stored code page).
-int placesOf(char32_t codePoint)
+// The characters of U+0080..U+00FF that GBK (code page 936) holds, each in two
+// bytes: the signs of GB 2312 row 1 and the pinyin vowels of row 8, as
+// Microsoft's table for code page 936 maps them to Unicode (checked against
+// Python's "gbk" codec). Sorted.
+constexpr char16_t GbkDoubleByteLatin1[] = {
+    0x00A4, 0x00A7, 0x00A8, 0x00B0, 0x00B1, 0x00B7, 0x00D7, // ¤ § ¨ ° ± · ×
+    0x00E0, 0x00E1, 0x00E8, 0x00E9, 0x00EA, 0x00EC, 0x00ED, // à á è é ê ì í
+    0x00F2, 0x00F3, 0x00F7, 0x00F9, 0x00FA, 0x00FC,         // ò ó ÷ ù ú ü
+};
+
+// Places (bytes) a code point takes in the stored text, GBK. ASCII is one
+// byte. Below U+0100 a character GBK lacks is stored as its one-byte
+// replacement "?". Above, GBK holds the Chinese characters and most other
+// wide ones in two bytes; the rare ones it lacks count two as well, which can
+// only cut a value sooner, never keep more than the field holds.
+int placesOfCodePoint(char32_t codePoint)
 {
-    return codePoint < 0x100 ? 1 : 2;
+    if (codePoint < 0x80)
+        return 1;
+    if (codePoint < 0x100)
+        return std::binary_search(std::begin(GbkDoubleByteLatin1), std::end(GbkDoubleByteLatin1),
+                                  char16_t(codePoint))
+            ? 2
+            : 1;
+    return 2;
+}
+
+// The code point that starts at i, and how many UTF-16 units it takes.
+char32_t codePointAt(const QString &text, qsizetype i, qsizetype *units)
+{
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+        *units = 2;
+        return QChar::surrogateToUcs4(c, text.at(i + 1));
+    }
+    *units = 1;
+    return c.unicode();
 }
 
 // Finds values equal to (or starting with) a key, case-folded by the user's
@@ -430,6 +463,14 @@ void MemTable::UpdateFilters()
     Q_EMIT currentRowChanged(d->current);
 }
 
+int MemTable::placesOf(const QString &text)
+{
+    int places = 0;
+    for (qsizetype i = 0, units = 1; i < text.size(); i += units)
+        places += placesOfCodePoint(codePointAt(text, i, &units));
+    return places;
+}
+
 QString MemTable::fitToWidth(const QString &text, int width)
 {
     if (width <= 0)
@@ -441,14 +482,8 @@ QString MemTable::fitToWidth(const QString &text, int width)
     int places = 0;
     const qsizetype size = text.size();
     while (end < size) {
-        const QChar c = text.at(end);
         qsizetype units = 1;
-        char32_t codePoint = c.unicode();
-        if (c.isHighSurrogate() && end + 1 < size && text.at(end + 1).isLowSurrogate()) {
-            codePoint = QChar::surrogateToUcs4(c, text.at(end + 1));
-            units = 2;
-        }
-        const int next = places + placesOf(codePoint);
+        const int next = places + placesOfCodePoint(codePointAt(text, end, &units));
         if (next > width)
             break;
         places = next;

@@ -106,7 +106,9 @@ public:
     // Does nothing on a closed table.
     void UpdateFilters();
 
-    // Text cut to width places, a CJK character counting two, never inside a character.
+    // Places text takes in the stored code page, GBK: its length in bytes.
+    static int placesOf(const QString &text);
+    // Text cut to width places, never inside a character.
     static QString fitToWidth(const QString &text, int width);
 
     // QAbstractTableModel: rows are the visible rows; EditRole and DisplayRole give the text.

@@ -2,6 +2,7 @@
 
 #include "ribbon/Bar.h"
 #include "ribbon/BarMenu.h"
+#include "ribbon/PaintedIcon.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -31,12 +32,16 @@ struct RibbonScheme {
     QRgb accent;       // application button, active tab text
     QRgb hover;        // button under the mouse
     QRgb pressed;
+    QRgb statusBar;    // a tone of its own, apart from the window and the band
+    QRgb statusEdge;   // the line along its top
 };
 
 constexpr RibbonScheme Schemes[] = {
-    {u"White", 0xFFFFFF, 0xFFFFFF, 0xD5D5D5, 0x444444, 0x6A6A6A, 0x2B579A, 0xE1EEF9, 0xC5DDF2},
-    {u"LightGray", 0xF3F3F3, 0xFFFFFF, 0xC6C6C6, 0x444444, 0x666666, 0x2B579A, 0xE1EEF9, 0xC5DDF2},
-    {u"DarkGray", 0xDADADA, 0xF0F0F0, 0xABABAB, 0x262626, 0x444444, 0x2B579A, 0xD0E3F4, 0xB4D1EC},
+    {u"White", 0xFFFFFF, 0xFFFFFF, 0xD5D5D5, 0x444444, 0x6A6A6A, 0x2B579A, 0xE1EEF9, 0xC5DDF2, 0xE3E3E3, 0xB4B4B4},
+    {u"LightGray", 0xF3F3F3, 0xFFFFFF, 0xC6C6C6, 0x444444, 0x666666, 0x2B579A, 0xE1EEF9, 0xC5DDF2, 0xD9D9D9,
+     0xA8A8A8},
+    {u"DarkGray", 0xDADADA, 0xF0F0F0, 0xABABAB, 0x262626, 0x444444, 0x2B579A, 0xD0E3F4, 0xB4D1EC, 0xC3C3C3,
+     0x8F8F8F},
 };
 
 const RibbonScheme &schemeNamed(const QString &name)
@@ -55,25 +60,24 @@ constexpr int LargeButtonHeight = 66;
 
 // A neutral glyph for commands that carry no icon of their own, so that a
 // group still reads as a row of large ribbon buttons.
-QIcon placeholderIcon(int size, QColor accent)
+QIcon placeholderIcon(QColor accent)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal m = size / 8.0;
-    QRectF frame(m, m, size - 2 * m, size - 2 * m);
-    QColor fill = accent;
-    fill.setAlpha(40);
-    p.setPen(QPen(accent, qMax(1.0, size / 16.0)));
-    p.setBrush(fill);
-    p.drawRoundedRect(frame, size / 8.0, size / 8.0);
-    p.setPen(Qt::NoPen);
-    p.setBrush(accent);
-    const qreal bar = frame.height() / 6;
-    for (int i = 0; i < 3; ++i)
-        p.drawRect(QRectF(frame.left() + 2 * m, frame.top() + bar * (1 + 1.5 * i), frame.width() - 3 * m, bar / 1.5));
-    return QIcon(pixmap);
+    return paintedIcon([accent](QPainter &p, const QRectF &box) {
+        const qreal size = box.width();
+        const qreal m = size / 8.0;
+        const QRectF frame = box.adjusted(m, m, -m, -m);
+        QColor fill = accent;
+        fill.setAlpha(40);
+        p.setPen(QPen(accent, qMax(1.0, size / 16.0)));
+        p.setBrush(fill);
+        p.drawRoundedRect(frame, size / 8.0, size / 8.0);
+        p.setPen(Qt::NoPen);
+        p.setBrush(accent);
+        const qreal bar = frame.height() / 6;
+        for (int i = 0; i < 3; ++i)
+            p.drawRect(QRectF(frame.left() + 2 * m, frame.top() + bar * (1 + 1.5 * i), frame.width() - 3 * m,
+                              bar / 1.5));
+    });
 }
 
 // A tool button that mirrors a bar button: text, tooltip, icon, enabled and
@@ -105,8 +109,7 @@ private:
             return;
         setText(m_command->text());
         setToolTip(m_command->toolTip());
-        const int icon = m_large ? LargeIconSize : SmallIconSize;
-        setIcon(m_command->icon().isNull() ? placeholderIcon(icon, m_accent) : m_command->icon());
+        setIcon(m_command->icon().isNull() ? placeholderIcon(m_accent) : m_command->icon());
         setEnabled(m_command->isEnabled());
         setHidden(!m_command->isVisible());
     }
@@ -329,6 +332,16 @@ QColor Ribbon::textColor() const
     return QColor(d->scheme->text);
 }
 
+QColor Ribbon::statusBarColor() const
+{
+    return QColor(d->scheme->statusBar);
+}
+
+QColor Ribbon::statusBarEdgeColor() const
+{
+    return QColor(d->scheme->statusEdge);
+}
+
 void Ribbon::applyScheme()
 {
     const RibbonScheme &s = *d->scheme;
@@ -387,6 +400,13 @@ void Ribbon::setSupportNonClientDrawing(bool on)
 bool Ribbon::supportNonClientDrawing() const
 {
     return d->nonClientDrawing;
+}
+
+bool Ribbon::showsTitle() const
+{
+    // A title bar drawn by the window system already shows the title: a
+    // second one in the ribbon would repeat it.
+    return d->nonClientDrawing && window()->windowFlags().testFlag(Qt::FramelessWindowHint);
 }
 
 QList<RibbonTab *> Ribbon::tabs() const
@@ -591,7 +611,7 @@ void Ribbon::paintEvent(QPaintEvent *)
         p.setPen(QColor(s.band));
         p.drawLine(tab.left() + 1, bandTop - 1, tab.right() - 1, bandTop - 1);
     }
-    if (d->nonClientDrawing && window()) {
+    if (showsTitle()) {
         p.setPen(QColor(s.text));
         p.drawText(QRect(0, 0, width(), QuickAccessRowHeight), Qt::AlignCenter, window()->windowTitle());
     }
@@ -657,8 +677,8 @@ void RibbonStatusBar::paintEvent(QPaintEvent *)
 {
     // Without a ribbon the bar takes the "White" scheme's colours.
     const RibbonScheme &fallback = Schemes[0];
-    const QColor background = m_ribbon ? m_ribbon->backgroundColor() : QColor(fallback.titleRow);
-    const QColor border = m_ribbon ? m_ribbon->borderColor() : QColor(fallback.border);
+    const QColor background = m_ribbon ? m_ribbon->statusBarColor() : QColor(fallback.statusBar);
+    const QColor border = m_ribbon ? m_ribbon->statusBarEdgeColor() : QColor(fallback.statusEdge);
     QPainter p(this);
     p.fillRect(rect(), background);
     p.setPen(border);

@@ -62,6 +62,10 @@ public:
     QColor backgroundColor() const;
     QColor borderColor() const;
     QColor textColor() const;
+    // The status bar's tone and the line along its top: it reads as a bar of
+    // its own against a white or grey window.
+    QColor statusBarColor() const;
+    QColor statusBarEdgeColor() const;
 
     void setBarManager(BarManager *manager);
     BarManager *barManager() const;
@@ -69,9 +73,13 @@ public:
     BarApplicationMenu *applicationMenu() const;
     void setQuickAccessToolbar(Bar *toolbar);
     Bar *quickAccessToolbar() const;
-    // When on, the quick-access row also shows the window's title.
+    // When on, the ribbon draws the window's title area: the quick-access row
+    // shows the window's title where the window has no title bar of its own
+    // (a frameless window). Under a title bar drawn by the window system the
+    // title shows there alone.
     void setSupportNonClientDrawing(bool on);
     bool supportNonClientDrawing() const;
+    bool showsTitle() const;
 
     QList<RibbonTab *> tabs() const;
     RibbonTab *activeTab() const;
@@ -109,8 +117,8 @@ private:
     std::unique_ptr<Private> d;
 };
 
-// The status bar under a ribbon form's body: a band in the ribbon's colours,
-// 23 pixels high, with no panels.
+// The status bar under a ribbon form's body: a band in the tone the ribbon's
+// scheme gives it, with a line along its top, 23 pixels high, with no panels.
 class RibbonStatusBar final : public QWidget {
     Q_OBJECT
 public:

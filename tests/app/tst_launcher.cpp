@@ -12,6 +12,7 @@
 
 #include <QFrame>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTimer>
@@ -256,12 +257,58 @@ private Q_SLOTS:
         const auto editors = layout->findChildren<QLineEdit *>();
         QCOMPARE(editors.size(), 10);
         QWidget *first = editors.first();
+        // The editors share one column after the captions, which starts at 78
+        // unless a caption needs more (see captionsAreWhole).
         for (int i = 0; i < editors.size(); ++i) {
-            QCOMPARE(editors[i]->x(), 78);
+            QCOMPARE(editors[i]->x(), first->x());
             QCOMPARE(editors[i]->y(), 10 + 27 * i);
         }
+        QVERIFY(first->x() >= 78);
         QCOMPARE(first->objectName(), frame ? u"cxTextEdit3"_s : u"cxTextEdit6"_s);
         QCOMPARE(first->width(), 183 - (frame ? 0 : 62));
+    }
+
+    void captionsAreWhole_data()
+    {
+        QTest::addColumn<bool>("frame");
+        QTest::addColumn<int>("pointSize"); // 0: the font the form has
+        QTest::newRow("form, installed font") << false << 0;
+        QTest::newRow("frame, installed font") << true << 0;
+        QTest::newRow("form, 12 pt") << false << 12;
+        QTest::newRow("frame, 12 pt") << true << 12;
+        QTest::newRow("form, 6 pt") << false << 6;
+    }
+    void captionsAreWhole()
+    {
+        QFETCH(bool, frame);
+        QFETCH(int, pointSize);
+        DialogRecorder dialogs;
+        frmMain->show();
+        (frame ? frmMain->btnTestCreateFrame : frmMain->btnTestCreateForm)->click();
+        QWidget *view = frame ? static_cast<QWidget *>(frmTestFrame.data()) : frmTestForm.data();
+        if (pointSize) {
+            QFont font = view->font();
+            font.setPointSize(pointSize);
+            view->setFont(font);
+        }
+        pb::LayoutControl *layout = view->findChild<pb::LayoutControl *>(u"dxLayoutControl1"_s);
+        // The caption column: the designed 68, or the longest caption and
+        // the gap before its editor in the font in use, whichever is wider.
+        int widest = 0;
+        for (const QLabel *label : layout->findChildren<QLabel *>())
+            widest = qMax(widest, label->fontMetrics().horizontalAdvance(label->text()));
+        const int column = qMax(68, widest + 6);
+        for (const QLineEdit *editor : layout->findChildren<QLineEdit *>()) {
+            QCOMPARE(editor->x(), 10 + column);
+            const QLabel *caption = nullptr;
+            for (const QLabel *label : layout->findChildren<QLabel *>())
+                if (label->text() == editor->objectName())
+                    caption = label;
+            QVERIFY2(caption, qPrintable(editor->objectName()));
+            QCOMPARE(caption->geometry(), QRect(10, editor->y(), column, editor->height()));
+            QVERIFY2(caption->fontMetrics().horizontalAdvance(caption->text()) < column,
+                     qPrintable(caption->text()));
+        }
     }
 };
 

@@ -119,6 +119,8 @@ private Q_SLOTS:
     void ribbonTabs();
     void ribbonButtons_data();
     void ribbonButtons();
+    void ribbonButtonsHaveIconsOfTheirOwn_data();
+    void ribbonButtonsHaveIconsOfTheirOwn();
     void emptyQuickAccessMenuAndQueryPage();
     void designSizeLayout();
     void multiTradeOpensBehindTheFrontPage();
@@ -157,6 +159,8 @@ void tst_PbWorkspace::ribbonTabs()
     QCOMPARE(ribbon->colorSchemeName(), u"White"_s);
     QCOMPARE(ribbon->barManager(), frmPb->bmMain);
     QVERIFY(ribbon->supportNonClientDrawing());
+    // The window's own title bar shows "frmPb": the ribbon does not repeat it.
+    QVERIFY(!ribbon->showsTitle());
     QCOMPARE(ribbon->focusPolicy(), Qt::NoFocus);
 
     QCOMPARE(ribbon->tabs(), (QList<pb::RibbonTab *>{frmPb->rtTradeManage, frmPb->rtQueryManage}));
@@ -230,6 +234,47 @@ void tst_PbWorkspace::ribbonButtons()
     QVERIFY(button->isVisible() && button->isEnabled());
     // The caption fits the button.
     QVERIFY(button->fontMetrics().horizontalAdvance(caption) <= button->width());
+}
+
+void tst_PbWorkspace::ribbonButtonsHaveIconsOfTheirOwn_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("100 %") << 1.0;
+    QTest::newRow("200 %") << 2.0;
+}
+
+void tst_PbWorkspace::ribbonButtonsHaveIconsOfTheirOwn()
+{
+    QFETCH(qreal, scale);
+    frmPb->show();
+    pb::Ribbon *ribbon = frmPb->rbMain;
+    QList<QImage> pictures;
+    for (pb::Bar *bar : {frmPb->barStockTrade, frmPb->barFutureTrade}) {
+        QList<QToolButton *> buttons = ribbon->groupWidget(frmPb->rtTradeManage, bar)->findChildren<QToolButton *>();
+        std::sort(buttons.begin(), buttons.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+        QCOMPARE(buttons.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            // The button shows its command's own icon, not the ribbon's stand-in.
+            const QIcon icon = buttons.at(i)->icon();
+            QCOMPARE(icon.cacheKey(), bar->items().at(i)->icon().cacheKey());
+            const QSize size = buttons.at(i)->iconSize();
+            const QPixmap pixmap = icon.pixmap(size, scale);
+            // Drawn at the resolution it is shown at: not the 100 % picture blown up.
+            QCOMPARE(pixmap.size(), size * scale);
+            const QImage picture = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+            if (scale > 1) {
+                const QImage blownUp = icon.pixmap(size, 1.0).toImage().convertToFormat(QImage::Format_ARGB32)
+                                           .scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+                QVERIFY(picture != blownUp);
+            }
+            pictures << picture;
+        }
+    }
+    // Four icons, each unlike the other three.
+    QCOMPARE(pictures.size(), 4);
+    for (int a = 0; a < pictures.size(); ++a)
+        for (int b = a + 1; b < pictures.size(); ++b)
+            QVERIFY2(pictures.at(a) != pictures.at(b), qPrintable(u"%1 and %2"_s.arg(a).arg(b)));
 }
 
 void tst_PbWorkspace::emptyQuickAccessMenuAndQueryPage()

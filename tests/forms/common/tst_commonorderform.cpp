@@ -30,13 +30,19 @@ private Q_SLOTS:
 void tst_OrderPane::slotsSitFlushAtTopLeft_data()
 {
     QTest::addColumn<QSize>("hostSize");
-    QTest::newRow("design size") << QSize(516, 237);
-    QTest::newRow("100 px wider and taller") << QSize(616, 337);
+    QTest::addColumn<int>("slotHeight");
+    QTest::newRow("design size") << QSize(516, 237) << 237;
+    QTest::newRow("100 px wider and taller") << QSize(616, 337) << 237;
+    // Under a dock panel's caption bar: the slots end at the view's bottom
+    // rather than running on below it unseen.
+    QTest::newRow("20 px lower") << QSize(516, 217) << 217;
+    QTest::newRow("20 px lower, wider") << QSize(616, 217) << 217;
 }
 
 void tst_OrderPane::slotsSitFlushAtTopLeft()
 {
     QFETCH(QSize, hostSize);
+    QFETCH(int, slotHeight);
     auto *host = new pb::Panel(nullptr, u"pnlOrder"_s);
     host->setOuterBevel(false);
     host->resize(hostSize);
@@ -51,8 +57,8 @@ void tst_OrderPane::slotsSitFlushAtTopLeft()
         QRect place;
         QString caption;
     } expectedSlots[] = {
-        {pane->pnlHq, QRect(QPoint(0, 0), QPoint(215, 236)), u"pnlHq"_s},
-        {pane->pnlInput, QRect(QPoint(216, 0), QPoint(515, 236)), u"pnlInput"_s},
+        {pane->pnlHq, QRect(0, 0, 216, slotHeight), u"pnlHq"_s},
+        {pane->pnlInput, QRect(216, 0, 300, slotHeight), u"pnlInput"_s},
     };
     const QImage picture = pane->grab().toImage();
     const QColor background = pane->palette().color(QPalette::Window);
@@ -69,6 +75,10 @@ void tst_OrderPane::slotsSitFlushAtTopLeft()
     for (QWidget *w : pane->lcMain->findChildren<QWidget *>())
         if (w != pane->pnlHq && w != pane->pnlInput && w->parentWidget() == pane->lcMain)
             QVERIFY2(!w->isVisible(), w->metaObject()->className());
+    // Given room again, the block takes back its design height.
+    host->resize(hostSize + QSize(0, 100));
+    QCOMPARE(pane->pnlHq->size(), QSize(216, 237));
+    QCOMPARE(pane->pnlInput->size(), QSize(300, 237));
     delete host;
 }
 

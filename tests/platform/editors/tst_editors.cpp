@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
@@ -399,12 +400,95 @@ private Q_SLOTS:
         const int digits = popup->fontMetrics().horizontalAdvance(u'0') * pb::MemTable::DefaultWidth + 4;
         QVERIFY(header->sectionSize(market) >= digits);
         QVERIFY(header->sectionSize(market) >= header->fontMetrics().horizontalAdvance(longCaption));
-        if (autoSize)
-            QCOMPARE(popup->viewport()->width(), header->sectionSize(market) + header->sectionSize(name));
-        else
-            QCOMPARE(popup->width(), editor->width());
+        // The columns show whole. A list sized to its columns is exactly that
+        // wide; the others are at least as wide as the editor (here the
+        // columns are wider, so they decide).
+        const int columns = header->sectionSize(market) + header->sectionSize(name);
+        QCOMPARE(popup->viewport()->width(), columns);
+        QVERIFY(!popup->horizontalScrollBar()->isVisible());
+        QVERIFY(popup->width() > editor->width());
         QCOMPARE(popup->model()->rowCount(), 5);
         QCOMPARE(editor->text(), u"Alpha"_s);
+    }
+
+    void lookupDropDownNarrowerThanItsEditor()
+    {
+        pb::LookupComboBoxProperties props = nameLookup(); // one column, 100 wide
+        auto editor = openLookup(props, u"a"_s);
+        QVERIFY(editor);
+        editor->resize(300, 22);
+        QTest::keyClick(editor->focusProxy(), Qt::Key_F4);
+        QVERIFY(editor->isPopupVisible());
+        QCOMPARE(editor->popup()->width(), 300); // the editor's width
+        props.dropDownAutoSize = true;
+        editor->setProperties(props);
+        editor->showPopup();
+        QCOMPARE(editor->popup()->viewport()->width(), 100); // its column's
+    }
+
+    void lookupDropDownStaysOnScreen_data()
+    {
+        QTest::addColumn<QPoint>("place"); // of the editor, from the available area's top left
+        QTest::addColumn<bool>("rightEdge"); // measure place.x from the right edge
+        QTest::addColumn<bool>("bottomEdge"); // place.y from the bottom edge
+        QTest::addColumn<int>("columnWidth"); // of the one list column
+        QTest::addColumn<int>("rows");      // the drop-down's row count before it scrolls
+        QTest::newRow("top left") << QPoint(10, 10) << false << false << 300 << 8;
+        QTest::newRow("at the right edge") << QPoint(40, 10) << true << false << 300 << 8;
+        QTest::newRow("at the bottom edge") << QPoint(10, 30) << false << true << 300 << 8;
+        QTest::newRow("bottom right corner") << QPoint(40, 30) << true << true << 300 << 8;
+        QTest::newRow("columns wider than the screen") << QPoint(10, 10) << false << false << 5000 << 8;
+        QTest::newRow("more rows than the screen is high") << QPoint(10, 10) << false << false << 300 << 5000;
+    }
+
+    void lookupDropDownStaysOnScreen()
+    {
+        QFETCH(QPoint, place);
+        QFETCH(bool, rightEdge);
+        QFETCH(bool, bottomEdge);
+        QFETCH(int, columnWidth);
+        QFETCH(int, rows);
+        // A long list, so that its height matters.
+        QList<QStringList> many;
+        for (int i = 0; i < 200; ++i)
+            many.append({QString::number(i), u"Name %1"_s.arg(i), u"M"_s});
+        table->setStoredRows(many);
+        table->close();
+        table->open();
+        pb::LookupComboBoxProperties props = nameLookup();
+        props.listColumns = {{u"Code"_s, {}, 0, 0}, {u"Name"_s, {}, columnWidth, 0}};
+        props.showHeader = true;
+        props.dropDownAutoSize = true;
+        props.dropDownRows = rows;
+        auto editor = openLookup(props, u"1"_s);
+        QVERIFY(editor);
+        const QRect screen = editor->screen()->availableGeometry();
+        QPoint topLeft = screen.topLeft() + place;
+        if (rightEdge)
+            topLeft.setX(screen.right() + 1 - place.x());
+        if (bottomEdge)
+            topLeft.setY(screen.bottom() + 1 - place.y());
+        editor->move(topLeft);
+        QTest::keyClick(editor->focusProxy(), Qt::Key_F4);
+        QVERIFY(editor->isPopupVisible());
+        QTableView *popup = editor->popup();
+        const QRect dropDown = popup->geometry();
+        const QRect field(editor->mapToGlobal(QPoint(0, 0)), editor->size());
+
+        QVERIFY2(screen.contains(dropDown), qPrintable(u"%1,%2 %3x%4"_s.arg(dropDown.x()).arg(dropDown.y())
+                                                           .arg(dropDown.width()).arg(dropDown.height())));
+        // Right under the editor, or right above it where there is no room below.
+        QVERIFY(dropDown.top() == field.bottom() + 1 || dropDown.bottom() == field.top() - 1);
+        QVERIFY(!dropDown.intersects(field));
+        // The column whole where the screen is wide enough, else a scroll bar to reach it.
+        const bool fits = columnWidth + 2 * popup->frameWidth() + popup->verticalScrollBar()->sizeHint().width()
+            <= screen.width();
+        QCOMPARE(popup->horizontalScrollBar()->isVisible(), !fits);
+        if (fits)
+            QCOMPARE(popup->viewport()->width(), columnWidth);
+        // 200 rows never show at once, whether the drop-down or the screen limits them.
+        QVERIFY(popup->verticalScrollBar()->isVisible());
+        QVERIFY(popup->viewport()->height() >= popup->verticalHeader()->defaultSectionSize());
     }
 
     void standaloneLookupWithoutKeyOrFields()

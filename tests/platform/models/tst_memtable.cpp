@@ -184,6 +184,8 @@ private Q_SLOTS:
     void setDataEmitsDataChanged();
     void fields();
     void currentRowChanged();
+    void placesInTheCodePage_data();
+    void placesInTheCodePage();
     void fitToWidth_data();
     void fitToWidth();
     void everyWriteIsCut();
@@ -547,6 +549,44 @@ void tst_MemTable::currentRowChanged()
     QCOMPARE(moves.last().at(0).toInt(), 0);
 }
 
+void tst_MemTable::placesInTheCodePage_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("places");
+
+    QTest::newRow("empty") << QString() << 0;
+    QTest::newRow("ascii") << u"IC1609ZJ"_s << 8;
+    QTest::newRow("chinese") << u"深发展"_s << 6;
+    // The Latin-1 characters that GBK holds take two bytes each.
+    QTest::newRow("e acute") << u"é"_s << 2;
+    QTest::newRow("u diaeresis") << u"ü"_s << 2;
+    QTest::newRow("times") << u"×"_s << 2;
+    QTest::newRow("middle dot") << u"·"_s << 2;
+    QTest::newRow("degree") << u"°"_s << 2;
+    const QString gbkHolds = u"¤§¨°±·×àáèéêìíòó÷ùúü"_s;
+    QTest::newRow("every one GBK holds") << gbkHolds << 40;
+    QString gbkLacks;
+    for (char16_t c = 0x80; c <= 0xFF; ++c)
+        if (!gbkHolds.contains(QChar(c)))
+            gbkLacks.append(QChar(c));
+    QTest::newRow("every other one of U+0080..U+00FF") << gbkLacks << 108;
+    // Those it lacks are stored as a one-byte "?".
+    QTest::newRow("n tilde") << u"ñ"_s << 1;
+    QTest::newRow("sharp s") << u"ß"_s << 1;
+    QTest::newRow("a circumflex") << u"â"_s << 1;
+    QTest::newRow("no-break space") << u"\u00A0"_s << 1;
+    QTest::newRow("C1 control") << u"\u0080"_s << 1;
+    QTest::newRow("y diaeresis") << u"ÿ"_s << 1;
+    QTest::newRow("mixed") << u"Café 25°C ×2 niño"_s << 20;
+}
+
+void tst_MemTable::placesInTheCodePage()
+{
+    QFETCH(QString, text);
+    QFETCH(int, places);
+    QCOMPARE(MemTable::placesOf(text), places);
+}
+
 void tst_MemTable::fitToWidth_data()
 {
     QTest::addColumn<QString>("text");
@@ -565,8 +605,12 @@ void tst_MemTable::fitToWidth_data()
     QTest::newRow("chinese ends at 19, then ascii") << u"a一二三四五六七八九xyz"_s << 20
                                                      << u"a一二三四五六七八九x"_s;
     QTest::newRow("mixed") << u"深发展A股份有限公司ABCDEF"_s << 20 << u"深发展A股份有限公司A"_s;
-    QTest::newRow("latin-1 counts one") << u"ééééééééééééééééééééé"_s << 20
-                                        << u"éééééééééééééééééééé"_s;
+    // GBK holds é in two bytes: ten fit, not twenty.
+    QTest::newRow("latin-1 that GBK holds counts two") << QString(21, u'é') << 20 << QString(10, u'é');
+    QTest::newRow("latin-1 that GBK lacks counts one") << QString(21, u'ñ') << 20 << QString(20, u'ñ');
+    QTest::newRow("ends on a two-byte sign") << u"abcdefghijklmnopqr°C"_s << 20 << u"abcdefghijklmnopqr°"_s;
+    QTest::newRow("two-byte sign would end at 21") << u"abcdefghijklmnopqrs°"_s << 20
+                                                   << u"abcdefghijklmnopqrs"_s;
     QTest::newRow("surrogate pair kept whole") << u"abcdefghijklmnopqrs"_s + emoji << 20
                                                << u"abcdefghijklmnopqrs"_s;
     QTest::newRow("surrogate pair fits") << u"abcdefghijklmnopqr"_s + emoji + u"z"_s << 20

@@ -5,17 +5,20 @@
 #include "platform/kernel/Guard.h"
 #include "platform/ribbon/Bar.h"
 #include "platform/ribbon/BarMenu.h"
+#include "platform/ribbon/PaintedIcon.h"
 #include "platform/ribbon/Ribbon.h"
 #include "platform/ribbon/RibbonForm.h"
 
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
+#include <cmath>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -115,6 +118,10 @@ private Q_SLOTS:
     void formPlacesRibbonBodyAndStatusBar_data();
     void formPlacesRibbonBodyAndStatusBar();
     void statusBarTakesRibbonScheme();
+    void titleShowsOnce_data();
+    void titleShowsOnce();
+    void paintedIconsAreCrispAtEveryScale_data();
+    void paintedIconsAreCrispAtEveryScale();
     void destroyedTabLeavesTheStrip();
 };
 
@@ -320,15 +327,101 @@ void tst_Ribbon::statusBarTakesRibbonScheme()
     w.form->resize(600, 300);
     w.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.form));
-    const auto statusColour = [&] { return w.statusBar->grab().toImage().pixelColor(50, 12); };
-    QCOMPARE(statusColour(), QColor(Qt::white));
+    const auto statusColour = [&](int y) { return w.statusBar->grab().toImage().pixelColor(50, y); };
+    // The bar reads as a bar: a tone apart from the white ribbon and from the
+    // window's face above it, and a line along its top apart from both.
+    const QColor face = w.form->palette().color(QPalette::Window);
+    for (const QString &scheme : {u"White"_s, u"LightGray"_s, u"DarkGray"_s}) {
+        w.ribbon->setColorSchemeName(scheme);
+        QCOMPARE(w.ribbon->colorSchemeName(), scheme);
+        QCOMPARE(statusColour(12), w.ribbon->statusBarColor());
+        QCOMPARE(statusColour(0), w.ribbon->statusBarEdgeColor());
+        for (const QColor &around : {QColor(Qt::white), face, w.ribbon->backgroundColor()}) {
+            QVERIFY2(w.ribbon->statusBarColor() != around, qPrintable(scheme));
+            QVERIFY2(qAbs(qGray(w.ribbon->statusBarEdgeColor().rgb()) - qGray(around.rgb())) >= 40,
+                     qPrintable(scheme));
+        }
+    }
     w.ribbon->setColorSchemeName(u"DarkGray"_s);
-    QCOMPARE(w.ribbon->colorSchemeName(), u"DarkGray"_s);
     QVERIFY(w.ribbon->backgroundColor() != QColor(Qt::white));
-    QCOMPARE(statusColour(), w.ribbon->backgroundColor());
     // The band keeps its groups across a scheme change.
     QVERIFY(w.buttonFor(w.home, w.first, u"One"_s));
     QCOMPARE(w.ribbon->groupWidget(w.home, w.first)->findChild<QLabel *>()->text(), u"First"_s);
+}
+
+void tst_Ribbon::titleShowsOnce_data()
+{
+    QTest::addColumn<bool>("drawsTitleArea");
+    QTest::addColumn<bool>("frameless");
+    QTest::addColumn<bool>("titleInRibbon");
+    // The window system's title bar shows the title: the ribbon does not repeat it.
+    QTest::newRow("under a title bar") << true << false << false;
+    QTest::newRow("frameless window") << true << true << true;
+    QTest::newRow("title area not drawn") << false << true << false;
+}
+
+void tst_Ribbon::titleShowsOnce()
+{
+    QFETCH(bool, drawsTitleArea);
+    QFETCH(bool, frameless);
+    QFETCH(bool, titleInRibbon);
+    RibbonWindow w;
+    w.ribbon->setSupportNonClientDrawing(drawsTitleArea);
+    w.form->setWindowFlag(Qt::FramelessWindowHint, frameless);
+    w.form->setCaption(u"WWWWWWWW"_s);
+    w.form->resize(800, 400);
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form));
+    QCOMPARE(w.ribbon->showsTitle(), titleInRibbon);
+
+    // Any pixel of the quick-access row in another colour than the row's is
+    // the title (the quick-access toolbar is empty).
+    const QImage row = w.ribbon->grab(QRect(QPoint(0, 0), w.ribbon->quickAccessRow()->size())).toImage();
+    int inked = 0;
+    for (int y = 0; y < row.height(); ++y)
+        for (int x = 0; x < row.width(); ++x)
+            inked += row.pixelColor(x, y) != w.ribbon->backgroundColor();
+    QCOMPARE(inked > 0, titleInRibbon);
+}
+
+void tst_Ribbon::paintedIconsAreCrispAtEveryScale_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("16 at 100 %") << 16 << 1.0;
+    QTest::newRow("32 at 100 %") << 32 << 1.0;
+    QTest::newRow("32 at 150 %") << 32 << 1.5;
+    QTest::newRow("32 at 200 %") << 32 << 2.0;
+}
+
+void tst_Ribbon::paintedIconsAreCrispAtEveryScale()
+{
+    QFETCH(int, size);
+    QFETCH(qreal, scale);
+    // A diagonal line from corner to corner, one device pixel wide.
+    QList<QRectF> boxes;
+    const QIcon icon = pb::paintedIcon([&boxes](QPainter &p, const QRectF &box) {
+        boxes << box;
+        p.setPen(QPen(Qt::black, 1.0 / p.device()->devicePixelRatioF()));
+        p.drawLine(box.topLeft(), box.bottomRight());
+    });
+    QVERIFY(!icon.isNull());
+    const QPixmap pixmap = icon.pixmap(QSize(size, size), scale);
+    // Drawn at the resolution it is shown at, not blown up from a smaller one.
+    const int device = qRound(size * scale);
+    QCOMPARE(pixmap.size(), QSize(device, device));
+    QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(size, size));
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first(), QRectF(0, 0, device, device));
+    // A thin line stays thin: the ink of a line one device pixel wide along
+    // the diagonal, at every scale (a blown-up picture would hold twice that).
+    const QImage image = pixmap.toImage();
+    qreal ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += image.pixelColor(x, y).alphaF();
+    const qreal diagonal = device * std::sqrt(2.0);
+    QVERIFY2(ink > 0.6 * diagonal && ink < 1.4 * diagonal, qPrintable(QString::number(ink / diagonal)));
 }
 
 void tst_Ribbon::destroyedTabLeavesTheStrip()

@@ -42,6 +42,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -244,6 +245,8 @@ private Q_SLOTS:
     void windowAndPanels();
     void bands_data();
     void bands();
+    void ladderShowsEveryLevel_data();
+    void ladderShowsEveryLevel();
     void closingPanelHidesItWithItsView_data();
     void closingPanelHidesItWithItsView();
     void floatingAndDockingBack_data();
@@ -448,6 +451,63 @@ void tst_Workspace::bands()
     QVERIFY(w->pnlUndeal->width() >= left - 4);
     for (const HostedView &v : hostedViews(w.get()))
         QCOMPARE(v.view->geometry(), v.panel->contentsRect());
+}
+
+void tst_Workspace::ladderShowsEveryLevel_data()
+{
+    QTest::addColumn<int>("taller");       // pixels of font height above the installed font's
+    QTest::addColumn<bool>("withoutScrolling");
+    QTest::newRow("installed font") << 0 << true;
+    QTest::newRow("1 px taller") << 1 << true;
+    QTest::newRow("10 px taller or more") << 10 << false;
+}
+
+void tst_Workspace::ladderShowsEveryLevel()
+{
+    QFETCH(int, taller);
+    QFETCH(bool, withoutScrolling);
+    std::unique_ptr<Workspace> w = shownWorkspace(QSize(1362, 741));
+    TfrmFutureSingleTradeOrderHq *ladder = frmFutureSingleTradeOrderHq;
+    QVERIFY(ladder);
+    if (taller) {
+        // A taller font for the ladder and for the caption bars above it.
+        QFont font = ladder->font();
+        const int wanted = QFontMetrics(font).height() + taller;
+        for (int pixels = 1; QFontMetrics(font).height() < wanted && pixels < 100; ++pixels)
+            font.setPixelSize(pixels);
+        QVERIFY(QFontMetrics(font).height() == wanted || (taller >= 10 && QFontMetrics(font).height() > wanted));
+        ladder->setFont(font);
+        w->dmMain->setFont(font);
+    }
+    QApplication::processEvents();
+
+    // The order band keeps its height; the ladder ends inside the panel, not
+    // below its bottom edge.
+    QCOMPARE(w->pnlOrder->height(), 237);
+    pb::VerticalGrid *grid = ladder->grdMain;
+    const QRect client = w->pnlOrder->contentsRect();
+    QVERIFY(client.contains(rectIn(grid, w->pnlOrder)));
+    QVERIFY(grid->rowHeight() > grid->fontMetrics().height()); // whole text in every row
+
+    const QRect view = grid->viewport()->rect();
+    QScrollBar *scroll = grid->verticalScrollBar();
+    QCOMPARE(!scroll->isVisible(), withoutScrolling);
+    if (scroll->isVisible())
+        scroll->setValue(scroll->maximum()); // the last level is one scroll away
+    QVERIFY(view.contains(grid->headerRect(ladder->erMainLimitDown)));
+    const QList<pb::VerticalGridRow *> levels = grid->rows().mid(1);
+    for (pb::VerticalGridRow *row : levels) {
+        const QRect header = grid->headerRect(row);
+        if (!withoutScrolling && !view.contains(header))
+            continue; // scrolled away, within reach
+        QVERIFY2(view.contains(header), qPrintable(row->objectName()));
+        // Both record columns whole, or a scroll bar that reaches them.
+        for (int record = 0; record < 2; ++record)
+            QVERIFY2(view.contains(grid->valueAreaRect(row, record)) || grid->horizontalScrollBar()->isVisible(),
+                     qPrintable(row->objectName()));
+        if (withoutScrolling)
+            QVERIFY(view.contains(grid->valueAreaRect(row, 1)));
+    }
 }
 
 void tst_Workspace::closingPanelHidesItWithItsView_data()

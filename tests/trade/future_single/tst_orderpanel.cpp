@@ -18,6 +18,8 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QTest>
@@ -221,6 +223,10 @@ void tst_OrderPanel::pickingInsideThePanel()
     QVERIFY(product->popup()->geometry().top() >= cell.bottom());
     QCOMPARE(product->popup()->model()->rowCount(), 4);
     QVERIFY(product->popup()->horizontalHeader()->isVisible());
+    // Both columns whole, within the screen.
+    QVERIFY(product->screen()->availableGeometry().contains(product->popup()->geometry()));
+    QCOMPARE(product->popup()->viewport()->width(), product->popup()->horizontalHeader()->length());
+    QVERIFY(!product->popup()->horizontalScrollBar()->isVisible());
     QCOMPARE(product->popup()->font(), grid->font()); // the ticket's font, not the application's
     saveShot(shotWithPopups({product->popup()}), u"orderpanel-product-dropdown"_s);
     QTest::keyClick(product->popup(), Qt::Key_Escape);
