@@ -74,7 +74,7 @@ private:
 
     BorderStyle m_borderStyle = BorderStyle::Sizeable;
     QPointer<QWidget> m_displayParent;
-    bool m_showHandlerPending = false;
+    bool m_showHandlerPending = true; // a form never shown owes its first run
 };
 
 // A frame: a view meant to live inside a container, with no border style and

@@ -309,6 +309,19 @@ private Q_SLOTS:
         QCOMPARE(g_trace.count(u"FormShow"_s), runs);
     }
 
+    void showHandlerRunsForAFormShownWithItsParent()
+    {
+        // Made a child by plain QWidget::setParent, never shown by itself: it
+        // turns visible with its parent, and that is its first showing.
+        QWidget window;
+        auto *form = pb::create<TraceForm>(nullptr);
+        form->setParent(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(form->isVisible());
+        QCOMPARE(g_trace.count(u"FormShow"_s), 1);
+    }
+
     void embeddedViewCoversItsHost_data()
     {
         QTest::addColumn<bool>("frame");
