@@ -5,11 +5,13 @@
 
 namespace {
 std::atomic<int> g_live{0};
+std::atomic<int> g_waiting{0};
 } // namespace
 
 TTestThread::TTestThread()
 {
     ++g_live;
+    ++g_waiting; // counted before the body can start, so that none is missed
     connect(this, &QThread::finished, this, &QObject::deleteLater);
     if (QCoreApplication *app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &TTestThread::finishAtExit);
@@ -27,6 +29,11 @@ int TTestThread::liveCount()
     return g_live;
 }
 
+int TTestThread::waitingCount()
+{
+    return g_waiting;
+}
+
 void TTestThread::UpdateCaption()
 {
 }
@@ -35,6 +42,7 @@ void TTestThread::run()
 {
     // The thread object lives in the UI thread, so the step runs there.
     QMetaObject::invokeMethod(this, &TTestThread::UpdateCaption, Qt::BlockingQueuedConnection);
+    --g_waiting;
 }
 
 void TTestThread::finishAtExit()

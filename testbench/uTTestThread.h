@@ -14,6 +14,9 @@ public:
 
     // Workers alive (started and not yet deleted).
     static int liveCount();
+    // Workers whose body has not returned yet: started and still waiting for
+    // the UI thread to run their step.
+    static int waitingCount();
 
 public Q_SLOTS:
     void UpdateCaption();

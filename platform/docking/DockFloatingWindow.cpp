@@ -46,7 +46,13 @@ DockFloatingWindow::DockFloatingWindow(DockNode *node, QWidget *parent)
     d->sizeGrip = new QSizeGrip(this);
 }
 
-DockFloatingWindow::~DockFloatingWindow() = default;
+DockFloatingWindow::~DockFloatingWindow()
+{
+    // The node, if still inside, is deleted as this window's child once this
+    // destructor has run: it must not reach back to the half-destroyed window.
+    if (d->node)
+        d->node->forgetFloatingWindow();
+}
 
 DockNode *DockFloatingWindow::node() const
 {

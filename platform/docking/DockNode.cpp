@@ -61,13 +61,20 @@ DockNode::DockNode(QWidget *parent)
 
 DockNode::~DockNode()
 {
-    // A floating window kept for reuse goes with its node.
+    // A floating window kept for reuse goes with its node. A window that is
+    // itself going (and deleting this node as its child) has already said so
+    // through forgetFloatingWindow(), so it is neither read nor deleted here.
     if (d->floatingWindow) {
         if (isFloating())
             d->floatingWindow->deleteLater();
         else
             delete d->floatingWindow;
     }
+}
+
+void DockNode::forgetFloatingWindow()
+{
+    d->floatingWindow = nullptr;
 }
 
 DockingType DockNode::dockingType() const
@@ -572,6 +579,13 @@ bool DockNode::event(QEvent *event)
     case QEvent::HideToParent:
         if (!d->changingVisibility && !d->closed)
             markClosed();
+        break;
+    case QEvent::ChildRemoved:
+        // A dock child deleted while this node lives gives its space back. Its
+        // guarded entry is empty by now; children moved by this layer have
+        // left the list before, and are laid out by the move itself.
+        if (d->children.removeAll(nullptr) > 0)
+            relayoutTree();
         break;
     case QEvent::LayoutRequest:
         // A hidden tree may not have its real size yet: laying it out now could

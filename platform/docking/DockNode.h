@@ -129,6 +129,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The floating window tells its node, from its destructor, that it goes
+    // (and takes the node with it as its child).
+    friend class DockFloatingWindow;
+    void forgetFloatingWindow();
+
     DockNode *logicalParent() const;
     void setShownByLayer(bool shown);
     void markClosed();

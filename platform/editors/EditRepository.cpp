@@ -4,6 +4,11 @@
 
 namespace pb {
 
+bool InplaceEditor::hasAcceptableValue() const
+{
+    return true;
+}
+
 EditRepositoryItem::EditRepositoryItem(QObject *parent, const QString &name)
     : QObject(parent)
 {

@@ -20,6 +20,9 @@ public:
     virtual QString editValue() const = 0;
     // Sets the value to edit; emits nothing.
     virtual void setEditValue(const QString &value) = 0;
+    // Whether what the user entered is a value the editor can hold. While it
+    // is not, the host writes nothing and Enter does not close the editor.
+    virtual bool hasAcceptableValue() const;
 
 Q_SIGNALS:
     // The user changed the value (picked, stepped, typed); the host decides

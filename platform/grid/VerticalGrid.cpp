@@ -452,7 +452,7 @@ void VerticalGrid::Private::editValueChanged()
         return;
     // A kind that posts at once puts the new value into the record before
     // anyone hears of the change, so the change event reads it from there.
-    if (item->immediatePost() && editCell)
+    if (item->immediatePost() && editCell && sender->hasAcceptableValue())
         write(editRecord, editCell->fieldName(), sender->editValue());
     if (item)
         Q_EMIT item->editValueChanged(sender.data());
@@ -824,7 +824,8 @@ void VerticalGrid::closeEditor(bool commit)
     d->mouseTarget = nullptr;
     editor->disconnect(this);
     const bool hadFocus = isInside(QApplication::focusWidget(), editor);
-    if (commit && cell && item && !item->immediatePost())
+    // A value the editor cannot hold is abandoned: nothing is written.
+    if (commit && cell && item && !item->immediatePost() && editor->hasAcceptableValue())
         d->write(record, cell->fieldName(), editor->editValue());
     if (hadFocus)
         setFocus(Qt::OtherFocusReason);
@@ -863,7 +864,10 @@ bool VerticalGrid::eventFilter(QObject *watched, QEvent *event)
         if (widget && widget->window() == window() && isInside(widget, d->editor)) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-                closeEditor(key != Qt::Key_Escape);
+                // An entry the editor cannot hold stays open, shown as
+                // invalid, until it is corrected or abandoned with Escape.
+                if (key == Qt::Key_Escape || d->editor->hasAcceptableValue())
+                    closeEditor(key != Qt::Key_Escape);
                 return true;
             }
         }

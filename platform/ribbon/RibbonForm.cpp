@@ -8,8 +8,11 @@
 namespace pb {
 
 struct RibbonForm::Private {
-    QPointer<Ribbon> ribbon;
-    QPointer<RibbonStatusBar> statusBar;
+    // Held as widgets: a bar being destroyed still sends events (and still
+    // reads as set here until QObject's destructor runs) but is no longer a
+    // Ribbon, so casting it to one would be undefined.
+    QPointer<QWidget> ribbon;
+    QPointer<QWidget> statusBar;
     QWidget *body = nullptr;
     bool disableAero = false;
 };
@@ -22,42 +25,42 @@ RibbonForm::RibbonForm(QWidget *owner)
     arrange();
 }
 
-RibbonForm::~RibbonForm() = default;
+RibbonForm::~RibbonForm()
+{
+    // The bars are deleted as children once this destructor has run: they
+    // must not call back into the form then.
+    if (d->ribbon)
+        forgetBar(d->ribbon);
+    if (d->statusBar)
+        forgetBar(d->statusBar);
+}
 
 void RibbonForm::setRibbon(Ribbon *ribbon)
 {
     if (d->ribbon)
-        d->ribbon->removeEventFilter(this);
+        forgetBar(d->ribbon);
     d->ribbon = ribbon;
-    if (ribbon) {
-        ribbon->setParent(this);
-        ribbon->installEventFilter(this);
-        ribbon->setVisible(true);
-    }
+    watchBar(ribbon);
     arrange();
 }
 
 Ribbon *RibbonForm::ribbon() const
 {
-    return d->ribbon;
+    return qobject_cast<Ribbon *>(d->ribbon);
 }
 
 void RibbonForm::setStatusBar(RibbonStatusBar *statusBar)
 {
     if (d->statusBar)
-        d->statusBar->removeEventFilter(this);
+        forgetBar(d->statusBar);
     d->statusBar = statusBar;
-    if (statusBar) {
-        statusBar->setParent(this);
-        statusBar->installEventFilter(this);
-        statusBar->setVisible(true);
-    }
+    watchBar(statusBar);
     arrange();
 }
 
 RibbonStatusBar *RibbonForm::statusBar() const
 {
-    return d->statusBar;
+    return qobject_cast<RibbonStatusBar *>(d->statusBar);
 }
 
 QWidget *RibbonForm::body() const
@@ -84,10 +87,28 @@ void RibbonForm::resizeEvent(QResizeEvent *event)
 bool RibbonForm::eventFilter(QObject *watched, QEvent *event)
 {
     // A bar hidden or shown by its owner gives its strip back or takes it.
-    if ((watched == d->ribbon || watched == d->statusBar)
-        && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+    const bool shownOrHidden = event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent;
+    if (shownOrHidden && (watched == d->ribbon.data() || watched == d->statusBar.data()))
         arrange();
     return Form::eventFilter(watched, event);
+}
+
+void RibbonForm::watchBar(QWidget *bar)
+{
+    if (!bar)
+        return;
+    bar->setParent(this);
+    bar->installEventFilter(this);
+    // A bar deleted while the form lives gives its strip to the body at once;
+    // by then its guarded pointer reads as empty.
+    connect(bar, &QObject::destroyed, this, [this] { arrange(); });
+    bar->setVisible(true);
+}
+
+void RibbonForm::forgetBar(QWidget *bar)
+{
+    bar->removeEventFilter(this);
+    disconnect(bar, &QObject::destroyed, this, nullptr);
 }
 
 void RibbonForm::arrange()

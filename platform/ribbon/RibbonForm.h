@@ -42,6 +42,8 @@ protected:
 
 private:
     void arrange();
+    void watchBar(QWidget *bar);
+    void forgetBar(QWidget *bar);
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -394,8 +394,14 @@ private Q_SLOTS:
         form->dxTabContainerDockSite1->setActiveChildIndex(1);
         for (int i = 0; i < 20; ++i)
             form->cxButton1->click();
-        // None can end before the UI thread runs its step.
+        // None can end before the UI thread runs its step: they are given time
+        // to, while the UI thread runs nothing. (Counting live workers proves
+        // nothing here: they are released by the event loop either way.)
+        QTest::qSleep(200);
+        QCOMPARE(TTestThread::waitingCount(), 20);
         QCOMPARE(TTestThread::liveCount(), 20);
+        // Once the UI thread runs the steps, every one ends and is released.
+        QTRY_COMPARE(TTestThread::waitingCount(), 0);
         QTRY_COMPARE(TTestThread::liveCount(), 0);
         QVERIFY(form->isVisible());
     }

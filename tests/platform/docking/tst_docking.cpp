@@ -118,6 +118,8 @@ private Q_SLOTS:
     void floatsAtFloatingSizeAndDocksBack_data();
     void floatsAtFloatingSizeAndDocksBack();
     void closingFloatingWindowClosesNode();
+    void floatingNodeGoesWithItsOwner_data();
+    void floatingNodeGoesWithItsOwner();
     void refusesToFloatWhenNotAllowed();
     void managerGivesLookAndDefaults();
 
@@ -735,6 +737,60 @@ void tst_Docking::closingFloatingWindowClosesNode()
     QVERIFY(hq->dockBack());
     QCOMPARE(rectIn(hq, m_site), QRect(0, 80, 1360, 150));
     QCOMPARE(QSize(hq->originalWidth(), hq->originalHeight()), QSize(300, 200));
+}
+
+void tst_Docking::floatingNodeGoesWithItsOwner_data()
+{
+    QTest::addColumn<bool>("dockedBack");
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<bool>("nodeStays");
+    QTest::newRow("floating, with the dock site") << false << u"host"_s << false;
+    QTest::newRow("floating, by itself") << false << u"node"_s << false;
+    QTest::newRow("floating, with its window") << false << u"window"_s << false;
+    QTest::newRow("docked back, with the dock site") << true << u"host"_s << false;
+    QTest::newRow("docked back, by itself") << true << u"node"_s << false;
+    QTest::newRow("docked back, its kept window") << true << u"window"_s << true;
+}
+
+void tst_Docking::floatingNodeGoesWithItsOwner()
+{
+    // A node deleted from its floating window's destructor once read the
+    // half-destroyed window and deleted it again later (undefined behaviour
+    // that UBSan reports at exit with a panel left floating).
+    QFETCH(bool, dockedBack);
+    QFETCH(QString, deleted);
+    QFETCH(bool, nodeStays);
+    QVERIFY(build(kWorkspaceTree, {1360, 739}));
+    QPointer<pb::DockNode> hq = node(u"pnlHq"_s);
+    QPointer<QWidget> view = new QWidget(hq);
+    QVERIFY(hq->makeFloating());
+    QPointer<pb::DockFloatingWindow> window = hq->floatingWindow();
+    QVERIFY(window && window->isVisible());
+    if (dockedBack)
+        QVERIFY(hq->dockBack());
+
+    if (deleted == u"host")
+        delete m_host.data();
+    else if (deleted == u"node")
+        delete hq.data();
+    else
+        delete window.data();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QVERIFY(!window);
+    QCOMPARE(bool(hq), nodeStays);
+    QCOMPARE(bool(view), nodeStays);
+    QVERIFY(QApplication::topLevelWidgets().size() <= 1); // the host, when it stays
+    if (!m_host)
+        return;
+    // The tree goes on without the node, or with it where it was.
+    QCOMPARE(rectIn(node(u"pnlFund"_s), m_site), QRect(0, 0, 1360, 80));
+    QCOMPARE(rectIn(node(u"dxHorizContainerDockSite1"_s), m_site).top(), nodeStays ? 230 : 80);
+    if (nodeStays) {
+        QVERIFY(!hq->isFloating());
+        QVERIFY(hq->makeFloating()); // in a new window
+        QVERIFY(hq->floatingWindow() && hq->floatingWindow()->isVisible());
+    }
 }
 
 void tst_Docking::refusesToFloatWhenNotAllowed()

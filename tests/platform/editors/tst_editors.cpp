@@ -15,6 +15,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
@@ -588,6 +591,143 @@ private Q_SLOTS:
         QTest::keyClick(editor->focusProxy(), Qt::Key_Down);
         QCOMPARE(editor->editValue(), u"99"_s);
         QCOMPARE(changed.count(), 3);
+    }
+
+    void spinEditorNeverTurnsTypedTextIntoAnotherNumber_data()
+    {
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<QString>("how"); // "typed", "composed" (input method), "pasted"
+        QTest::addColumn<bool>("wholeNumber");
+        QTest::addColumn<QString>("shown"); // the text box shows a line break as a space
+        const struct {
+            const char *name;
+            QString entered;
+            const char *how;
+            bool wholeNumber;
+            QString shown;
+        } rows[] = {
+            {"decimal", u"1.5"_s, "typed", false, {}},
+            {"exponent", u"1e9"_s, "typed", false, {}},
+            {"letters", u"abc"_s, "typed", false, {}},
+            {"letters after digits", u"12a"_s, "typed", false, {}},
+            {"plus sign", u"+5"_s, "typed", false, {}},
+            {"leading space", u" 5"_s, "typed", false, {}},
+            {"trailing space", u"5 "_s, "typed", false, {}},
+            {"minus alone", u"-"_s, "typed", false, {}},
+            {"thousands separator", u"1,000"_s, "typed", false, {}},
+            {"emptied", QString(), "typed", false, {}},
+            {"full-width digits", u"１２"_s, "composed", false, {}},
+            {"Chinese", u"十"_s, "composed", false, {}},
+            {"pasted with a newline inside", u"15\n0"_s, "pasted", false, u"15 0"_s},
+            {"pasted with a trailing newline", u"150\n"_s, "pasted", false, u"150 "_s},
+            {"zero", u"0"_s, "typed", true, {}},
+            {"negative", u"-42"_s, "typed", true, {}},
+            {"beyond 32 bits", u"2147483648"_s, "typed", true, {}},
+            {"below 32 bits", u"-2147483649"_s, "typed", true, {}},
+            {"beyond 64 bits", u"99999999999999999999"_s, "typed", true, {}},
+            {"pasted whole number", u"3105"_s, "pasted", true, {}},
+        };
+        for (const auto &row : rows)
+            QTest::newRow(row.name) << row.entered << QString::fromLatin1(row.how) << row.wholeNumber
+                                    << (row.shown.isNull() ? row.entered : row.shown);
+    }
+
+    void spinEditorNeverTurnsTypedTextIntoAnotherNumber()
+    {
+        // The editor once held a 32-bit int and dropped each keystroke that
+        // made its text invalid: "1.5" became 15, "1e9" 19, "2147483648"
+        // 214748364. Now the text stays as entered, every character of it; one
+        // that is no whole number is shown as invalid and Enter keeps it open.
+        QFETCH(QString, entered);
+        QFETCH(QString, how);
+        QFETCH(bool, wholeNumber);
+        QFETCH(QString, shown);
+        pb::SpinEditItem item(nullptr, u"edtAmount"_s);
+        std::unique_ptr<pb::InplaceEditor> editor(item.createEditor(nullptr));
+        auto *spin = qobject_cast<pb::SpinEdit *>(editor.get());
+        QVERIFY(spin);
+        editor->setEditValue(u"10"_s);
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+        QSignalSpy changed(editor.get(), &pb::InplaceEditor::editValueChanged);
+        QSignalSpy finished(editor.get(), &pb::InplaceEditor::editingFinished);
+        const QColor normalText = editor->palette().color(QPalette::Text);
+
+        QWidget *input = editor->focusProxy();
+        QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(input, Qt::Key_Delete);
+        if (how == u"pasted") {
+            QGuiApplication::clipboard()->setText(entered);
+            QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+        } else if (how == u"composed") {
+            QInputMethodEvent commit;
+            commit.setCommitString(entered);
+            QApplication::sendEvent(input, &commit);
+        } else {
+            QTest::keyClicks(input, entered);
+        }
+        QCOMPARE(spin->spinBox()->text(), shown);
+        QCOMPARE(editor->editValue(), entered);
+        QCOMPARE(editor->hasAcceptableValue(), wholeNumber);
+        QCOMPARE(spin->spinBox()->palette().color(QPalette::Text) != normalText, !wholeNumber);
+        if (wholeNumber)
+            QVERIFY(!changed.isEmpty());
+
+        QTest::keyClick(input, Qt::Key_Return);
+        QCOMPARE(finished.count(), wholeNumber ? 1 : 0);
+        QCOMPARE(editor->editValue(), entered);
+        if (wholeNumber)
+            return;
+        // Corrected, it is a value again, reported once.
+        changed.clear();
+        QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(input, u"7"_s);
+        QCOMPARE(editor->editValue(), u"7"_s);
+        QVERIFY(editor->hasAcceptableValue());
+        QCOMPARE(spin->spinBox()->palette().color(QPalette::Text), normalText);
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void spinEditorShowsStoredValueAsItIs_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("afterUp");
+        QTest::addColumn<QString>("afterDown");
+        QTest::newRow("beyond 32 bits") << u"3000000000"_s << u"3000000001"_s << u"2999999999"_s;
+        QTest::newRow("below 32 bits") << u"-3000000000"_s << u"-2999999999"_s << u"-3000000001"_s;
+        QTest::newRow("largest 64-bit") << u"9223372036854775807"_s << u"9223372036854775807"_s
+                                        << u"9223372036854775806"_s;
+        QTest::newRow("smallest 64-bit") << u"-9223372036854775808"_s << u"-9223372036854775807"_s
+                                         << u"-9223372036854775808"_s;
+        QTest::newRow("beyond 64 bits") << u"99999999999999999999"_s << u"99999999999999999999"_s
+                                        << u"99999999999999999999"_s;
+        QTest::newRow("no number") << u"abc"_s << u"abc"_s << u"abc"_s;
+        QTest::newRow("empty") << QString() << QString() << QString();
+    }
+
+    void spinEditorShowsStoredValueAsItIs()
+    {
+        // A stored value the old 32-bit editor could not hold showed as 0, and
+        // one Up press replaced it with 1.
+        QFETCH(QString, stored);
+        QFETCH(QString, afterUp);
+        QFETCH(QString, afterDown);
+        pb::SpinEditItem item(nullptr, u"edtPrice"_s);
+        std::unique_ptr<pb::InplaceEditor> editor(item.createEditor(nullptr));
+        auto *spin = qobject_cast<pb::SpinEdit *>(editor.get());
+        editor->setEditValue(stored);
+        QCOMPARE(spin->spinBox()->text(), stored);
+        QCOMPARE(editor->editValue(), stored);
+        QVERIFY(editor->hasAcceptableValue()); // untouched, it is what the record holds
+        QSignalSpy changed(editor.get(), &pb::InplaceEditor::editValueChanged);
+        // Stepping goes from the number itself, stops at the ends of 64 bits
+        // and leaves what it cannot step from alone.
+        QTest::keyClick(editor->focusProxy(), Qt::Key_Up);
+        QCOMPARE(editor->editValue(), afterUp);
+        editor->setEditValue(stored);
+        QTest::keyClick(editor->focusProxy(), Qt::Key_Down);
+        QCOMPARE(editor->editValue(), afterDown);
+        QCOMPARE(changed.count(), int(afterUp != stored) + int(afterDown != stored));
     }
 
     void labelIsReadOnly()

@@ -123,6 +123,8 @@ private Q_SLOTS:
     void paintedIconsAreCrispAtEveryScale_data();
     void paintedIconsAreCrispAtEveryScale();
     void destroyedTabLeavesTheStrip();
+    void destroyedBarGivesItsStripToTheBody_data();
+    void destroyedBarGivesItsStripToTheBody();
 };
 
 void tst_Ribbon::tabsGroupsAndButtons()
@@ -433,6 +435,38 @@ void tst_Ribbon::destroyedTabLeavesTheStrip()
     QCOMPARE(w.ribbon->activeTab(), w.query);
     QCOMPARE(changed.size(), 1);
     QVERIFY(w.ribbon->pageOf(w.query));
+}
+
+void tst_Ribbon::destroyedBarGivesItsStripToTheBody_data()
+{
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<QRect>("body");
+    QTest::newRow("ribbon") << u"ribbon"_s << QRect(0, 0, 600, 277);
+    QTest::newRow("status bar") << u"status bar"_s << QRect(0, 167, 600, 133);
+}
+
+void tst_Ribbon::destroyedBarGivesItsStripToTheBody()
+{
+    // The form's event filter once compared the watched bar with its guarded
+    // pointers while the bar was being destroyed (undefined behaviour that
+    // UBSan reports).
+    QFETCH(QString, bar);
+    QFETCH(QRect, body);
+    RibbonWindow w;
+    w.form->resize(600, 300);
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form));
+    QCOMPARE(w.form->body()->geometry(), QRect(0, 167, 600, 110));
+    if (bar == u"ribbon") {
+        delete w.ribbon;
+        QVERIFY(!w.form->ribbon());
+    } else {
+        delete w.statusBar;
+        QVERIFY(!w.form->statusBar());
+    }
+    QCOMPARE(w.form->body()->geometry(), body);
+    w.form->resize(640, 300);
+    QCOMPARE(w.form->body()->geometry(), body.adjusted(0, 0, 40, 0));
 }
 
 QTEST_MAIN(tst_Ribbon)

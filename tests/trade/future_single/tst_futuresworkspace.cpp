@@ -40,6 +40,7 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QHeaderView>
+#include <QMap>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -243,6 +244,7 @@ private Q_SLOTS:
     void firstShowMakesSixViewsInOrder();
     void secondShowMakesNothing();
     void windowAndPanels();
+    void dockTreeOfTheWindow();
     void bands_data();
     void bands();
     void ladderShowsEveryLevel_data();
@@ -398,6 +400,71 @@ void tst_Workspace::windowAndPanels()
         auto *container = node<pb::DockNode>(w.get(), name);
         QVERIFY(container);
         QVERIFY2(!container->captionBar() || container->captionBar()->isHidden(), qPrintable(name));
+    }
+}
+
+void tst_Workspace::dockTreeOfTheWindow()
+{
+    // The window's own tree, node by node, against the layout it must have:
+    // kind, parent and place among its siblings, side, extent across that
+    // side, floating size.
+    const struct {
+        const char16_t *name;
+        const char *kind;
+        const char16_t *parent;
+        pb::DockingType side;
+        int extent;
+        QSize floating;
+    } expected[] = {
+        {u"dxDockSite1", "pb::DockSite", nullptr, pb::dtNone, 0, {1360, 739}},
+        {u"dxLayoutDockSite4", "pb::LayoutDockSite", u"dxDockSite1", pb::dtClient, 0, {300, 200}},
+        {u"dxLayoutDockSite3", "pb::LayoutDockSite", u"dxLayoutDockSite4", pb::dtClient, 0, {300, 200}},
+        {u"dxLayoutDockSite2", "pb::LayoutDockSite", u"dxLayoutDockSite3", pb::dtClient, 0, {300, 200}},
+        {u"dxLayoutDockSite1", "pb::LayoutDockSite", u"dxLayoutDockSite2", pb::dtClient, 0, {300, 200}},
+        {u"dxHorizContainerDockSite2", "pb::HorizContainerDockSite", u"dxLayoutDockSite2", pb::dtClient, 0,
+         {185, 140}},
+        {u"dxTabContainerDockSite1", "pb::TabContainerDockSite", u"dxHorizContainerDockSite2", pb::dtLeft, 520,
+         {520, 140}},
+        {u"pnlUndeal", "pb::DockPanel", u"dxTabContainerDockSite1", pb::dtClient, 0, {520, 140}},
+        {u"pnlEntrust", "pb::DockPanel", u"dxTabContainerDockSite1", pb::dtClient, 0, {520, 140}},
+        {u"pnlDeal", "pb::DockPanel", u"dxHorizContainerDockSite2", pb::dtLeft, 840, {840, 140}},
+        {u"dxHorizContainerDockSite1", "pb::HorizContainerDockSite", u"dxLayoutDockSite3", pb::dtTop, 237,
+         {1348, 237}},
+        {u"pnlOrder", "pb::DockPanel", u"dxHorizContainerDockSite1", pb::dtLeft, 520, {520, 237}},
+        {u"pnlPosition", "pb::DockPanel", u"dxHorizContainerDockSite1", pb::dtLeft, 840, {840, 237}},
+        {u"pnlHq", "pb::DockPanel", u"dxLayoutDockSite4", pb::dtTop, 150, {185, 150}},
+        {u"pnlFund", "pb::DockPanel", u"dxDockSite1", pb::dtTop, 80, {185, 80}},
+    };
+    std::unique_ptr<Workspace> w = shownWorkspace(QSize(1362, 741));
+    const auto byName = [&w](const QString &name) {
+        return name == w->dxDockSite1->objectName() ? w->dxDockSite1 : node<pb::DockNode>(w.get(), name);
+    };
+    QMap<QString, QStringList> childrenOf; // expected, in order
+    int nodes = 0;
+    for (const auto &row : expected) {
+        const QString name = QString::fromUtf16(row.name);
+        pb::DockNode *n = byName(name);
+        QVERIFY2(n, qPrintable(name));
+        ++nodes;
+        QCOMPARE(n->metaObject()->className(), row.kind);
+        if (row.parent) {
+            QVERIFY2(n->parentNode(), qPrintable(name));
+            QCOMPARE(n->parentNode()->objectName(), QString::fromUtf16(row.parent));
+            childrenOf[QString::fromUtf16(row.parent)] << name;
+        } else {
+            QVERIFY(!n->parentNode());
+        }
+        QCOMPARE(n->dockingType(), row.side);
+        QCOMPARE(n->extent(), row.extent);
+        QCOMPARE(QSize(n->originalWidth(), n->originalHeight()), row.floating);
+    }
+    // Nothing more in the tree, and every container's children in order.
+    QCOMPARE(w->dxDockSite1->findChildren<pb::DockNode *>().size() + 1, nodes);
+    for (auto it = childrenOf.cbegin(); it != childrenOf.cend(); ++it) {
+        QStringList actual;
+        for (const pb::DockNode *child : byName(it.key())->dockChildren())
+            actual << child->objectName();
+        QCOMPARE(actual, it.value());
     }
 }
 
