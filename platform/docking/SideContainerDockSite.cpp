@@ -127,6 +127,12 @@ void SideContainerDockSite::dockChildReturned(DockNode *child)
         minimums.append(dockChildMinimum(other, d->orientation));
     }
     sizes = distributeLength(sizes, minimums, length - child->extent());
+    // A part that was last alone in the row remembers the whole row: taking
+    // all of it back would leave the others nothing. Then the row is shared
+    // out from the parts' extents as on any resize.
+    for (int i = 0; i < others.size(); ++i)
+        if (sizes[i] <= minimums[i])
+            return;
     for (int i = 0; i < others.size(); ++i)
         setDockChildExtent(others[i], sizes[i]);
 }
