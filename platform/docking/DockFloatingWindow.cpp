@@ -22,6 +22,7 @@ struct DockFloatingWindow::Private {
     QPointer<DockNode> node;
     DockCaptionBar *captionBar = nullptr;
     QSizeGrip *sizeGrip = nullptr;
+    bool waitsForSite = false; // hidden with its dock site, to come back with it
 };
 
 DockFloatingWindow::DockFloatingWindow(DockNode *node, QWidget *parent)
@@ -44,6 +45,9 @@ DockFloatingWindow::DockFloatingWindow(DockNode *node, QWidget *parent)
     connect(d->captionBar, &DockCaptionBar::doubleClicked, this, dockBack);
     connect(d->captionBar, &DockCaptionBar::closeClicked, this, [this] { guarded([this] { close(); }); });
     d->sizeGrip = new QSizeGrip(this);
+    // A window of its own is not hidden with its parent: follow the site.
+    if (parent)
+        parent->installEventFilter(this);
 }
 
 DockFloatingWindow::~DockFloatingWindow()
@@ -96,6 +100,31 @@ void DockFloatingWindow::placeNode()
         d->node->relayout();
     }
     d->sizeGrip->raise();
+}
+
+void DockFloatingWindow::showWithSite()
+{
+    if (parentWidget() && !parentWidget()->isVisible()) {
+        d->waitsForSite = true;
+        return;
+    }
+    d->waitsForSite = false;
+    show();
+}
+
+bool DockFloatingWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget()) {
+        if (event->type() == QEvent::Hide && isVisible()) {
+            d->waitsForSite = true;
+            hide();
+        } else if (event->type() == QEvent::Show && d->waitsForSite) {
+            d->waitsForSite = false;
+            if (d->node && d->node->isFloating() && !d->node->isClosed())
+                show();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DockFloatingWindow::resizeEvent(QResizeEvent *)

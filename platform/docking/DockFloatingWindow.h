@@ -1,7 +1,9 @@
 #pragma once
 // The window a floating dock node lives in: a top-level tool window with a
 // caption bar (dock back, close; double-click docks back; dragging moves it)
-// and a size grip. Resizing it changes the node's floating size.
+// and a size grip. Resizing it changes the node's floating size. It is seen
+// only while the dock site it belongs to is: it hides with the site's window
+// (or page) and comes back with it.
 
 #include <QWidget>
 #include <memory>
@@ -25,8 +27,12 @@ public:
     void updateCaption();
     // Fits the node into the window's client area.
     void placeNode();
+    // Shows the window now if its dock site is visible, else as soon as the
+    // site shows.
+    void showWithSite();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

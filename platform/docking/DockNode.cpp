@@ -314,7 +314,7 @@ bool DockNode::makeFloating()
     d->floatingWindow->updateCaption();
     d->floatingWindow->placeNode();
     if (!d->closed)
-        d->floatingWindow->show();
+        d->floatingWindow->showWithSite();
     parent->relayoutTree();
     Q_EMIT floatingChanged(true);
     return true;
@@ -561,7 +561,7 @@ void DockNode::reopen()
 {
     d->closed = false;
     if (isFloating()) {
-        d->floatingWindow->show();
+        d->floatingWindow->showWithSite();
         return;
     }
     if (DockNode *parent = parentNode())
