@@ -67,14 +67,15 @@ void tst_RowReturn::partsShareTheRowAgain_data()
     // One part out and back: the design widths again.
     QTest::newRow("float one") << true << QStringList{u"pnlOrder"_s} << QStringList{u"pnlOrder"_s} << 520 << 840;
     QTest::newRow("close one") << false << QStringList{u"pnlOrder"_s} << QStringList{u"pnlOrder"_s} << 520 << 840;
-    // Both out, the one that was last alone in the row back last: it
-    // remembers the whole row, and the two share it.
+    // Both out, the one that was last alone in the row back last: the whole
+    // row it remembers would leave the other nothing, so it comes back at its
+    // design width and the other keeps the rest.
     QTest::newRow("float both, last alone back last")
         << true << QStringList{u"pnlPosition"_s, u"pnlOrder"_s} << QStringList{u"pnlPosition"_s, u"pnlOrder"_s}
-        << 680 << 680;
+        << 520 << 840;
     QTest::newRow("close both, last alone back last")
         << false << QStringList{u"pnlPosition"_s, u"pnlOrder"_s} << QStringList{u"pnlPosition"_s, u"pnlOrder"_s}
-        << 680 << 680;
+        << 520 << 840;
 }
 
 void tst_RowReturn::partsShareTheRowAgain()
