@@ -51,6 +51,22 @@ const pb::DockNodeSpec kTree[] = {
 
 const QStringList kPanelsOnScreen = {u"pnlTop"_s, u"pnlLeft"_s, u"pnlRight"_s, u"pnlPage1"_s, u"pnlPage2"_s};
 
+// A tree of its own, hosted in a panel of the other as a workspace is in a
+// page of the PB window.
+const pb::DockNodeSpec kInnerTree[] = {
+    {u"innerSite", Kind::Site, {}, pb::dtNone, 0, 400, 180},
+    {u"pnlInnerBody", Kind::Panel, u"innerSite", pb::dtClient, 0, 185, 140, u"InnerBody"},
+    {u"pnlInnerTop", Kind::Panel, u"innerSite", pb::dtTop, 40, 185, 40, u"InnerTop"},
+};
+
+QStringList namesOf(const QList<pb::DockPanel *> &panels)
+{
+    QStringList names;
+    for (const pb::DockPanel *p : panels)
+        names << p->objectName();
+    return names;
+}
+
 QRect rectIn(const QWidget *widget, const QWidget *ancestor)
 {
     return QRect(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
@@ -121,6 +137,7 @@ private Q_SLOTS:
     void menuOpensOnFloatingWindowCaption();
     void hostedViewKeepsItsOwnRightClick();
     void layoutCommandsOnlyWithAKeeper();
+    void treeInAPanelKeepsToItself();
 
     void saveRestoreRoundTrip();
     void restoresFromTextAsAFileGivesIt();
@@ -344,6 +361,31 @@ void tst_DockLayout::layoutCommandsOnlyWithAKeeper()
     // Nothing saved yet: nothing to restore.
     QVERIFY(!action(menu.get(), u"actRestoreLayout"_s)->isEnabled());
     m_site->setLayoutKeeper(nullptr);
+}
+
+void tst_DockLayout::treeInAPanelKeepsToItself()
+{
+    // The view in the panel holds the tree, as a workspace form does.
+    auto *view = new QWidget(panel(u"pnlRight"_s));
+    pb::setAlign(view, pb::Align::Client);
+    pb::DockSite *inner = pb::buildDockTree(view, kInnerTree, nullptr);
+    pb::setAlign(inner, pb::Align::Client);
+    view->show();
+    QCOMPARE(namesOf(m_site->panels()), kPanelsOnScreen);
+    QCOMPARE(namesOf(inner->panels()), (QStringList{u"pnlInnerTop"_s, u"pnlInnerBody"_s}));
+    const QVariantMap outer = pb::saveDockLayout(m_site);
+    QVERIFY(outer.contains(u"pnlRight"_s));
+    QVERIFY(!outer.contains(u"pnlInnerTop"_s));
+    QCOMPARE(pb::restoreDockLayout(m_site, outer), QString());
+    QCOMPARE(pb::saveDockLayout(inner).keys(), (QStringList{u"pnlInnerBody"_s, u"pnlInnerTop"_s}));
+
+    // Each tree's captions open its own menu.
+    auto *innerTop = inner->findChild<pb::DockPanel *>(u"pnlInnerTop"_s);
+    QVERIFY(innerTop->captionBar() && innerTop->captionBar()->isVisible());
+    QMenu *menu = rightClick(innerTop->captionBar(), QPoint(20, innerTop->captionBar()->height() / 2));
+    QVERIFY(menu);
+    QCOMPARE(actionNames(menu), (QStringList{u"pnlInnerTop"_s, u"pnlInnerBody"_s}));
+    menu->close();
 }
 
 void tst_DockLayout::saveRestoreRoundTrip()
