@@ -4,6 +4,7 @@
 #include "platform/kernel/Create.h"
 #include "platform/models/DataSource.h"
 #include "forms/common/uDockingLook.h"
+#include "platform/docking/DockLayout.h"
 #include "platform/docking/DockPanel.h"
 #include "platform/docking/DockSite.h"
 #include "platform/docking/DockTree.h"
@@ -15,12 +16,15 @@
 #include "platform/models/MemTable.h"
 #include "platform/docking/TabContainerDockSite.h"
 #include "platform/grid/VerticalGrid.h"
+#include "platform/kernel/LayoutKeeper.h"
 #include "testbench/uFutureSingleTradeTest.h"
 #include "testbench/uTTestThread.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <iterator>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -127,10 +131,29 @@ TfrmLogin::TfrmLogin(QWidget *owner)
     QWidget *const tabOrder[] = {cxCheckComboBox1, cxLookupComboBox1, cxListView1, cxButton1, cxMemo1, cxListBox1};
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    sbLayout = new QStatusBar(this);
+    sbLayout->setObjectName(u"sbLayout"_s);
+    sbLayout->setSizeGripEnabled(false);
+    sbLayout->resize(width(), sbLayout->sizeHint().height());
+    sbLayout->hide();
+    pb::setAlign(sbLayout, pb::Align::Bottom);
+    connect(sbLayout, &QStatusBar::messageChanged, sbLayout, [this](const QString &text) {
+        sbLayout->setVisible(!text.isEmpty());
+    });
+    layoutKeeper = new pb::LayoutKeeper(this, deskLayoutFile(), u"Login"_s);
+    layoutKeeper->addPart(pb::dockLayoutPart(dxDockSite1, tr("the panels")));
+    dxDockSite1->setLayoutKeeper(layoutKeeper);
+    connect(layoutKeeper, &pb::LayoutKeeper::message, this,
+            [this](const QString &text) { sbLayout->showMessage(text, LayoutMessageMs); });
 }
 
 void TfrmLogin::FormShow()
 {
+    // The first showing opens with the saved layout, before the ticket takes
+    // the size of its panel.
+    if (!std::exchange(m_layoutOpened, true))
+        layoutKeeper->openSavedLayout();
     // The previous ticket goes first, with its data center: reopening the
     // window must not pile up hidden tickets.
     qDeleteAll(dxDockPanel4->findChildren<TfrmFutureSingleTradeTest *>(Qt::FindDirectChildrenOnly));

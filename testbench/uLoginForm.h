@@ -1,7 +1,9 @@
 #pragma once
 // The component test window: docked tabs with a multi-record grid, a set of
 // stand-alone editors, a button that starts a worker thread, and a test copy of
-// the order ticket made afresh on every showing.
+// the order ticket made afresh on every showing. The operator's dock layout is
+// kept in the desk's layout file; having no status bar, the window shows what
+// the layout commands report in a line at its bottom that comes for a while.
 
 #include "platform/kernel/Form.h"
 
@@ -10,6 +12,7 @@
 
 class QPlainTextEdit;
 class QPushButton;
+class QStatusBar;
 class TfrmFutureSingleTradeTest;
 namespace pb {
 class CheckComboBox;
@@ -18,6 +21,7 @@ class DockPanel;
 class DockSite;
 class DockingManager;
 class LayoutDockSite;
+class LayoutKeeper;
 class TabContainerDockSite;
 class Field;
 class ListBox;
@@ -56,6 +60,9 @@ public:
     QPushButton *cxButton1;
     QPlainTextEdit *cxMemo1;
     pb::ListBox *cxListBox1;
+    pb::LayoutKeeper *layoutKeeper;
+    // Hidden but while it shows a line about the layout.
+    QStatusBar *sbLayout;
 
     // How a showing makes its test ticket; replaceable so a failing
     // construction can be exercised.
@@ -64,6 +71,9 @@ public:
 public Q_SLOTS:
     void FormShow() override;
     void cxButton1Click();
+
+private:
+    bool m_layoutOpened = false;
 };
 
 extern QPointer<TfrmLogin> frmLogin;

@@ -5,6 +5,7 @@
 #include "platform/kernel/Align.h"
 
 #include <QPalette>
+#include <QStandardPaths>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -39,4 +40,9 @@ pb::DockSite *buildFillingDockTree(QWidget *host, std::span<const pb::DockNodeSp
     pb::DockSite *site = pb::buildDockTree(host, rows, manager);
     pb::setAlign(site, pb::Align::Client);
     return site;
+}
+
+QString deskLayoutFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + u"/layout.ini"_s;
 }

@@ -2,6 +2,7 @@
 // The docking look the desk's windows share, in one place: every docking
 // manager takes the window's button colour and the desk font; a trading
 // workspace's manager adds the VS2005 style and designed-looking tab groups.
+// Also where the windows keep the layouts the operator saves.
 
 #include "platform/docking/DockTree.h"
 
@@ -27,3 +28,10 @@ pb::DockingManager *createWorkspaceDockingManager(QWidget *owner);
 
 // Builds the rows as the dock tree that fills host, with manager's look.
 pb::DockSite *buildFillingDockTree(QWidget *host, std::span<const pb::DockNodeSpec> rows, pb::DockingManager *manager);
+
+// The file the desk's windows keep their saved layouts in, each in a group of
+// its own: "layout.ini" in the user's configuration folder for the program.
+QString deskLayoutFile();
+
+// How long a line about the layout stays in a status bar.
+constexpr int LayoutMessageMs = 30000;

@@ -2,10 +2,12 @@
 
 #include "docking/DockCaptionBar.h"
 #include "docking/DockNode.h"
+#include "docking/DockSite.h"
 #include "docking/DockingManager.h"
 #include "kernel/Guard.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QSizeGrip>
@@ -141,6 +143,22 @@ void DockFloatingWindow::closeEvent(QCloseEvent *event)
     if (d->node && d->node->isFloating() && !d->node->isClosed())
         d->node->close();
     event->accept();
+}
+
+void DockFloatingWindow::contextMenuEvent(QContextMenuEvent *event)
+{
+    // What the node in the window leaves unhandled comes from a hosted view.
+    QWidget *part = childAt(event->pos());
+    while (part && part->parentWidget() != this)
+        part = part->parentWidget();
+    DockSite *site = d->node ? d->node->dockSite() : nullptr;
+    if ((part && part != d->captionBar) || !site) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const QPoint at = event->globalPos();
+    guarded([site, at] { site->popupPanelMenu(at); });
 }
 
 void DockFloatingWindow::paintEvent(QPaintEvent *)

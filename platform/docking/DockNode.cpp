@@ -2,15 +2,18 @@
 
 #include "docking/DockCaptionBar.h"
 #include "docking/DockFloatingWindow.h"
+#include "docking/DockSite.h"
 #include "docking/DockingManager.h"
 #include "kernel/Align.h"
 #include "kernel/Guard.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QLayout>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QTabBar>
 
 namespace pb {
 
@@ -208,6 +211,19 @@ DockNode *DockNode::logicalParent() const
     if (DockNode *parent = parentNode())
         return parent;
     return isFloating() ? d->dockBackParent.data() : nullptr;
+}
+
+DockNode *DockNode::logicalParentNode() const
+{
+    return logicalParent();
+}
+
+DockSite *DockNode::dockSite() const
+{
+    const DockNode *root = this;
+    while (const DockNode *up = root->logicalParent())
+        root = up;
+    return qobject_cast<DockSite *>(const_cast<DockNode *>(root));
 }
 
 QList<DockNode *> DockNode::dockChildren() const
@@ -597,6 +613,23 @@ bool DockNode::event(QEvent *event)
         break;
     }
     return QWidget::event(event);
+}
+
+void DockNode::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The direct child under the pointer: none is the node's own area.
+    QWidget *part = childAt(event->pos());
+    while (part && part->parentWidget() != this)
+        part = part->parentWidget();
+    const bool ownPart = !part || qobject_cast<DockCaptionBar *>(part) || qobject_cast<QTabBar *>(part);
+    DockSite *site = dockSite();
+    if (!ownPart || !site) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const QPoint at = event->globalPos();
+    guarded([site, at] { site->popupPanelMenu(at); });
 }
 
 void DockNode::resizeEvent(QResizeEvent *event)

@@ -22,6 +22,7 @@ namespace pb {
 
 class DockCaptionBar;
 class DockFloatingWindow;
+class DockSite;
 class DockingManager;
 
 class DockNode : public QWidget {
@@ -65,6 +66,11 @@ public:
 
     // The node this one is docked in; null for the root and while floating.
     DockNode *parentNode() const;
+    // The node this one is docked in, or docks back into while it floats.
+    DockNode *logicalParentNode() const;
+    // The dock site at the root of the node's tree, floating or not; null for
+    // a node outside any site.
+    DockSite *dockSite() const;
     QList<DockNode *> dockChildren() const;
     // Docks child into this node at index (-1: last); this node takes ownership.
     void addDockChild(DockNode *child, int index = -1);
@@ -124,6 +130,9 @@ protected:
     void scheduleRelayout();
 
     bool event(QEvent *event) override;
+    // On the node's own area, its caption bar or its tab strip: the panel menu
+    // of its site. What a hosted view leaves unhandled is not taken.
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -72,6 +72,7 @@ DockSite *buildDockTree(QWidget *host, std::span<const DockNodeSpec> rows, Docki
     // The tree is designed at the root's size; sizing rules apply from there.
     root->setGeometry(QRect(root->pos(), QSize(rows.front().originalWidth, rows.front().originalHeight)));
     root->relayout();
+    root->recordDesign();
     return root.release();
 }
 

@@ -1,17 +1,24 @@
 #include "grid/Grid.h"
 
+#include "grid/GridColumnChooser.h"
 #include "grid/GridViewModel.h"
+#include "kernel/Guard.h"
 #include "models/DataSource.h"
 
 #include <QAbstractTableModel>
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTabBar>
 #include <QTableView>
 
+#include <algorithm>
+#include <optional>
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace pb {
 
@@ -20,6 +27,44 @@ namespace {
 constexpr int MinColumnWidth = 64;
 constexpr int HeaderPadding = 16;
 constexpr int RowHeight = 20;
+
+// The keys of a view's column choices.
+const QString kOrder = u"order"_s;
+const QString kHidden = u"hidden"_s;
+const QString kWidths = u"widths"_s;
+const QString kSortColumn = u"sortColumn"_s;
+const QString kSortOrder = u"sortOrder"_s;
+
+struct SortOrderName {
+    Qt::SortOrder order;
+    const char16_t *name;
+};
+const SortOrderName kSortOrderNames[] = {{Qt::AscendingOrder, u"ascending"}, {Qt::DescendingOrder, u"descending"}};
+
+QString sortOrderName(Qt::SortOrder order)
+{
+    for (const SortOrderName &entry : kSortOrderNames)
+        if (entry.order == order)
+            return QString::fromUtf16(entry.name);
+    return {};
+}
+
+std::optional<Qt::SortOrder> sortOrderNamed(const QString &name)
+{
+    for (const SortOrderName &entry : kSortOrderNames)
+        if (name == QString::fromUtf16(entry.name))
+            return entry.order;
+    return std::nullopt;
+}
+
+QStringList columnNames(const GridTableView *view)
+{
+    QStringList names;
+    const QList<GridColumn *> columns = view->columns();
+    for (const GridColumn *column : columns)
+        names << column->objectName();
+    return names;
+}
 
 } // namespace
 
@@ -234,6 +279,8 @@ Grid *GridLevel::grid() const
 struct Grid::Private {
     // A level's entry is removed as soon as the level is destroyed.
     QList<GridLevel *> levels;
+    // The column choices of the views not on screen, likewise.
+    QHash<const GridTableView *, QVariantMap> kept;
     int active = -1;
     QTabBar *levelTabs = nullptr;
     QLabel *groupByBox = nullptr;
@@ -280,6 +327,19 @@ Grid::Grid(QWidget *parent, const QString &name)
     d->table->horizontalHeader()->setHighlightSections(false);
     d->table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     column->addWidget(d->table, 1);
+
+    // The operator's choices: columns move and sort, unsorted (no arrow)
+    // until asked; the header's context menu opens the column chooser.
+    QHeaderView *header = d->table->horizontalHeader();
+    header->setSectionsMovable(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    header->setSortIndicatorClearable(true);
+    d->table->setSortingEnabled(true);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, this, [this, header](const QPoint &pos) {
+        const QPoint at = header->viewport()->mapToGlobal(pos);
+        guarded([this, at] { popupColumnChooser(at); });
+    });
 }
 
 Grid::~Grid()
@@ -374,6 +434,13 @@ void Grid::addLevel(GridLevel *level)
 void Grid::showActiveView()
 {
     GridTableView *view = activeView();
+    // The view leaving the screen keeps its choices; the header forgets them.
+    if (d->shown && d->table->model() == d->shown->model()) {
+        const GridTableView *leaving = d->shown;
+        if (!d->kept.contains(leaving))
+            connect(leaving, &QObject::destroyed, this, [this, leaving] { d->kept.remove(leaving); });
+        d->kept.insert(leaving, headerState());
+    }
     if (d->shown)
         disconnect(d->shown, nullptr, this, nullptr);
     if (d->shown && d->shown->model())
@@ -388,6 +455,10 @@ void Grid::showActiveView()
     connect(view->model(), &QAbstractItemModel::columnsInserted, this, &Grid::fitColumnWidths);
     connect(view->model(), &QAbstractItemModel::headerDataChanged, this, &Grid::fitColumnWidths);
     fitColumnWidths();
+    if (const auto kept = d->kept.constFind(view); kept != d->kept.cend())
+        applyHeaderState(*kept);
+    else
+        d->table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
 void Grid::fitColumnWidths()
@@ -399,10 +470,172 @@ void Grid::fitColumnWidths()
     QAbstractItemModel *model = d->table->model();
     if (!model)
         return;
-    for (int c = 0; c < model->columnCount(); ++c) {
-        const QString text = model->headerData(c, Qt::Horizontal).toString();
-        header->resizeSection(c, qMax(MinColumnWidth, metrics.horizontalAdvance(text) + HeaderPadding));
+    for (int c = 0; c < model->columnCount(); ++c)
+        header->resizeSection(c, fittedWidth(model->headerData(c, Qt::Horizontal).toString()));
+}
+
+int Grid::fittedWidth(const QString &headerText) const
+{
+    const QFontMetrics metrics(d->table->horizontalHeader()->font());
+    return qMax(MinColumnWidth, metrics.horizontalAdvance(headerText) + HeaderPadding);
+}
+
+QVariantMap Grid::columnState(const GridTableView *view) const
+{
+    if (view && view == d->shown && d->table->model() == view->model())
+        return headerState();
+    if (const auto kept = d->kept.constFind(view); kept != d->kept.cend())
+        return *kept;
+    // Never shown, or never changed: every column in its place at its fitted width.
+    QVariantMap widths;
+    const QList<GridColumn *> columns = view ? view->columns() : QList<GridColumn *>();
+    for (const GridColumn *column : columns)
+        widths.insert(column->objectName(), fittedWidth(column->headerText()));
+    return {{kOrder, view ? columnNames(view) : QStringList()},
+            {kHidden, QStringList()},
+            {kWidths, widths},
+            {kSortColumn, QString()},
+            {kSortOrder, sortOrderName(Qt::AscendingOrder)}};
+}
+
+QString Grid::restoreColumnState(GridTableView *view, const QVariantMap &state)
+{
+    if (!view || view->grid() != this)
+        return tr("the view is not in this grid");
+    const QStringList names = columnNames(view);
+    const auto order = savedNames(state.value(kOrder));
+    const auto hidden = savedNames(state.value(kHidden));
+    const QVariant widthsValue = state.value(kWidths);
+    if (!order || !hidden || (widthsValue.isValid() && widthsValue.typeId() != QMetaType::QVariantMap))
+        return tr("its settings are unreadable");
+    for (qsizetype i = 0; i < order->size(); ++i) {
+        if (!names.contains(order->at(i)))
+            return tr("it names column %1, which the view does not have").arg(order->at(i));
+        if (order->indexOf(order->at(i)) != i)
+            return tr("it names column %1 twice").arg(order->at(i));
     }
+    for (const QString &name : names)
+        if (!order->contains(name))
+            return tr("it does not mention column %1").arg(name);
+    for (const QString &name : *hidden)
+        if (!names.contains(name))
+            return tr("it names column %1, which the view does not have").arg(name);
+    if (!names.isEmpty() && std::all_of(names.begin(), names.end(), [&](const QString &n) { return hidden->contains(n); }))
+        return tr("it hides every column");
+    QVariantMap widths;
+    const QVariantMap savedWidths = widthsValue.toMap();
+    for (auto it = savedWidths.cbegin(); it != savedWidths.cend(); ++it) {
+        if (!names.contains(it.key()))
+            return tr("it names column %1, which the view does not have").arg(it.key());
+        const auto width = savedInt(it.value(), 1, MaxWindowCoordinate);
+        if (!width)
+            return tr("column %1 has an impossible width").arg(it.key());
+        widths.insert(it.key(), *width);
+    }
+    const QString sortColumn = state.value(kSortColumn).toString();
+    if (!sortColumn.isEmpty() && !names.contains(sortColumn))
+        return tr("it sorts by column %1, which the view does not have").arg(sortColumn);
+    const auto sortOrder = sortColumn.isEmpty() ? Qt::AscendingOrder : sortOrderNamed(state.value(kSortOrder).toString());
+    if (!sortOrder)
+        return tr("its sort order is unreadable");
+
+    const QVariantMap checked{{kOrder, *order},
+                              {kHidden, *hidden},
+                              {kWidths, widths},
+                              {kSortColumn, sortColumn},
+                              {kSortOrder, sortOrderName(*sortOrder)}};
+    if (view == d->shown && d->table->model() == view->model()) {
+        applyHeaderState(checked);
+    } else {
+        if (!d->kept.contains(view))
+            connect(view, &QObject::destroyed, this, [this, view] { d->kept.remove(view); });
+        d->kept.insert(view, checked);
+    }
+    return {};
+}
+
+QVariantMap Grid::headerState() const
+{
+    const GridTableView *view = d->shown;
+    const QHeaderView *header = d->table->horizontalHeader();
+    QStringList order;
+    QStringList hidden;
+    QVariantMap widths;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        const GridColumn *column = view ? view->column(logical) : nullptr;
+        if (!column)
+            continue;
+        order << column->objectName();
+        if (header->isSectionHidden(logical))
+            hidden << column->objectName();
+        else
+            widths.insert(column->objectName(), header->sectionSize(logical));
+    }
+    const GridColumn *sortColumn = view ? view->column(header->sortIndicatorSection()) : nullptr;
+    return {{kOrder, order},
+            {kHidden, hidden},
+            {kWidths, widths},
+            {kSortColumn, sortColumn ? sortColumn->objectName() : QString()},
+            {kSortOrder, sortOrderName(header->sortIndicatorOrder())}};
+}
+
+void Grid::applyHeaderState(const QVariantMap &state)
+{
+    const GridTableView *view = d->shown;
+    if (!view)
+        return;
+    QHeaderView *header = d->table->horizontalHeader();
+    QHash<QString, int> logicalOf;
+    for (int logical = 0; logical < view->columnCount(); ++logical)
+        logicalOf.insert(view->column(logical)->objectName(), logical);
+    int visual = 0;
+    const QStringList order = state.value(kOrder).toStringList();
+    for (const QString &name : order) {
+        const auto logical = logicalOf.constFind(name);
+        if (logical == logicalOf.cend())
+            continue;
+        if (const int from = header->visualIndex(*logical); from != visual)
+            header->moveSection(from, visual);
+        ++visual;
+    }
+    const QVariantMap widths = state.value(kWidths).toMap();
+    for (auto it = logicalOf.cbegin(); it != logicalOf.cend(); ++it) {
+        header->setSectionHidden(it.value(), false);
+        if (const auto width = widths.constFind(it.key()); width != widths.cend())
+            header->resizeSection(it.value(), width->toInt());
+    }
+    const QStringList hidden = state.value(kHidden).toStringList();
+    for (const QString &name : hidden)
+        if (const auto logical = logicalOf.constFind(name); logical != logicalOf.cend())
+            header->setSectionHidden(*logical, true);
+    const QString sortName = state.value(kSortColumn).toString();
+    const int sortSection = sortName.isEmpty() ? -1 : logicalOf.value(sortName, -1);
+    const Qt::SortOrder sortOrder = sortOrderNamed(state.value(kSortOrder).toString()).value_or(Qt::AscendingOrder);
+    // An unchanged indicator sorts nothing by itself, yet the rows may have changed.
+    const bool unchanged = header->sortIndicatorSection() == sortSection && header->sortIndicatorOrder() == sortOrder;
+    header->setSortIndicator(sortSection, sortOrder);
+    if (unchanged && sortSection >= 0)
+        view->model()->sort(sortSection, sortOrder);
+}
+
+void Grid::popupColumnChooser(const QPoint &globalPos)
+{
+    auto *chooser = new GridColumnChooser(d->table->horizontalHeader(), this);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    chooser->popup(globalPos);
+}
+
+LayoutKeeper::Part columnLayoutPart(GridTableView *view, const QString &key, const QString &title)
+{
+    const QPointer<GridTableView> target = view;
+    return {key, title,
+            [target] { return target && target->grid() ? target->grid()->columnState(target) : QVariantMap(); },
+            [target](const QVariantMap &state) {
+                if (!target || !target->grid())
+                    return QCoreApplication::translate("pb::Grid", "the view is gone");
+                return target->grid()->restoreColumnState(target, state);
+            }};
 }
 
 } // namespace pb

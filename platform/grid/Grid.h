@@ -5,10 +5,19 @@
 // model and binds each column to a field by name. Every view presents itself
 // as a light table model of its own columns, which one QTableView shows, so a
 // wide grid over many rows costs only what is on screen.
+//
+// The operator may sort by a column (a click on its header; a third click
+// returns to the table's order), move and resize columns, and show or hide
+// them with the column chooser that the header's context menu opens. These
+// choices belong to the view: the grid keeps them while another view is on
+// screen, and a window can keep them in its layout.
+
+#include "kernel/LayoutKeeper.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QVariantMap>
 #include <QWidget>
 #include <memory>
 
@@ -147,14 +156,34 @@ public:
     QTabBar *levelTabs() const;
     QWidget *groupByBox() const;
 
+    // The operator's column choices for a view of this grid, by column name:
+    // "order" (every column, left to right), "hidden", "widths" (pixels, for
+    // the shown columns), "sortColumn" (empty when unsorted) and "sortOrder"
+    // ("ascending" or "descending").
+    QVariantMap columnState(const GridTableView *view) const;
+    // Applies choices that columnState() gave for a view with the same
+    // columns: whole, or not at all when they do not fit (an unknown or
+    // missing column, an impossible width, every column hidden). Returns why
+    // not; empty when applied.
+    QString restoreColumnState(GridTableView *view, const QVariantMap &state);
+
+    // Opens the column chooser of the view on screen at globalPos.
+    void popupColumnChooser(const QPoint &globalPos);
+
 private:
     friend class GridLevel; // a new level registers itself with its grid
     void addLevel(GridLevel *level);
     void showActiveView();
     void fitColumnWidths();
+    int fittedWidth(const QString &headerText) const;
+    QVariantMap headerState() const;
+    void applyHeaderState(const QVariantMap &state);
 
     struct Private;
     std::unique_ptr<Private> d;
 };
+
+// The column choices of view (of a grid) as the part key of a window's layout.
+LayoutKeeper::Part columnLayoutPart(GridTableView *view, const QString &key, const QString &title);
 
 } // namespace pb

@@ -2,6 +2,10 @@
 
 #include "grid/Grid.h"
 
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
 namespace pb {
 
 GridViewModel::GridViewModel(GridTableView *view)
@@ -22,6 +26,7 @@ void GridViewModel::setSource(QAbstractItemModel *source)
         follow(source);
     m_unboundChecks.clear();
     mapFields();
+    m_order = sortedOrder();
     endResetModel();
 }
 
@@ -33,6 +38,8 @@ QAbstractItemModel *GridViewModel::source() const
 void GridViewModel::columnAboutToBeAdded(int at)
 {
     beginInsertColumns({}, at, at); 
+    if (m_sortColumn >= at)
+        ++m_sortColumn;
 }
 
 void GridViewModel::columnAdded()
@@ -44,18 +51,27 @@ void GridViewModel::columnAdded()
 void GridViewModel::columnAboutToBeRemoved(int at)
 {
     beginRemoveColumns({}, at, at); 
+    m_removingColumn = at;
 }
 
 void GridViewModel::columnRemoved(const GridColumn *column)
 {
     m_unboundChecks.remove(column);
     mapFields();
+    const int at = std::exchange(m_removingColumn, -1);
+    const bool sortColumnGone = at == m_sortColumn;
+    if (at >= 0 && at < m_sortColumn)
+        --m_sortColumn;
     endRemoveColumns();
+    if (sortColumnGone)
+        sort(-1);
 }
 
 void GridViewModel::columnChanged(int column)
 {
     mapFields();
+    if (column == m_sortColumn) // it may show another field now
+        sort(m_sortColumn, m_sortOrder);
     if (rowCount() > 0)
         Q_EMIT dataChanged(index(0, column), index(rowCount() - 1, column));
     Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
@@ -77,16 +93,17 @@ QVariant GridViewModel::data(const QModelIndex &index, int role) const
         return {};
     const GridColumn *column = m_view->column(index.column());
     const int field = m_fields.value(index.column(), -1);
+    const int row = sourceRow(index.row());
     if (column->kind() == GridColumnKind::CheckBox) {
         if (role != Qt::CheckStateRole)
             return {};
-        const bool checked = field >= 0 ? m_source->index(index.row(), field).data(Qt::EditRole).toBool()
-                                        : unboundChecked(column, index.row());
+        const bool checked = field >= 0 ? m_source->index(row, field).data(Qt::EditRole).toBool()
+                                        : unboundChecked(column, row);
         return checked ? Qt::Checked : Qt::Unchecked;
     }
     if (field < 0 || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return m_source->index(index.row(), field).data(role);
+    return m_source->index(row, field).data(role);
 }
 
 bool GridViewModel::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -95,21 +112,22 @@ bool GridViewModel::setData(const QModelIndex &index, const QVariant &value, int
         return false;
     const GridColumn *column = m_view->column(index.column());
     const int field = m_fields.value(index.column(), -1);
+    const int row = sourceRow(index.row());
     if (column->kind() == GridColumnKind::CheckBox) {
         if (role != Qt::CheckStateRole)
             return false;
         const bool checked = value.value<Qt::CheckState>() == Qt::Checked;
         if (field >= 0)
-            return m_source->setData(m_source->index(index.row(), field), checked, Qt::EditRole);
+            return m_source->setData(m_source->index(row, field), checked, Qt::EditRole);
         std::vector<char> &checks = m_unboundChecks[column];
         checks.resize(size_t(rowCount()), 0);
-        checks[size_t(index.row())] = checked;
+        checks[size_t(row)] = checked;
         Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
         return true;
     }
     if (field < 0 || role != Qt::EditRole)
         return false;
-    return m_source->setData(m_source->index(index.row(), field), value, Qt::EditRole);
+    return m_source->setData(m_source->index(row, field), value, Qt::EditRole);
 }
 
 Qt::ItemFlags GridViewModel::flags(const QModelIndex &index) const
@@ -120,7 +138,7 @@ Qt::ItemFlags GridViewModel::flags(const QModelIndex &index) const
     const int field = m_fields.value(index.column(), -1);
     if (m_view->column(index.column())->kind() == GridColumnKind::CheckBox)
         flags |= Qt::ItemIsUserCheckable;
-    else if (field >= 0 && (m_source->flags(m_source->index(index.row(), field)) & Qt::ItemIsEditable))
+    else if (field >= 0 && (m_source->flags(m_source->index(sourceRow(index.row()), field)) & Qt::ItemIsEditable))
         flags |= Qt::ItemIsEditable;
     return flags;
 }
@@ -135,10 +153,83 @@ QVariant GridViewModel::headerData(int section, Qt::Orientation orientation, int
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-bool GridViewModel::unboundChecked(const GridColumn *column, int row) const
+void GridViewModel::sort(int column, Qt::SortOrder order)
+{
+    if (column >= columnCount())
+        column = -1;
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Persistent indexes follow their table rows to their new places.
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> tableRows;
+    tableRows.reserve(size_t(before.size()));
+    for (const QModelIndex &index : before)
+        tableRows.push_back(sourceRow(index.row()));
+    m_sortColumn = column;
+    m_sortOrder = order;
+    m_order = sortedOrder();
+    std::vector<int> rowOf(static_cast<size_t>(rowCount()));
+    std::iota(rowOf.begin(), rowOf.end(), 0);
+    for (size_t row = 0; row < m_order.size(); ++row)
+        rowOf[size_t(m_order[row])] = int(row);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        after.append(index(rowOf[size_t(tableRows[size_t(i)])], before[i].column()));
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int GridViewModel::sourceRow(int row) const
+{
+    return m_order.empty() ? row : m_order[size_t(row)];
+}
+
+std::vector<int> GridViewModel::sortedOrder() const
+{
+    if (m_sortColumn < 0 || !m_source)
+        return {};
+    struct Key {
+        bool isNumber = false;
+        double number = 0;
+        QString text;
+    };
+    const GridColumn *column = m_view->column(m_sortColumn);
+    const int field = m_fields.value(m_sortColumn, -1);
+    const int rows = rowCount();
+    std::vector<Key> keys(static_cast<size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        Key &key = keys[size_t(row)];
+        if (column->kind() == GridColumnKind::CheckBox) {
+            key.isNumber = true;
+            key.number = field >= 0 ? m_source->index(row, field).data(Qt::EditRole).toBool()
+                                    : unboundChecked(column, row);
+        } else if (field >= 0) {
+            key.text = m_source->index(row, field).data(Qt::DisplayRole).toString();
+            key.number = key.text.toDouble(&key.isNumber);
+        }
+    }
+    const auto less = [&keys](int a, int b) {
+        const Key &x = keys[size_t(a)];
+        const Key &y = keys[size_t(b)];
+        if (x.isNumber && y.isNumber)
+            return x.number < y.number;
+        if (x.isNumber != y.isNumber) // numbers before text
+            return x.isNumber;
+        return QString::localeAwareCompare(x.text, y.text) < 0;
+    };
+    std::vector<int> order(static_cast<size_t>(rows));
+    std::iota(order.begin(), order.end(), 0);
+    if (m_sortOrder == Qt::AscendingOrder)
+        std::stable_sort(order.begin(), order.end(), less);
+    else
+        std::stable_sort(order.begin(), order.end(), [&less](int a, int b) { return less(b, a); });
+    return order;
+}
+
+bool GridViewModel::unboundChecked(const GridColumn *column, int sourceRow) const
 {
     const auto it = m_unboundChecks.constFind(column);
-    return it != m_unboundChecks.cend() && size_t(row) < it->size() && (*it)[size_t(row)];
+    return it != m_unboundChecks.cend() && size_t(sourceRow) < it->size() && (*it)[size_t(sourceRow)];
 }
 
 void GridViewModel::mapFields()
@@ -164,44 +255,74 @@ void GridViewModel::follow(QAbstractItemModel *source)
     connect(source, &QAbstractItemModel::modelReset, this, [this] {
         m_unboundChecks.clear();
         mapFields();
+        m_order = sortedOrder();
         endResetModel();
     });
+    // While sorted, rows that come or go land anywhere: that is a reset.
+    const auto rowsAboutToChange = [this](const QModelIndex &parent, int first, int last, bool inserting) {
+        if (parent.isValid())
+            return;
+        m_resetting = m_sortColumn >= 0;
+        if (m_resetting)
+            beginResetModel();
+        else if (inserting)
+            beginInsertRows({}, first, last);
+        else
+            beginRemoveRows({}, first, last);
+    };
+    const auto rowsChanged = [this](bool inserting) {
+        if (std::exchange(m_resetting, false)) {
+            m_order = sortedOrder();
+            endResetModel();
+        } else if (inserting) {
+            endInsertRows();
+        } else {
+            endRemoveRows();
+        }
+    };
     connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
-            [this](const QModelIndex &parent, int first, int last) {
-                if (!parent.isValid())
-                    beginInsertRows({}, first, last);
+            [rowsAboutToChange](const QModelIndex &parent, int first, int last) {
+                rowsAboutToChange(parent, first, last, true);
             });
-    connect(source, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent, int first, int last) {
-        if (parent.isValid())
-            return;
-        for (std::vector<char> &checks : m_unboundChecks)
-            if (size_t(first) <= checks.size())
-                checks.insert(checks.begin() + first, size_t(last - first + 1), 0);
-        endInsertRows();
-    });
+    connect(source, &QAbstractItemModel::rowsInserted, this,
+            [this, rowsChanged](const QModelIndex &parent, int first, int last) {
+                if (parent.isValid())
+                    return;
+                for (std::vector<char> &checks : m_unboundChecks)
+                    if (size_t(first) <= checks.size())
+                        checks.insert(checks.begin() + first, size_t(last - first + 1), 0);
+                rowsChanged(true);
+            });
     connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [this](const QModelIndex &parent, int first, int last) {
-                if (!parent.isValid())
-                    beginRemoveRows({}, first, last);
+            [rowsAboutToChange](const QModelIndex &parent, int first, int last) {
+                rowsAboutToChange(parent, first, last, false);
             });
-    connect(source, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &parent, int first, int last) {
-        if (parent.isValid())
-            return;
-        for (std::vector<char> &checks : m_unboundChecks)
-            if (size_t(first) < checks.size())
-                checks.erase(checks.begin() + first, checks.begin() + qMin(size_t(last) + 1, checks.size()));
-        endRemoveRows();
-    });
+    connect(source, &QAbstractItemModel::rowsRemoved, this,
+            [this, rowsChanged](const QModelIndex &parent, int first, int last) {
+                if (parent.isValid())
+                    return;
+                for (std::vector<char> &checks : m_unboundChecks)
+                    if (size_t(first) < checks.size())
+                        checks.erase(checks.begin() + first,
+                                     checks.begin() + qMin(size_t(last) + 1, checks.size()));
+                rowsChanged(false);
+            });
     connect(source, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
                 if (topLeft.parent().isValid() || columnCount() == 0)
                     return;
-                Q_EMIT dataChanged(index(topLeft.row(), 0), index(bottomRight.row(), columnCount() - 1));
+                // Sorted, the table's rows are spread over the view; the order
+                // stays until the next sort, so that an edited row stays put.
+                if (!m_order.empty())
+                    Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+                else
+                    Q_EMIT dataChanged(index(topLeft.row(), 0), index(bottomRight.row(), columnCount() - 1));
             });
     const auto reshaped = [this] {
         beginResetModel();
         m_unboundChecks.clear();
         mapFields();
+        m_order = sortedOrder();
         endResetModel();
     };
     connect(source, &QAbstractItemModel::columnsInserted, this, reshaped);
@@ -215,6 +336,7 @@ void GridViewModel::follow(QAbstractItemModel *source)
         m_source = nullptr;
         m_unboundChecks.clear();
         m_fields.clear();
+        m_order.clear();
         endResetModel();
     });
 }

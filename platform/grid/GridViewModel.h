@@ -2,6 +2,9 @@
 // The model a view presents: one column per view column, and the rows of the
 // bound table model, if any. Values of bound columns are read from the table
 // as they are painted; check boxes of unbound columns are kept here, per row.
+// Sorted by a column, the rows are the table's in that column's order (numbers
+// by value, other text as the user's locale orders it; equal rows keep the
+// table's order); sorting by column -1 returns to the table's order.
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -32,9 +35,14 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
-    bool unboundChecked(const GridColumn *column, int row) const;
+    bool unboundChecked(const GridColumn *column, int sourceRow) const;
+    // The table's row shown as row.
+    int sourceRow(int row) const;
+    // The table rows in the order the sort column gives now; empty unsorted.
+    std::vector<int> sortedOrder() const;
 
     // Which table column each view column shows, by field name.
     void mapFields();
@@ -43,7 +51,12 @@ private:
     GridTableView *m_view;
     QPointer<QAbstractItemModel> m_source;
     QHash<int, int> m_fields; // view column -> table column
-    QHash<const GridColumn *, std::vector<char>> m_unboundChecks;
+    QHash<const GridColumn *, std::vector<char>> m_unboundChecks; // by table row
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    std::vector<int> m_order; // table row of each row while sorted
+    bool m_resetting = false; // rows added or removed while sorted: a reset
+    int m_removingColumn = -1;
 };
 
 } // namespace pb

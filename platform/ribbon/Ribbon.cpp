@@ -13,6 +13,7 @@
 #include <QPainterPath>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -666,6 +667,36 @@ void RibbonStatusBar::setRibbon(Ribbon *ribbon)
 Ribbon *RibbonStatusBar::ribbon() const
 {
     return m_ribbon;
+}
+
+void RibbonStatusBar::showMessage(const QString &text, int timeoutMs)
+{
+    if (!m_message) {
+        m_message = new QLabel(this);
+        m_message->setObjectName(u"lblMessage"_s);
+        m_message->setGeometry(rect().adjusted(6, 1, -6, 0));
+        m_messageTimer = new QTimer(this);
+        m_messageTimer->setSingleShot(true);
+        connect(m_messageTimer, &QTimer::timeout, m_message, &QLabel::clear);
+    }
+    m_message->setText(text);
+    m_message->setVisible(!text.isEmpty());
+    if (timeoutMs > 0 && !text.isEmpty())
+        m_messageTimer->start(timeoutMs);
+    else
+        m_messageTimer->stop();
+}
+
+QString RibbonStatusBar::currentMessage() const
+{
+    return m_message ? m_message->text() : QString();
+}
+
+void RibbonStatusBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_message)
+        m_message->setGeometry(rect().adjusted(6, 1, -6, 0));
 }
 
 QSize RibbonStatusBar::sizeHint() const

@@ -10,7 +10,9 @@
 #include <QWidget>
 #include <memory>
 
+class QLabel;
 class QTabBar;
+class QTimer;
 
 namespace pb {
 
@@ -119,6 +121,7 @@ private:
 
 // The status bar under a ribbon form's body: a band in the tone the ribbon's
 // scheme gives it, with a line along its top, 23 pixels high, with no panels.
+// It can show one line of text at its left.
 class RibbonStatusBar final : public QWidget {
     Q_OBJECT
 public:
@@ -128,13 +131,21 @@ public:
     void setRibbon(Ribbon *ribbon);
     Ribbon *ribbon() const;
 
+    // Shows text until it is replaced or, with a timeout, for that many
+    // milliseconds; empty text clears the line.
+    void showMessage(const QString &text, int timeoutMs = 0);
+    QString currentMessage() const;
+
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QPointer<Ribbon> m_ribbon;
+    QLabel *m_message = nullptr;  // made with the first message
+    QTimer *m_messageTimer = nullptr;
 };
 
 } // namespace pb

@@ -121,4 +121,12 @@ void RibbonForm::arrange()
     d->body->setGeometry(free);
 }
 
+RibbonStatusBar *ribbonStatusBarOf(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget())
+        if (const auto *form = qobject_cast<const RibbonForm *>(w))
+            return form->statusBar();
+    return nullptr;
+}
+
 } // namespace pb

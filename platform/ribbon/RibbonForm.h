@@ -49,4 +49,7 @@ private:
     std::unique_ptr<Private> d;
 };
 
+// The status bar of the ribbon form that widget is shown in, if any.
+RibbonStatusBar *ribbonStatusBarOf(const QWidget *widget);
+
 } // namespace pb

@@ -2,8 +2,15 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
+
+bool enableTestPaths()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    return true;
+}
 
 DialogRecorder::DialogRecorder()
 {

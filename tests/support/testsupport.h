@@ -1,7 +1,9 @@
 #pragma once
 // Helpers shared by every test: recorded dialogs, a fixture that proves a test
 // left nothing behind, child lookup that fails loudly, and tests that run a
-// scenario in a child process of their own executable.
+// scenario in a child process of their own executable. Every test runs with
+// Qt's test mode for the standard paths, so no saved layout of a real profile
+// is read or written.
 
 #include "platform/kernel/Guard.h"
 
@@ -16,6 +18,12 @@
 #include <QWidget>
 
 #include <functional>
+
+// No test reads or writes the profile of whoever runs it: what the program
+// keeps under the standard paths (saved layouts) goes to Qt's test folders.
+// Switched on before main() in every test, since every test includes this.
+bool enableTestPaths();
+inline const bool testPathsEnabled = enableTestPaths();
 
 // Records the modal boxes the program shows instead of showing them, for as
 // long as it lives.

@@ -2,17 +2,24 @@
 
 #include "platform/kernel/Create.h"
 #include "forms/common/uDockingLook.h"
+#include "platform/docking/DockLayout.h"
 #include "platform/docking/DockPanel.h"
 #include "platform/docking/DockSite.h"
 #include "platform/docking/DockTree.h"
 #include "platform/docking/DockingManager.h"
+#include "platform/grid/Grid.h"
+#include "platform/kernel/LayoutKeeper.h"
 #include "platform/kernel/Panel.h"
+#include "platform/ribbon/Ribbon.h"
+#include "platform/ribbon/RibbonForm.h"
 #include "trade/future_single/uFutureSingleTradeDealForm.h"
 #include "trade/future_single/uFutureSingleTradeFundForm.h"
 #include "trade/future_single/uFutureSingleTradeHqMainForm.h"
 #include "trade/future_single/uFutureSingleTradeOrderForm.h"
 #include "trade/future_single/uFutureSingleTradePositionForm.h"
 #include "trade/future_single/uFutureSingleTradeUndealForm.h"
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -58,6 +65,29 @@ const PanelMember kPanels[] = {
     {&TfrmFutureSingleTradeMain::pnlDeal, u"pnlDeal"},
 };
 
+// The entrust grids whose column choices the layout keeps, with the key of
+// each in the layout file.
+struct ColumnView {
+    const char16_t *key;
+    const char *title;
+    pb::GridTableView *(*view)();
+};
+
+template <class View>
+pb::GridTableView *entrustView(const QPointer<View> &form)
+{
+    return form ? form->gvMain : nullptr;
+}
+
+const ColumnView kColumnViews[] = {
+    {u"FundColumns", QT_TRANSLATE_NOOP("TfrmFutureSingleTradeMain", "the columns of Fund"),
+     [] { return entrustView(frmFutureSingleTradeFund); }},
+    {u"HqColumns", QT_TRANSLATE_NOOP("TfrmFutureSingleTradeMain", "the columns of Hq"),
+     [] { return entrustView(frmFutureSingleTradeHqMain); }},
+    {u"DealColumns", QT_TRANSLATE_NOOP("TfrmFutureSingleTradeMain", "the columns of Deal"),
+     [] { return entrustView(frmFutureSingleTradeDeal); }},
+};
+
 } // namespace
 
 TfrmFutureSingleTradeMain::TfrmFutureSingleTradeMain(QWidget *owner)
@@ -75,11 +105,31 @@ TfrmFutureSingleTradeMain::TfrmFutureSingleTradeMain(QWidget *owner)
     dxDockSite1 = buildFillingDockTree(Panel1, kDockTree, dmMain);
     for (const PanelMember &p : kPanels)
         this->*p.member = pb::dockNode<pb::DockPanel>(dxDockSite1, p.name);
+
+    layoutKeeper = new pb::LayoutKeeper(this, deskLayoutFile(), u"FutureSingleTrade"_s);
+    layoutKeeper->addPart(pb::dockLayoutPart(dxDockSite1, tr("the panels")));
+    dxDockSite1->setLayoutKeeper(layoutKeeper);
+    connect(layoutKeeper, &pb::LayoutKeeper::message, this, [this](const QString &text) {
+        if (pb::RibbonStatusBar *bar = pb::ribbonStatusBarOf(this))
+            bar->showMessage(text, LayoutMessageMs);
+    });
 }
 
 void TfrmFutureSingleTradeMain::FormShow()
 {
     showDockPanel();
+    keepLayout();
+}
+
+void TfrmFutureSingleTradeMain::keepLayout()
+{
+    for (const ColumnView &entry : kColumnViews) {
+        const QString key = QString::fromUtf16(entry.key);
+        if (pb::GridTableView *view = entry.view(); view && !layoutKeeper->hasPart(key))
+            layoutKeeper->addPart(pb::columnLayoutPart(view, key, tr(entry.title)));
+    }
+    if (!std::exchange(m_layoutOpened, true))
+        layoutKeeper->openSavedLayout();
 }
 
 void TfrmFutureSingleTradeMain::showDockPanel()

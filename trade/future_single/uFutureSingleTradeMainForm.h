@@ -1,6 +1,8 @@
 #pragma once
 // The futures single-trade workspace: seven dock panels, six of them filled
-// with their views every time the window is shown.
+// with their views every time the window is shown. The operator's layout (the
+// panels and the columns of the entrust grids) is kept in the desk's layout
+// file; the first showing opens with the saved one, if any.
 
 #include "platform/kernel/Form.h"
 
@@ -10,6 +12,7 @@ namespace pb {
 class DockPanel;
 class DockSite;
 class DockingManager;
+class LayoutKeeper;
 class Panel;
 } // namespace pb
 
@@ -28,11 +31,21 @@ public:
     pb::DockPanel *pnlUndeal;
     pb::DockPanel *pnlEntrust;
     pb::DockPanel *pnlDeal;
+    // Saves, restores and resets the layout; its lines go to the status bar
+    // of the ribbon window the workspace is shown in.
+    pb::LayoutKeeper *layoutKeeper;
 
 public Q_SLOTS:
     void FormShow() override;
     // Fills the six panels with their views, creating each view only once.
     void showDockPanel();
+
+private:
+    // Adds the grids made so far to the layout; the first time, opens the
+    // saved layout.
+    void keepLayout();
+
+    bool m_layoutOpened = false;
 };
 
 extern QPointer<TfrmFutureSingleTradeMain> frmFutureSingleTradeMain;

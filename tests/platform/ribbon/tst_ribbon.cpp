@@ -125,6 +125,7 @@ private Q_SLOTS:
     void destroyedTabLeavesTheStrip();
     void destroyedBarGivesItsStripToTheBody_data();
     void destroyedBarGivesItsStripToTheBody();
+    void statusBarShowsOneLineForAWhile();
 };
 
 void tst_Ribbon::tabsGroupsAndButtons()
@@ -467,6 +468,33 @@ void tst_Ribbon::destroyedBarGivesItsStripToTheBody()
     QCOMPARE(w.form->body()->geometry(), body);
     w.form->resize(640, 300);
     QCOMPARE(w.form->body()->geometry(), body.adjusted(0, 0, 40, 0));
+}
+
+void tst_Ribbon::statusBarShowsOneLineForAWhile()
+{
+    RibbonWindow w;
+    auto *inBody = new QWidget(w.form->body());
+    QCOMPARE(pb::ribbonStatusBarOf(inBody), w.statusBar);
+    QCOMPARE(pb::ribbonStatusBarOf(w.form), w.statusBar);
+    QCOMPARE(pb::ribbonStatusBarOf(nullptr), nullptr);
+    w.form->resize(600, 300);
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form));
+    QCOMPARE(w.statusBar->currentMessage(), QString());
+
+    w.statusBar->showMessage(u"Layout saved."_s, 50);
+    QCOMPARE(w.statusBar->currentMessage(), u"Layout saved."_s);
+    auto *line = w.statusBar->findChild<QLabel *>(u"lblMessage"_s);
+    QVERIFY(line && line->isVisible());
+    QVERIFY(w.statusBar->rect().contains(line->geometry()));
+    QTRY_COMPARE(w.statusBar->currentMessage(), QString());
+    // Without a timeout it stays until replaced; empty text clears it.
+    w.statusBar->showMessage(u"Saved layout restored."_s);
+    QTest::qWait(80);
+    QCOMPARE(w.statusBar->currentMessage(), u"Saved layout restored."_s);
+    w.statusBar->showMessage(QString());
+    QCOMPARE(w.statusBar->currentMessage(), QString());
+    QVERIFY(!line->isVisible());
 }
 
 QTEST_MAIN(tst_Ribbon)

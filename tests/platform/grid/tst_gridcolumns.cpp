@@ -1,0 +1,376 @@
+// The operator's column choices in a table grid: sorting by a header click,
+// moving, resizing, the column chooser, choices kept per view and restored
+// whole or not at all.
+
+#include "testsupport.h"
+
+#include "platform/grid/Grid.h"
+#include "platform/grid/GridColumnChooser.h"
+#include "platform/models/MemTable.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList kColumns = {u"dcolChk"_s, u"colName"_s, u"colAmount"_s, u"colNote"_s};
+
+// The column names of the view on screen, left to right, and of those hidden.
+QStringList visibleColumns(const pb::Grid *grid)
+{
+    const QHeaderView *header = grid->tableView()->horizontalHeader();
+    QStringList names;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical))
+            names << grid->activeView()->column(logical)->objectName();
+    }
+    return names;
+}
+
+// The values of a column, top to bottom as shown.
+QStringList shownValues(const pb::Grid *grid, int column)
+{
+    const QAbstractItemModel *model = grid->tableView()->model();
+    QStringList values;
+    for (int row = 0; row < model->rowCount(); ++row)
+        values << model->index(row, column).data().toString();
+    return values;
+}
+
+void clickHeader(pb::Grid *grid, int logical)
+{
+    QHeaderView *header = grid->tableView()->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(logical) + header->sectionSize(logical) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+pb::GridColumnChooser *openChooser(pb::Grid *grid)
+{
+    QHeaderView *header = grid->tableView()->horizontalHeader();
+    const QPoint at(10, header->height() / 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, header->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(header->viewport(), &event);
+    return qobject_cast<pb::GridColumnChooser *>(QApplication::activePopupWidget());
+}
+
+QListWidgetItem *chooserItem(const pb::GridColumnChooser *chooser, const QString &text)
+{
+    const auto items = chooser->columnList()->findItems(text, Qt::MatchExactly);
+    return items.isEmpty() ? nullptr : items.first();
+}
+
+} // namespace
+
+class tst_GridColumns : public QObject {
+    Q_OBJECT
+
+    std::optional<LeftoverCheck> leftovers;
+    std::unique_ptr<QWidget> window;
+    pb::Grid *grid = nullptr;
+    pb::GridDBTableView *view = nullptr;
+    pb::GridTableView *otherView = nullptr;
+    pb::GridLevel *level = nullptr;
+    pb::GridLevel *otherLevel = nullptr;
+    pb::MemTable *table = nullptr;
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void startsUnsortedInDesignOrder();
+    void headerClicksSortAscendingDescendingThenNot();
+    void sortedViewFollowsTheTable();
+    void checksFollowTheirRowsWhenSorted();
+    void chooserListsSearchesHidesAndShowsAll();
+    void lastShownColumnStays();
+    void movedResizedHiddenAndSortedRoundTrip();
+    void choicesArePerView();
+    void choicesForAViewNotOnScreenWaitForIt();
+    void badColumnState_data();
+    void badColumnState();
+};
+
+void tst_GridColumns::init()
+{
+    leftovers.emplace();
+    window = std::make_unique<QWidget>();
+    window->resize(640, 300);
+    table = new pb::MemTable(window.get());
+    table->addField(u"mdName"_s, u"NAME"_s);
+    table->addField(u"mdAmount"_s, u"AMOUNT"_s);
+    table->addField(u"mdNote"_s, u"NOTE"_s);
+    table->setStoredRows({{u"b"_s, u"10"_s, u"x"_s}, {u"c"_s, u"9"_s, u"y"_s}, {u"a"_s, u"100"_s, u"z"_s}});
+    table->open();
+    grid = new pb::Grid(window.get(), u"grdMain"_s);
+    grid->setGeometry(0, 0, 640, 300);
+    view = new pb::GridDBTableView(grid, u"gvMain"_s);
+    new pb::GridColumn(view, u"dcolChk"_s, u"CHK"_s, pb::GridColumnKind::CheckBox);
+    for (const auto &[name, field] : {std::pair{u"colName"_s, u"NAME"_s}, std::pair{u"colAmount"_s, u"AMOUNT"_s},
+                                      std::pair{u"colNote"_s, u"NOTE"_s}})
+        (new pb::GridColumn(view, name))->setFieldName(field);
+    view->setDataModel(table);
+    otherView = new pb::GridTableView(grid, u"gtvOther"_s);
+    new pb::GridColumn(otherView, u"colFirst"_s, u"First"_s);
+    new pb::GridColumn(otherView, u"colSecond"_s, u"Second"_s);
+    level = new pb::GridLevel(grid, u"glMain"_s, u"Main"_s);
+    level->setGridView(view);
+    otherLevel = new pb::GridLevel(grid, u"glOther"_s, u"Other"_s);
+    otherLevel->setGridView(otherView);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void tst_GridColumns::cleanup()
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    window.reset();
+    leftovers.reset();
+}
+
+void tst_GridColumns::startsUnsortedInDesignOrder()
+{
+    const QHeaderView *header = grid->tableView()->horizontalHeader();
+    QCOMPARE(header->sortIndicatorSection(), -1);
+    QCOMPARE(visibleColumns(grid), kColumns);
+    QCOMPARE(shownValues(grid, 1), (QStringList{u"b"_s, u"c"_s, u"a"_s}));
+    QVERIFY(header->sectionsMovable());
+    QCOMPARE(header->sectionResizeMode(1), QHeaderView::Interactive);
+    const QVariantMap state = grid->columnState(view);
+    QCOMPARE(state.value(u"order"_s).toStringList(), kColumns);
+    QCOMPARE(state.value(u"hidden"_s).toStringList(), QStringList());
+    QCOMPARE(state.value(u"sortColumn"_s).toString(), QString());
+}
+
+void tst_GridColumns::headerClicksSortAscendingDescendingThenNot()
+{
+    QAbstractItemModelTester tester(view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    clickHeader(grid, 2); // AMOUNT: numbers by value
+    QCOMPARE(shownValues(grid, 2), (QStringList{u"9"_s, u"10"_s, u"100"_s}));
+    QCOMPARE(shownValues(grid, 1), (QStringList{u"c"_s, u"b"_s, u"a"_s}));
+    clickHeader(grid, 2);
+    QCOMPARE(shownValues(grid, 2), (QStringList{u"100"_s, u"10"_s, u"9"_s}));
+    clickHeader(grid, 2);
+    QCOMPARE(grid->tableView()->horizontalHeader()->sortIndicatorSection(), -1);
+    QCOMPARE(shownValues(grid, 1), (QStringList{u"b"_s, u"c"_s, u"a"_s}));
+    clickHeader(grid, 1); // NAME: text
+    QCOMPARE(shownValues(grid, 1), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+    QCOMPARE(grid->columnState(view).value(u"sortColumn"_s).toString(), u"colName"_s);
+}
+
+void tst_GridColumns::sortedViewFollowsTheTable()
+{
+    QAbstractItemModelTester tester(view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    clickHeader(grid, 1); // by name: a, b, c
+    const QPersistentModelIndex recordA = view->model()->index(0, 1);
+    QCOMPARE(recordA.data().toString(), u"a"_s);
+    // Sorting again keeps a place (a selection, the current cell) on its record.
+    clickHeader(grid, 1); // descending: c, b, a
+    QCOMPARE(recordA.row(), 2);
+    clickHeader(grid, 2); // by amount: c (9), b (10), a (100)
+    QCOMPARE(recordA.row(), 2);
+    clickHeader(grid, 2); // by amount, descending
+    QCOMPARE(recordA.row(), 0);
+    QCOMPARE(recordA.data().toString(), u"a"_s);
+    clickHeader(grid, 1); // by name again: a, b, c
+    table->close(); // rows go: still consistent
+    QCOMPARE(view->model()->rowCount(), 0);
+    table->open();
+    QCOMPARE(shownValues(grid, 1), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+}
+
+void tst_GridColumns::checksFollowTheirRowsWhenSorted()
+{
+    QAbstractItemModel *model = view->model();
+    // Tick "a", the third record.
+    QVERIFY(model->setData(model->index(2, 0), Qt::Checked, Qt::CheckStateRole));
+    clickHeader(grid, 1); // a, b, c
+    QCOMPARE(model->index(0, 1).data().toString(), u"a"_s);
+    QCOMPARE(model->index(0, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+    QCOMPARE(model->index(2, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
+    // Ticking a sorted row ticks its record.
+    QVERIFY(model->setData(model->index(2, 0), Qt::Checked, Qt::CheckStateRole)); // "c"
+    clickHeader(grid, 1);
+    clickHeader(grid, 1); // table order: b, c, a
+    QCOMPARE(shownValues(grid, 1), (QStringList{u"b"_s, u"c"_s, u"a"_s}));
+    QCOMPARE(model->index(1, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+    QCOMPARE(model->index(2, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+    QCOMPARE(model->index(0, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
+}
+
+void tst_GridColumns::chooserListsSearchesHidesAndShowsAll()
+{
+    QHeaderView *header = grid->tableView()->horizontalHeader();
+    header->moveSection(3, 1); // the operator dragged "NOTE" to the second place
+    pb::GridColumnChooser *chooser = openChooser(grid);
+    QVERIFY(chooser);
+    QListWidget *list = chooser->columnList();
+    QStringList names;
+    for (int row = 0; row < list->count(); ++row) {
+        names << list->item(row)->text();
+        QCOMPARE(list->item(row)->checkState(), Qt::Checked);
+    }
+    QCOMPARE(names, (QStringList{u"CHK"_s, u"NOTE"_s, u"NAME"_s, u"AMOUNT"_s}));
+    QCOMPARE(chooser->showAllButton()->text(), u"Show all"_s);
+    QCOMPARE(chooser->searchBox()->placeholderText(), u"Search columns"_s);
+    QVERIFY(chooser->searchBox()->hasFocus());
+
+    QTest::keyClicks(chooser->searchBox(), u"am"_s);
+    QStringList listed;
+    for (int row = 0; row < list->count(); ++row)
+        if (!list->item(row)->isHidden())
+            listed << list->item(row)->text();
+    QCOMPARE(listed, (QStringList{u"NAME"_s, u"AMOUNT"_s}));
+
+    chooserItem(chooser, u"AMOUNT"_s)->setCheckState(Qt::Unchecked);
+    QVERIFY(header->isSectionHidden(2));
+    chooserItem(chooser, u"NOTE"_s)->setCheckState(Qt::Unchecked);
+    QCOMPARE(visibleColumns(grid), (QStringList{u"dcolChk"_s, u"colName"_s}));
+    QCOMPARE(grid->columnState(view).value(u"hidden"_s).toStringList(),
+             (QStringList{u"colNote"_s, u"colAmount"_s}));
+
+    QTest::mouseClick(chooser->showAllButton(), Qt::LeftButton);
+    QCOMPARE(visibleColumns(grid), (QStringList{u"dcolChk"_s, u"colNote"_s, u"colName"_s, u"colAmount"_s}));
+    QCOMPARE(chooserItem(chooser, u"AMOUNT"_s)->checkState(), Qt::Checked);
+    chooser->close();
+}
+
+void tst_GridColumns::lastShownColumnStays()
+{
+    pb::GridColumnChooser *chooser = openChooser(grid);
+    QVERIFY(chooser);
+    for (const QString &caption : {u"CHK"_s, u"NAME"_s, u"AMOUNT"_s, u"NOTE"_s})
+        chooserItem(chooser, caption)->setCheckState(Qt::Unchecked);
+    QCOMPARE(visibleColumns(grid), QStringList{u"colNote"_s});
+    QCOMPARE(chooserItem(chooser, u"NOTE"_s)->checkState(), Qt::Checked);
+    chooser->close();
+}
+
+void tst_GridColumns::movedResizedHiddenAndSortedRoundTrip()
+{
+    const QVariantMap design = grid->columnState(view);
+    QHeaderView *header = grid->tableView()->horizontalHeader();
+    header->moveSection(0, 3);
+    header->resizeSection(1, 150);
+    header->setSectionHidden(3, true);
+    clickHeader(grid, 2);
+    const QVariantMap chosen = grid->columnState(view);
+    QCOMPARE(chosen.value(u"order"_s).toStringList(),
+             (QStringList{u"colName"_s, u"colAmount"_s, u"colNote"_s, u"dcolChk"_s}));
+    QCOMPARE(chosen.value(u"widths"_s).toMap().value(u"colName"_s).toInt(), 150);
+    QCOMPARE(chosen.value(u"sortOrder"_s).toString(), u"ascending"_s);
+
+    QCOMPARE(grid->restoreColumnState(view, design), QString());
+    QCOMPARE(visibleColumns(grid), kColumns);
+    QCOMPARE(header->sortIndicatorSection(), -1);
+    QCOMPARE(shownValues(grid, 1), (QStringList{u"b"_s, u"c"_s, u"a"_s}));
+    QCOMPARE(grid->columnState(view), design);
+
+    QCOMPARE(grid->restoreColumnState(view, chosen), QString());
+    QCOMPARE(visibleColumns(grid), (QStringList{u"colName"_s, u"colAmount"_s, u"dcolChk"_s}));
+    QCOMPARE(header->sectionSize(1), 150);
+    QCOMPARE(shownValues(grid, 2), (QStringList{u"9"_s, u"10"_s, u"100"_s}));
+    QCOMPARE(grid->columnState(view), chosen);
+}
+
+void tst_GridColumns::choicesArePerView()
+{
+    QHeaderView *header = grid->tableView()->horizontalHeader();
+    header->setSectionHidden(2, true);
+    header->resizeSection(1, 140);
+    clickHeader(grid, 1);
+    const QVariantMap chosen = grid->columnState(view);
+
+    grid->setActiveLevel(otherLevel);
+    QCOMPARE(visibleColumns(grid), (QStringList{u"colFirst"_s, u"colSecond"_s}));
+    QCOMPARE(header->sortIndicatorSection(), -1);
+    // The view off screen keeps its choices.
+    QCOMPARE(grid->columnState(view), chosen);
+    header->setSectionHidden(0, true);
+
+    grid->setActiveLevel(level);
+    QCOMPARE(visibleColumns(grid), (QStringList{u"dcolChk"_s, u"colName"_s, u"colNote"_s}));
+    QCOMPARE(header->sectionSize(1), 140);
+    QCOMPARE(shownValues(grid, 1), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+    QCOMPARE(grid->columnState(otherView).value(u"hidden"_s).toStringList(), QStringList{u"colFirst"_s});
+}
+
+void tst_GridColumns::choicesForAViewNotOnScreenWaitForIt()
+{
+    QVariantMap state = grid->columnState(otherView);
+    QCOMPARE(state.value(u"order"_s).toStringList(), (QStringList{u"colFirst"_s, u"colSecond"_s}));
+    state.insert(u"order"_s, QStringList{u"colSecond"_s, u"colFirst"_s});
+    QCOMPARE(grid->restoreColumnState(otherView, state), QString());
+    QCOMPARE(visibleColumns(grid), kColumns); // the view on screen is untouched
+    grid->setActiveLevel(otherLevel);
+    QCOMPARE(visibleColumns(grid), (QStringList{u"colSecond"_s, u"colFirst"_s}));
+}
+
+void tst_GridColumns::badColumnState_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value"); // invalid: removed
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("unknown column") << u"order"_s
+                                    << QVariant(QStringList{u"dcolChk"_s, u"colName"_s, u"colAmount"_s, u"colGhost"_s})
+                                    << u"it names column colGhost, which the view does not have"_s;
+    QTest::newRow("column missing") << u"order"_s << QVariant(QStringList{u"dcolChk"_s, u"colName"_s, u"colAmount"_s})
+                                    << u"it does not mention column colNote"_s;
+    QTest::newRow("column twice")
+        << u"order"_s << QVariant(QStringList{u"dcolChk"_s, u"colName"_s, u"colName"_s, u"colAmount"_s, u"colNote"_s})
+        << u"it names column colName twice"_s;
+    QTest::newRow("order unreadable") << u"order"_s << QVariant(42.5) << u"its settings are unreadable"_s;
+    QTest::newRow("every column hidden") << u"hidden"_s << QVariant(kColumns) << u"it hides every column"_s;
+    QTest::newRow("unknown hidden column") << u"hidden"_s << QVariant(QStringList{u"colGhost"_s})
+                                           << u"colGhost, which the view does not have"_s;
+    QTest::newRow("zero width") << u"widths"_s << QVariant(QVariantMap{{u"colName"_s, 0}})
+                                << u"column colName has an impossible width"_s;
+    QTest::newRow("width beyond any screen") << u"widths"_s << QVariant(QVariantMap{{u"colName"_s, 40000}})
+                                             << u"column colName has an impossible width"_s;
+    QTest::newRow("width not a number") << u"widths"_s << QVariant(QVariantMap{{u"colName"_s, u"wide"_s}})
+                                        << u"column colName has an impossible width"_s;
+    QTest::newRow("width of an unknown column") << u"widths"_s << QVariant(QVariantMap{{u"colGhost"_s, 80}})
+                                                << u"colGhost, which the view does not have"_s;
+    QTest::newRow("widths not a list") << u"widths"_s << QVariant(u"80"_s) << u"its settings are unreadable"_s;
+    QTest::newRow("sorted by an unknown column") << u"sortColumn"_s << QVariant(u"colGhost"_s)
+                                                 << u"it sorts by column colGhost"_s;
+    QTest::newRow("unknown sort order") << u"sortOrder"_s << QVariant(u"sideways"_s)
+                                        << u"its sort order is unreadable"_s;
+}
+
+void tst_GridColumns::badColumnState()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    QFETCH(QString, message);
+    // A good state to spoil: sorted by name, amount hidden.
+    QVariantMap state = grid->columnState(view);
+    state.insert(u"sortColumn"_s, u"colName"_s);
+    state.insert(u"hidden"_s, QStringList{u"colAmount"_s});
+    if (value.isValid())
+        state.insert(key, value);
+    else
+        state.remove(key);
+    const QVariantMap before = grid->columnState(view);
+    const QString why = grid->restoreColumnState(view, state);
+    QVERIFY2(why.contains(message), qPrintable(why));
+    QCOMPARE(grid->columnState(view), before);
+    QCOMPARE(visibleColumns(grid), kColumns);
+}
+
+QTEST_MAIN(tst_GridColumns)
+#include "tst_gridcolumns.moc"
