@@ -2,6 +2,7 @@
 
 #include "app/uMainForm.h"
 #include "app/uPbForm.h"
+#include "forms/common/uDeskLanguage.h"
 #include "platform/kernel/Create.h"
 
 #include <QApplication>
@@ -20,6 +21,9 @@ bool displayAvailable()
 
 void createStartupForms()
 {
+    // The language step before any window, so that every window is built
+    // with the desk's words.
+    applyDeskLanguage();
     // Whichever is created first is the main window: the launcher.
     frmMain = pb::create<TfrmMain>(nullptr);
     pb::Form::setMainForm(frmMain);

@@ -3,6 +3,8 @@
 #include "platform/models/MemTable.h"
 #include "platform/grid/VerticalGrid.h"
 
+#include <QEvent>
+
 #include <iterator>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +33,27 @@ const QuoteField kQuoteFields[] = {
     {u"LimitDown", &TfrmCommonHq::mdMainLimitDown, &TfrmCommonHq::erMainLimitDown},
 };
 
+// What the operator reads for each level.
+struct LevelDef {
+    pb::VerticalGridRow *TfrmCommonHq::*row;
+    const char *caption;
+};
+const LevelDef kLevels[] = {
+    {&TfrmCommonHq::erMainLimitUp, QT_TRANSLATE_NOOP("TfrmCommonHq", "LimitUp")},
+    {&TfrmCommonHq::erMainSale5, QT_TRANSLATE_NOOP("TfrmCommonHq", "Sale5")},
+    {&TfrmCommonHq::erMainSale4, QT_TRANSLATE_NOOP("TfrmCommonHq", "Sale4")},
+    {&TfrmCommonHq::erMainSale3, QT_TRANSLATE_NOOP("TfrmCommonHq", "Sale3")},
+    {&TfrmCommonHq::erMainSale2, QT_TRANSLATE_NOOP("TfrmCommonHq", "Sale2")},
+    {&TfrmCommonHq::erMainSale1, QT_TRANSLATE_NOOP("TfrmCommonHq", "Sale1")},
+    {&TfrmCommonHq::erMainLast, QT_TRANSLATE_NOOP("TfrmCommonHq", "Last")},
+    {&TfrmCommonHq::erMainBuy1, QT_TRANSLATE_NOOP("TfrmCommonHq", "Buy1")},
+    {&TfrmCommonHq::erMainBuy2, QT_TRANSLATE_NOOP("TfrmCommonHq", "Buy2")},
+    {&TfrmCommonHq::erMainBuy3, QT_TRANSLATE_NOOP("TfrmCommonHq", "Buy3")},
+    {&TfrmCommonHq::erMainBuy4, QT_TRANSLATE_NOOP("TfrmCommonHq", "Buy4")},
+    {&TfrmCommonHq::erMainBuy5, QT_TRANSLATE_NOOP("TfrmCommonHq", "Buy5")},
+    {&TfrmCommonHq::erMainLimitDown, QT_TRANSLATE_NOOP("TfrmCommonHq", "LimitDown")},
+};
+
 constexpr int PlaceholderRecords = 2;
 const QString Placeholder = u"-"_s;
 
@@ -57,10 +80,24 @@ TfrmCommonHq::TfrmCommonHq(QWidget *owner)
     }
     mdMain->setActiveOnCreate(true);
     storePlaceholderQuotes();
+    retranslate();
 }
 
 void TfrmCommonHq::storePlaceholderQuotes()
 {
     const QStringList record(qsizetype(std::size(kQuoteFields)), Placeholder);
     mdMain->setStoredRows(QList<QStringList>(PlaceholderRecords, record));
+}
+
+void TfrmCommonHq::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    TfrmCommonGridVertical::changeEvent(event);
+}
+
+void TfrmCommonHq::retranslate()
+{
+    for (const LevelDef &level : kLevels)
+        (this->*level.row)->cell(0)->setCaption(tr(level.caption));
 }

@@ -47,4 +47,9 @@ protected:
     // Stores the two placeholder records of "-" in mdMain, replacing what an
     // earlier definition stored.
     void storePlaceholderQuotes();
+    void changeEvent(QEvent *event) override;
+
+private:
+    // The level names in the desk's language.
+    void retranslate();
 };

@@ -14,6 +14,8 @@
 #include "trade/future_single/uFutureSingleTradePositionForm.h"
 #include "trade/future_single/uFutureSingleTradeUndealForm.h"
 
+#include <QEvent>
+
 using namespace Qt::StringLiterals;
 
 QPointer<TfrmFutureSingleTradeMain> frmFutureSingleTradeMain;
@@ -58,6 +60,22 @@ const PanelMember kPanels[] = {
     {&TfrmFutureSingleTradeMain::pnlDeal, u"pnlDeal"},
 };
 
+// The panel captions the operator reads.
+struct PanelWord {
+    pb::DockPanel *TfrmFutureSingleTradeMain::*panel;
+    const char *word;
+};
+
+const PanelWord kPanelWords[] = {
+    {&TfrmFutureSingleTradeMain::pnlFund, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeMain", "Fund")},
+    {&TfrmFutureSingleTradeMain::pnlHq, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeMain", "Hq")},
+    {&TfrmFutureSingleTradeMain::pnlOrder, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeMain", "Order")},
+    {&TfrmFutureSingleTradeMain::pnlPosition, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeMain", "Position")},
+    {&TfrmFutureSingleTradeMain::pnlUndeal, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeMain", "Undeal")},
+    {&TfrmFutureSingleTradeMain::pnlEntrust, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeMain", "Entrust")},
+    {&TfrmFutureSingleTradeMain::pnlDeal, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeMain", "Deal")},
+};
+
 } // namespace
 
 TfrmFutureSingleTradeMain::TfrmFutureSingleTradeMain(QWidget *owner)
@@ -75,6 +93,7 @@ TfrmFutureSingleTradeMain::TfrmFutureSingleTradeMain(QWidget *owner)
     dxDockSite1 = buildFillingDockTree(Panel1, kDockTree, dmMain);
     for (const PanelMember &p : kPanels)
         this->*p.member = pb::dockNode<pb::DockPanel>(dxDockSite1, p.name);
+    retranslate();
 }
 
 void TfrmFutureSingleTradeMain::FormShow()
@@ -91,4 +110,17 @@ void TfrmFutureSingleTradeMain::showDockPanel()
     pb::createOnceAndShow(frmFutureSingleTradePosition, pnlPosition, Embedding::AfterCreate);
     pb::createOnceAndShow(frmFutureSingleTradeUndeal, pnlUndeal, Embedding::AfterCreate);
     pb::createOnceAndShow(frmFutureSingleTradeDeal, pnlDeal, Embedding::AfterCreate);
+}
+
+void TfrmFutureSingleTradeMain::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    pb::Form::changeEvent(event);
+}
+
+void TfrmFutureSingleTradeMain::retranslate()
+{
+    for (const PanelWord &def : kPanelWords)
+        (this->*def.panel)->setCaption(tr(def.word));
 }

@@ -33,6 +33,13 @@ public Q_SLOTS:
     void FormShow() override;
     // Fills the six panels with their views, creating each view only once.
     void showDockPanel();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    // The panel captions in the desk's language.
+    void retranslate();
 };
 
 extern QPointer<TfrmFutureSingleTradeMain> frmFutureSingleTradeMain;

@@ -87,7 +87,12 @@ public Q_SLOTS:
     void comInvestTypePropertiesEditValueChanged();
     void comPriceTypePropertiesEditValueChanged();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    // The row captions and the radio items in the desk's language.
+    void retranslate();
     // Shows only the asset units of product, the first of them current.
     void filterAssetsByProduct(const QString &productId);
 
