@@ -12,6 +12,7 @@
 #include "trade/future_single/uConsts.h"
 
 #include <QEvent>
+#include <QSpinBox>
 
 using namespace Qt::StringLiterals;
 
@@ -332,6 +333,21 @@ void TfrmFutureSingleTradeOrderInputGrid::comPriceTypePropertiesEditValueChanged
 {
     m_dataCenter->mdPriceInfoO->Locate(comPriceType->properties().KeyFieldNames, mdMainPriceType->AsString(),
                                        pb::loCaseInsensitive);
+}
+
+void TfrmFutureSingleTradeOrderInputGrid::takeQuote(const QString &price, const QString &direction)
+{
+    // What is being edited goes into the record first, so that it cannot
+    // overwrite the quote afterwards.
+    grdMain->closeEditor(true);
+    if (!direction.isEmpty())
+        mdMainMM->setAsString(direction);
+    mdMainPrice->setAsString(price);
+    grdMain->setFocus(Qt::OtherFocusReason);
+    if (!grdMain->editCell(erPrice, 1))
+        return;
+    if (auto *spin = qobject_cast<pb::SpinEdit *>(grdMain->activeEditor()))
+        spin->spinBox()->selectAll();
 }
 
 void TfrmFutureSingleTradeOrderInputGrid::changeEvent(QEvent *event)

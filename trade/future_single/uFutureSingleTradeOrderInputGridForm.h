@@ -79,6 +79,12 @@ public:
 
     void clearData();
 
+    // Takes a price from the quote ladder: the price cell gets it and opens
+    // for editing with the price selected, so that typing replaces it. A
+    // direction, when given, is stored as the buy/sell choice ("Buy" or
+    // "Sale", rgMM's values).
+    void takeQuote(const QString &price, const QString &direction = {});
+
 public Q_SLOTS:
     void FormCreate() override;
     void comProductIdPropertiesEditValueChanged();
