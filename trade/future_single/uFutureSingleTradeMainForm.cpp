@@ -6,14 +6,18 @@
 #include "platform/docking/DockSite.h"
 #include "platform/docking/DockTree.h"
 #include "platform/docking/DockingManager.h"
+#include "platform/docking/TabContainerDockSite.h"
 #include "platform/kernel/Panel.h"
 #include "trade/future_single/uFutureSingleTradeDealForm.h"
 #include "trade/future_single/uFutureSingleTradeFundForm.h"
 #include "trade/future_single/uFutureSingleTradeHqMainForm.h"
 #include "trade/future_single/uFutureSingleTradeOrderForm.h"
+#include "trade/future_single/uFutureSingleTradeOrderInputGridForm.h"
 #include "trade/future_single/uFutureSingleTradePositionForm.h"
 #include "trade/future_single/uFutureSingleTradeUndealForm.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QEvent>
 
 using namespace Qt::StringLiterals;
@@ -60,7 +64,7 @@ const PanelMember kPanels[] = {
     {&TfrmFutureSingleTradeMain::pnlDeal, u"pnlDeal"},
 };
 
-// The panel captions the operator reads.
+// The panel captions the operator reads, in the order Ctrl+Tab walks them.
 struct PanelWord {
     pb::DockPanel *TfrmFutureSingleTradeMain::*panel;
     const char *word;
@@ -75,6 +79,56 @@ const PanelWord kPanelWords[] = {
     {&TfrmFutureSingleTradeMain::pnlEntrust, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeMain", "Entrust")},
     {&TfrmFutureSingleTradeMain::pnlDeal, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeMain", "Deal")},
 };
+
+struct KeyDef {
+    QAction *TfrmFutureSingleTradeMain::*member;
+    const char16_t *name;
+    QList<QKeySequence> keys;
+    void (TfrmFutureSingleTradeMain::*handler)();
+};
+
+// Shift+Tab arrives as Backtab on some systems: both spellings are bound.
+const KeyDef kKeys[] = {
+    {&TfrmFutureSingleTradeMain::actNextPanel, u"actNextPanel", {QKeySequence(Qt::CTRL | Qt::Key_Tab)},
+     &TfrmFutureSingleTradeMain::actNextPanelExecute},
+    {&TfrmFutureSingleTradeMain::actPreviousPanel, u"actPreviousPanel",
+     {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)},
+     &TfrmFutureSingleTradeMain::actPreviousPanelExecute},
+    {&TfrmFutureSingleTradeMain::actOrderTicket, u"actOrderTicket", {QKeySequence(Qt::Key_F12)},
+     &TfrmFutureSingleTradeMain::actOrderTicketExecute},
+};
+
+// The dock panel that holds widget, across floating windows; null if none.
+pb::DockPanel *panelHolding(QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (auto *panel = qobject_cast<pb::DockPanel *>(widget))
+            return panel;
+    return nullptr;
+}
+
+// Brings panel into view (its page to the front, its window up)
+// and gives the focus to what it last had focused inside, else to the first
+// field of it that takes Tab, else to the panel itself.
+void focusDockPanel(pb::DockPanel *panel)
+{
+    if (auto *tabs = qobject_cast<pb::TabContainerDockSite *>(panel->parentNode()))
+        tabs->setActiveChildIndex(int(tabs->dockChildren().indexOf(panel)));
+    // The window it lives in: the workspace's, or a floating one.
+    panel->window()->raise();
+    panel->window()->activateWindow();
+    QWidget *target = panel->focusWidget();
+    if (!target || !target->isVisible()) {
+        target = panel;
+        for (QWidget *w = panel->nextInFocusChain(); w && w != panel; w = w->nextInFocusChain()) {
+            if (panel->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                target = w;
+                break;
+            }
+        }
+    }
+    target->setFocus(Qt::ShortcutFocusReason);
+}
 
 } // namespace
 
@@ -94,6 +148,16 @@ TfrmFutureSingleTradeMain::TfrmFutureSingleTradeMain(QWidget *owner)
     for (const PanelMember &p : kPanels)
         this->*p.member = pb::dockNode<pb::DockPanel>(dxDockSite1, p.name);
     retranslate();
+
+    for (const KeyDef &def : kKeys) {
+        auto *action = new QAction(this);
+        action->setObjectName(QString::fromUtf16(def.name));
+        action->setShortcuts(def.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        pb::bindHandler(action, &QAction::triggered, this, def.handler);
+        this->*def.member = action;
+    }
 }
 
 void TfrmFutureSingleTradeMain::FormShow()
@@ -112,6 +176,26 @@ void TfrmFutureSingleTradeMain::showDockPanel()
     pb::createOnceAndShow(frmFutureSingleTradeDeal, pnlDeal, Embedding::AfterCreate);
 }
 
+void TfrmFutureSingleTradeMain::actNextPanelExecute()
+{
+    focusPanel(1);
+}
+
+void TfrmFutureSingleTradeMain::actPreviousPanelExecute()
+{
+    focusPanel(-1);
+}
+
+void TfrmFutureSingleTradeMain::actOrderTicketExecute()
+{
+    if (!frmFutureSingleTradeOrderInputGrid)
+        return; // the order panel has not been shown yet
+    if (pnlOrder->isClosed())
+        pnlOrder->show();
+    focusDockPanel(pnlOrder);
+    frmFutureSingleTradeOrderInputGrid->beginOrder();
+}
+
 void TfrmFutureSingleTradeMain::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
@@ -123,4 +207,18 @@ void TfrmFutureSingleTradeMain::retranslate()
 {
     for (const PanelWord &def : kPanelWords)
         (this->*def.panel)->setCaption(tr(def.word));
+}
+
+void TfrmFutureSingleTradeMain::focusPanel(int step)
+{
+    QList<pb::DockPanel *> open;
+    for (const PanelWord &def : kPanelWords)
+        if (!(this->*def.panel)->isClosed())
+            open << this->*def.panel;
+    if (open.isEmpty())
+        return;
+    const int count = int(open.size());
+    const int current = int(open.indexOf(panelHolding(QApplication::focusWidget())));
+    const int next = current < 0 ? (step > 0 ? 0 : count - 1) : ((current + step) % count + count) % count;
+    focusDockPanel(open.at(next));
 }

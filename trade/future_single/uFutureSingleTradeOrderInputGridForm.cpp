@@ -350,6 +350,12 @@ void TfrmFutureSingleTradeOrderInputGrid::takeQuote(const QString &price, const 
         spin->spinBox()->selectAll();
 }
 
+void TfrmFutureSingleTradeOrderInputGrid::beginOrder()
+{
+    grdMain->setFocus(Qt::ShortcutFocusReason);
+    grdMain->editCell(erProductId, 0);
+}
+
 void TfrmFutureSingleTradeOrderInputGrid::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)

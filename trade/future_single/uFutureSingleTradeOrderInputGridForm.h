@@ -84,6 +84,9 @@ public:
     // direction, when given, is stored as the buy/sell choice ("Buy" or
     // "Sale", rgMM's values).
     void takeQuote(const QString &price, const QString &direction = {});
+    // Starts an order from the keyboard: the focus goes to the ticket, whose
+    // product cell opens for typing.
+    void beginOrder();
 
 public Q_SLOTS:
     void FormCreate() override;
