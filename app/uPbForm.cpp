@@ -14,6 +14,8 @@
 #include "platform/ribbon/Ribbon.h"
 #include "trade/future_single/uFutureSingleTradeMainForm.h"
 
+#include <QEvent>
+
 using namespace Qt::StringLiterals;
 
 QPointer<TfrmPb> frmPb;
@@ -48,6 +50,38 @@ const ButtonDef kButtons[] = {
      &TfrmPb::btnFutureMultiTradeClick},
 };
 
+// The words the operator reads, by where they show.
+struct RibbonWords {
+    pb::RibbonTab *TfrmPb::*tab;
+    const char *word;
+};
+const RibbonWords kTabWords[] = {
+    {&TfrmPb::rtTradeManage, QT_TRANSLATE_NOOP("TfrmPb", "TradeManage")},
+    {&TfrmPb::rtQueryManage, QT_TRANSLATE_NOOP("TfrmPb", "QueryManage")},
+};
+
+struct BarWords {
+    pb::Bar *TfrmPb::*bar;
+    const char *word;
+};
+const BarWords kBarWords[] = {
+    {&TfrmPb::barStockTrade, QT_TRANSLATE_NOOP("TfrmPb", "StockTrade")},
+    {&TfrmPb::barFutureTrade, QT_TRANSLATE_NOOP("TfrmPb", "FutureTrade")},
+};
+
+// A button's caption is also its hint; a workspace's page is captioned as
+// the button that opens it.
+struct ButtonWords {
+    pb::BarButton *TfrmPb::*button;
+    pb::DockPanel *TfrmPb::*page; // null: the button opens no page
+    const char *word;
+};
+const ButtonWords kButtonWords[] = {
+    {&TfrmPb::btnStockSingleTrade, nullptr, QT_TRANSLATE_NOOP("TfrmPb", "StockSingleTrade")},
+    {&TfrmPb::btnStockMultiTrade, nullptr, QT_TRANSLATE_NOOP("TfrmPb", "StockMultiTrade")},
+    {&TfrmPb::btnFutureSingleTrade, &TfrmPb::pnlFutureSingleTrade, QT_TRANSLATE_NOOP("TfrmPb", "FutureSingleTrade")},
+    {&TfrmPb::btnFutureMultiTrade, &TfrmPb::pnlFutureMultiTrade, QT_TRANSLATE_NOOP("TfrmPb", "FutureMultiTrade")},
+};
 
 } // namespace
 
@@ -113,6 +147,7 @@ TfrmPb::TfrmPb(QWidget *owner)
     pnlFutureMultiTrade = pb::dockNode<pb::DockPanel>(dsMain, u"pnlFutureMultiTrade");
 
     setClientSize(1362, 741);
+    retranslate();
 }
 
 void TfrmPb::FormCreate()
@@ -129,4 +164,26 @@ void TfrmPb::btnFutureSingleTradeClick()
 void TfrmPb::btnFutureMultiTradeClick()
 {
     pb::createOnceAndShow(frmFutureMultiTradeMain, pnlFutureMultiTrade, pb::Embedding::AfterCreate);
+}
+
+void TfrmPb::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    pb::RibbonForm::changeEvent(event);
+}
+
+void TfrmPb::retranslate()
+{
+    for (const RibbonWords &def : kTabWords)
+        (this->*def.tab)->setCaption(tr(def.word));
+    for (const BarWords &def : kBarWords)
+        (this->*def.bar)->setCaption(tr(def.word));
+    for (const ButtonWords &def : kButtonWords) {
+        const QString word = tr(def.word);
+        (this->*def.button)->setCaption(word);
+        (this->*def.button)->setHint(word);
+        if (def.page)
+            (this->*def.page)->setCaption(word);
+    }
 }

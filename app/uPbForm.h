@@ -52,6 +52,13 @@ public Q_SLOTS:
     void FormCreate() override;
     void btnFutureSingleTradeClick();
     void btnFutureMultiTradeClick();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    // The ribbon's tabs, groups and buttons and the pages in the desk's language.
+    void retranslate();
 };
 
 extern QPointer<TfrmPb> frmPb;

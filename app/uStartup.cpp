@@ -5,6 +5,7 @@
 #include "data/uCommonDataCenterForm.h"
 #include "desk/Desk.h"
 #include "desk/SimVenue.h"
+#include "forms/common/uDeskLanguage.h"
 #include "platform/kernel/Create.h"
 #include "platform/kernel/Guard.h"
 
@@ -129,6 +130,9 @@ bool displayAvailable()
 
 void createStartupForms()
 {
+    // The language step before any window, so that every window is built
+    // with the desk's words.
+    applyDeskLanguage();
     // Whichever is created first is the main window: the launcher.
     frmMain = pb::create<TfrmMain>(nullptr);
     pb::Form::setMainForm(frmMain);

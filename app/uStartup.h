@@ -29,8 +29,9 @@ QString startUsage();
 // Whether the platform has a display to open windows on.
 bool displayAvailable();
 
-// Creates the launcher, which becomes the main window, then the PB workspace,
-// hidden; stores them in frmMain and frmPb.
+// Gives the desk the language of the default locale, then creates the
+// launcher, which becomes the main window, and the PB workspace, hidden;
+// stores them in frmMain and frmPb.
 void createStartupForms();
 
 // Destroys the two start-up windows and, through them, everything they own,

@@ -1,5 +1,6 @@
 #include "forms/common/uCommonCustomForm.h"
 
+#include "forms/common/uDeskLanguage.h"
 #include "platform/kernel/LookAndFeel.h"
 
 using namespace Qt::StringLiterals;
@@ -20,6 +21,7 @@ void TfrmCommonCustom::setLookAndFeel()
 
 void TfrmCommonCustom::setLanguage()
 {
+    applyDeskLanguage();
 }
 
 void TfrmCommonCustom::setSkin()

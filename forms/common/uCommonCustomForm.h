@@ -13,7 +13,8 @@ public:
 
     pb::LookAndFeelController *lfcMain;
 
-    // Customization steps; nothing is customized yet.
+    // Customization steps. Look and feel and skin keep the defaults;
+    // setLanguage gives the desk the language of the default locale.
     void setLookAndFeel();
     void setLanguage();
     void setSkin();

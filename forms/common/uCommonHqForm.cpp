@@ -1,7 +1,11 @@
 #include "forms/common/uCommonHqForm.h"
 
+#include "platform/kernel/Guard.h"
 #include "platform/models/MemTable.h"
 #include "platform/grid/VerticalGrid.h"
+
+#include <QEvent>
+#include <QRegularExpression>
 
 #include <iterator>
 
@@ -31,6 +35,37 @@ const QuoteField kQuoteFields[] = {
     {u"LimitDown", &TfrmCommonHq::mdMainLimitDown, &TfrmCommonHq::erMainLimitDown},
 };
 
+// What the operator reads for each level, and the side of the book it quotes.
+struct LevelDef {
+    pb::VerticalGridRow *TfrmCommonHq::*row;
+    const char *caption;
+    TfrmCommonHq::QuoteSide side;
+};
+using Side = TfrmCommonHq::QuoteSide;
+const LevelDef kLevels[] = {
+    {&TfrmCommonHq::erMainLimitUp, QT_TRANSLATE_NOOP("TfrmCommonHq", "LimitUp"), Side::None},
+    {&TfrmCommonHq::erMainSale5, QT_TRANSLATE_NOOP("TfrmCommonHq", "Sale5"), Side::Sell},
+    {&TfrmCommonHq::erMainSale4, QT_TRANSLATE_NOOP("TfrmCommonHq", "Sale4"), Side::Sell},
+    {&TfrmCommonHq::erMainSale3, QT_TRANSLATE_NOOP("TfrmCommonHq", "Sale3"), Side::Sell},
+    {&TfrmCommonHq::erMainSale2, QT_TRANSLATE_NOOP("TfrmCommonHq", "Sale2"), Side::Sell},
+    {&TfrmCommonHq::erMainSale1, QT_TRANSLATE_NOOP("TfrmCommonHq", "Sale1"), Side::Sell},
+    {&TfrmCommonHq::erMainLast, QT_TRANSLATE_NOOP("TfrmCommonHq", "Last"), Side::None},
+    {&TfrmCommonHq::erMainBuy1, QT_TRANSLATE_NOOP("TfrmCommonHq", "Buy1"), Side::Buy},
+    {&TfrmCommonHq::erMainBuy2, QT_TRANSLATE_NOOP("TfrmCommonHq", "Buy2"), Side::Buy},
+    {&TfrmCommonHq::erMainBuy3, QT_TRANSLATE_NOOP("TfrmCommonHq", "Buy3"), Side::Buy},
+    {&TfrmCommonHq::erMainBuy4, QT_TRANSLATE_NOOP("TfrmCommonHq", "Buy4"), Side::Buy},
+    {&TfrmCommonHq::erMainBuy5, QT_TRANSLATE_NOOP("TfrmCommonHq", "Buy5"), Side::Buy},
+    {&TfrmCommonHq::erMainLimitDown, QT_TRANSLATE_NOOP("TfrmCommonHq", "LimitDown"), Side::None},
+};
+
+// A price as a ladder cell holds it: an optional sign, digits, an optional
+// fraction; blanks around it do not count.
+bool isPrice(const QString &text)
+{
+    static const QRegularExpression pattern(u"^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"_s);
+    return pattern.match(text).hasMatch();
+}
+
 constexpr int PlaceholderRecords = 2;
 const QString Placeholder = u"-"_s;
 
@@ -57,10 +92,54 @@ TfrmCommonHq::TfrmCommonHq(QWidget *owner)
     }
     mdMain->setActiveOnCreate(true);
     storePlaceholderQuotes();
+    retranslate();
+    pb::bindHandler(grdMain, &pb::VerticalGrid::cellClicked, this, &TfrmCommonHq::grdMainCellClick);
+    pb::bindHandler(grdMain, &pb::VerticalGrid::cellDoubleClicked, this, &TfrmCommonHq::grdMainCellDblClick);
 }
 
 void TfrmCommonHq::storePlaceholderQuotes()
 {
     const QStringList record(qsizetype(std::size(kQuoteFields)), Placeholder);
     mdMain->setStoredRows(QList<QStringList>(PlaceholderRecords, record));
+}
+
+TfrmCommonHq::QuoteSide TfrmCommonHq::sideOf(const pb::VerticalGridRow *row) const
+{
+    for (const LevelDef &level : kLevels)
+        if (this->*level.row == row)
+            return level.side;
+    return QuoteSide::None;
+}
+
+void TfrmCommonHq::grdMainCellClick(pb::VerticalGridRow *row, int cellIndex, int record)
+{
+    const QString price = priceAt(row, cellIndex, record);
+    if (!price.isEmpty())
+        Q_EMIT priceClicked(price, sideOf(row));
+}
+
+void TfrmCommonHq::grdMainCellDblClick(pb::VerticalGridRow *row, int cellIndex, int record)
+{
+    const QString price = priceAt(row, cellIndex, record);
+    if (!price.isEmpty())
+        Q_EMIT priceDoubleClicked(price, sideOf(row));
+}
+
+void TfrmCommonHq::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    TfrmCommonGridVertical::changeEvent(event);
+}
+
+void TfrmCommonHq::retranslate()
+{
+    for (const LevelDef &level : kLevels)
+        (this->*level.row)->cell(0)->setCaption(tr(level.caption));
+}
+
+QString TfrmCommonHq::priceAt(const pb::VerticalGridRow *row, int cellIndex, int record) const
+{
+    const QString text = grdMain->cellValue(row, cellIndex, record).trimmed();
+    return isPrice(text) ? text : QString();
 }

@@ -12,6 +12,12 @@ class VerticalGridRow;
 class TfrmCommonHq : public TfrmCommonGridVertical {
     Q_OBJECT
 public:
+    // The side of the book a level quotes: the sell levels (Sale1 to Sale5)
+    // and the buy levels (Buy1 to Buy5); the limits and the last price quote
+    // neither.
+    enum class QuoteSide { None, Sell, Buy };
+    Q_ENUM(QuoteSide)
+
     explicit TfrmCommonHq(QWidget *owner);
 
     pb::Field *mdMainLimitUp;
@@ -43,8 +49,29 @@ public:
     pb::VerticalGridRow *erMainBuy5;
     pb::VerticalGridRow *erMainLimitDown;
 
+    // The side the level in row quotes; None for a row of no level.
+    QuoteSide sideOf(const pb::VerticalGridRow *row) const;
+
+Q_SIGNALS:
+    // The operator clicked, or double-clicked, a level's cell that holds a
+    // number (the placeholder "-" is none): the price as the cell holds it,
+    // trimmed, and the level's side.
+    void priceClicked(const QString &price, TfrmCommonHq::QuoteSide side);
+    void priceDoubleClicked(const QString &price, TfrmCommonHq::QuoteSide side);
+
+public Q_SLOTS:
+    void grdMainCellClick(pb::VerticalGridRow *row, int cellIndex, int record);
+    void grdMainCellDblClick(pb::VerticalGridRow *row, int cellIndex, int record);
+
 protected:
     // Stores the two placeholder records of "-" in mdMain, replacing what an
     // earlier definition stored.
     void storePlaceholderQuotes();
+    void changeEvent(QEvent *event) override;
+
+private:
+    // The level names in the desk's language.
+    void retranslate();
+    // The price a cell holds, or an empty text when it holds no number.
+    QString priceAt(const pb::VerticalGridRow *row, int cellIndex, int record) const;
 };

@@ -1,7 +1,11 @@
 #pragma once
 // The radio group: a button per item, laid out in a number of columns. An
 // item's value is its caption; a value that is no item's caption selects no
-// button.
+// button. A caption may be set apart from the value (a translated word), so
+// the stored value stays the same whatever the operator reads.
+//
+// Keys: the focus sits on the selected button (the first while none is);
+// Space selects the focused one, the arrow keys select the previous or next.
 
 #include "editors/EditRepository.h"
 
@@ -15,7 +19,8 @@ namespace pb {
 class RadioGroup final : public InplaceEditor {
     Q_OBJECT
 public:
-    explicit RadioGroup(QWidget *parent, const QStringList &items, int columns);
+    // captions[i] is what item i shows; a missing or empty one shows the item.
+    explicit RadioGroup(QWidget *parent, const QStringList &items, int columns, const QStringList &captions = {});
 
     QString editValue() const override;
     void setEditValue(const QString &value) override;
@@ -24,8 +29,13 @@ public:
 protected:
     // A click that the host hands on at a position selects the button there.
     void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void select(int index);
+    void focusSelected();
+
+    QStringList m_items;
     QButtonGroup *m_group;
     QString m_value; // kept when it names no item
 };
@@ -39,6 +49,10 @@ public:
     void setColumns(int columns);
     QStringList items() const { return m_items; }
     void setItems(const QStringList &items) { m_items = items; }
+    // What the items show, by index; empty shows the items themselves.
+    QStringList captions() const { return m_captions; }
+    void setCaptions(const QStringList &captions) { m_captions = captions; }
+    QString caption(int index) const;
 
     InplaceEditor *createEditor(QWidget *parent) const override;
     void paintIdle(QPainter *painter, const QRect &rect, const QString &value,
@@ -49,6 +63,7 @@ public:
 
 private:
     QStringList m_items;
+    QStringList m_captions;
     int m_columns = 1;
 };
 

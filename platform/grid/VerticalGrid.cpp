@@ -106,7 +106,9 @@ struct VerticalGrid::Private {
     bool moveCell(int step);
 
     // Editing.
-    bool openEditor(VerticalGridRow *row, int cellIndex, int record);
+    // The editor takes the focus for reason: a Tab reason selects its text,
+    // as Tab does in any field.
+    bool openEditor(VerticalGridRow *row, int cellIndex, int record, Qt::FocusReason reason = Qt::OtherFocusReason);
     void editValueChanged();
     void updateEditorGeometry();
     void watchEditor(QWidget *widget);
@@ -413,7 +415,7 @@ bool VerticalGrid::Private::moveCell(int step)
     return true;
 }
 
-bool VerticalGrid::Private::openEditor(VerticalGridRow *row, int cellIndex, int record)
+bool VerticalGrid::Private::openEditor(VerticalGridRow *row, int cellIndex, int record, Qt::FocusReason reason)
 {
     if (!canEdit(row, cellIndex) || resolveRecord(record) != record || record < 0)
         return false;
@@ -439,7 +441,7 @@ bool VerticalGrid::Private::openEditor(VerticalGridRow *row, int cellIndex, int 
             q->closeEditor(true);
     });
     created->show();
-    created->setFocus(Qt::OtherFocusReason);
+    created->setFocus(reason);
     q->viewport()->update();
     return true;
 }
@@ -494,6 +496,10 @@ void VerticalGrid::Private::forwardMouse(QMouseEvent *event)
     const QPointF local = target->mapFrom(q->viewport(), event->position());
     QMouseEvent forwarded(event->type(), local, event->scenePosition(), event->globalPosition(), event->button(),
                           event->buttons(), event->modifiers(), event->pointingDevice());
+    // The same moment as the real event: Qt keeps the last press's time with
+    // the device, and a forwarded press of another time would stop the next
+    // press from making a double click.
+    forwarded.setTimestamp(event->timestamp());
     QCoreApplication::sendEvent(target, &forwarded);
 }
 
@@ -857,6 +863,18 @@ bool VerticalGrid::event(QEvent *event)
 
 bool VerticalGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    // A double click on the open editor is a double click on its cell too;
+    // the editor still gets it. Told once, by the widget it was meant for,
+    // not again by the parents it may travel up to.
+    if (event->type() == QEvent::MouseButtonDblClick && d->editor && d->editCell && !d->forwarding) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (mouse->button() == Qt::LeftButton && widget && widget->window() == window()
+            && isInside(widget, d->editor) && !widget->childAt(mouse->position().toPoint())) {
+            VerticalGridRow *row = d->editCell->row();
+            Q_EMIT cellDoubleClicked(row, row->indexOf(d->editCell), d->editRecord);
+        }
+    }
     // Keys the grid takes from its editor: Enter commits, Escape leaves the
     // record as it is. Windows of the editor's own (drop-down lists) keep theirs.
     if (event->type() == QEvent::KeyPress && d->editor) {
@@ -945,14 +963,17 @@ void VerticalGrid::mousePressEvent(QMouseEvent *event)
         d->table->setCurrentRow(record);
     }
     setFocusedCell(row, cellIndex);
-    if (event->button() != Qt::LeftButton || !d->openEditor(row, cellIndex, record))
+    if (event->button() != Qt::LeftButton)
         return;
-    // The press that opened the editor belongs to it (a click on a radio
-    // button selects it at once); so do the moves and the release that follow.
-    const QPoint inEditor = d->editor->mapFrom(viewport(), event->position().toPoint());
-    QWidget *target = d->editor->childAt(inEditor);
-    d->mouseTarget = target ? target : d->editor.data();
-    d->forwardMouse(event);
+    if (d->openEditor(row, cellIndex, record)) {
+        // The press that opened the editor belongs to it (a click on a radio
+        // button selects it at once); so do the moves and the release that follow.
+        const QPoint inEditor = d->editor->mapFrom(viewport(), event->position().toPoint());
+        QWidget *target = d->editor->childAt(inEditor);
+        d->mouseTarget = target ? target : d->editor.data();
+        d->forwardMouse(event);
+    }
+    Q_EMIT cellClicked(row, cellIndex, record);
 }
 
 void VerticalGrid::mouseMoveEvent(QMouseEvent *event)
@@ -966,6 +987,21 @@ void VerticalGrid::mouseReleaseEvent(QMouseEvent *event)
         return;
     d->forwardMouse(event);
     d->mouseTarget = nullptr;
+}
+
+void VerticalGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click acts as a press, then tells of the
+    // double click.
+    if (d->forwarding)
+        return; // the editor's own double click, handed back unused
+    mousePressEvent(event);
+    VerticalGridRow *row = nullptr;
+    int cellIndex = -1;
+    int record = -1;
+    if (event->button() == Qt::LeftButton && d->hitTest(event->position().toPoint(), &row, &cellIndex, &record)
+        && cellIndex >= 0)
+        Q_EMIT cellDoubleClicked(row, cellIndex, record);
 }
 
 void VerticalGrid::keyPressEvent(QKeyEvent *event)
@@ -1036,7 +1072,7 @@ bool VerticalGrid::focusNextPrevChild(bool next)
     int cellIndex = 0;
     if (d->nextTabStop(next, &row, &cellIndex)) {
         setFocusedCell(row, cellIndex);
-        d->openEditor(row, cellIndex, d->currentRecord());
+        d->openEditor(row, cellIndex, d->currentRecord(), next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }
     closeEditor(true);

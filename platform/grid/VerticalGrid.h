@@ -93,6 +93,14 @@ public:
     // kind has posted every change already.
     void closeEditor(bool commit = true);
 
+Q_SIGNALS:
+    // The operator pressed the left button on a shown cell, or double-clicked
+    // it (its editor open or not); sent after the grid itself has handled the
+    // press (focused the cell, opened its editor). A press on an open editor
+    // is the editor's own and no click of the grid.
+    void cellClicked(pb::VerticalGridRow *row, int cellIndex, int record);
+    void cellDoubleClicked(pb::VerticalGridRow *row, int cellIndex, int record);
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -102,6 +110,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;

@@ -54,13 +54,15 @@ bool guarded(const std::function<void()> &f) noexcept;
 int guardedMain(const std::function<int()> &mainBlock) noexcept;
 
 // Connects a signal to a handler slot of receiver through the guard; the
-// connection dies with the receiver.
-template <class Sender, class Signal, class Receiver>
+// handler takes the signal's first arguments, or none. The connection dies
+// with the receiver.
+template <class Sender, class Signal, class Receiver, class... Args>
 QMetaObject::Connection bindHandler(Sender *sender, Signal signal, Receiver *receiver,
-                                    void (Receiver::*handler)())
+                                    void (Receiver::*handler)(Args...))
 {
-    return QObject::connect(sender, signal, receiver,
-                            [receiver, handler] { guarded([&] { (receiver->*handler)(); }); });
+    return QObject::connect(sender, signal, receiver, [receiver, handler](Args... args) {
+        guarded([&] { (receiver->*handler)(args...); });
+    });
 }
 
 } // namespace pb

@@ -81,6 +81,12 @@ QIcon placeholderIcon(QColor accent)
     });
 }
 
+// The 2007 look had no coloured "FILE" tab; the later ones do.
+QString applicationButtonText(RibbonStyle style)
+{
+    return style == RibbonStyle::Rs2013 ? Ribbon::tr("FILE") : Ribbon::tr("File");
+}
+
 // A tool button that mirrors a bar button: text, tooltip, icon, enabled and
 // visible state follow the command; a press triggers it.
 class RibbonButton final : public QToolButton {
@@ -253,7 +259,7 @@ Ribbon::Ribbon(QWidget *parent, const QString &name)
     tabLayout->setSpacing(2);
     d->applicationButton = new QToolButton(tabRow);
     d->applicationButton->setFocusPolicy(Qt::NoFocus);
-    d->applicationButton->setText(u"FILE"_s);
+    d->applicationButton->setText(applicationButtonText(d->style));
     d->applicationButton->setFixedSize(56, TabRowHeight);
     connect(d->applicationButton, &QToolButton::clicked, this, [this] {
         if (d->applicationMenu)
@@ -293,8 +299,7 @@ Ribbon::~Ribbon()
 void Ribbon::setRibbonStyle(RibbonStyle style)
 {
     d->style = style;
-    // The 2007 look had no coloured "FILE" tab; the later ones do.
-    d->applicationButton->setText(style == RibbonStyle::Rs2013 ? u"FILE"_s : u"File"_s);
+    d->applicationButton->setText(applicationButtonText(style));
 }
 
 RibbonStyle Ribbon::ribbonStyle() const
@@ -630,6 +635,8 @@ void Ribbon::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ParentChange)
         followWindow();
+    else if (event->type() == QEvent::LanguageChange)
+        d->applicationButton->setText(applicationButtonText(d->style));
 }
 
 void Ribbon::followWindow()

@@ -88,9 +88,10 @@ QObject *requireChild(QObject *root, const QString &name, const QMetaObject &typ
     return found;
 }
 
-ChildRun runSelf(const QString &scenario)
+ChildRun runSelf(const QString &scenario, const QProcessEnvironment &environment)
 {
     QProcess child;
+    child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), {scenario});
     ChildRun run;
     if (!child.waitForFinished(30000)) {

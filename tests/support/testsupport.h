@@ -64,14 +64,16 @@ T *child(QObject *root, const QString &name)
     return static_cast<T *>(requireChild(root, name, T::staticMetaObject));
 }
 
-// A run of this test executable as a child process, with the given first argument.
+// A run of this test executable as a child process, with the given first
+// argument, in the given environment (by default this process's).
 struct ChildRun {
     QProcess::ExitStatus status = QProcess::CrashExit;
     int exitCode = -1;
     QByteArray out;
     QByteArray err;
 };
-ChildRun runSelf(const QString &scenario);
+ChildRun runSelf(const QString &scenario,
+                 const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
 
 // main() of a test executable with child scenarios: when the first argument
 // names a scenario, only that runs (it makes its own application); otherwise

@@ -9,6 +9,7 @@
 #include "platform/docking/DockingManager.h"
 #include "platform/grid/Grid.h"
 #include "platform/kernel/LayoutKeeper.h"
+#include "platform/docking/TabContainerDockSite.h"
 #include "platform/kernel/Panel.h"
 #include "platform/ribbon/Ribbon.h"
 #include "platform/ribbon/RibbonForm.h"
@@ -16,8 +17,13 @@
 #include "trade/future_single/uFutureSingleTradeFundForm.h"
 #include "trade/future_single/uFutureSingleTradeHqMainForm.h"
 #include "trade/future_single/uFutureSingleTradeOrderForm.h"
+#include "trade/future_single/uFutureSingleTradeOrderInputGridForm.h"
 #include "trade/future_single/uFutureSingleTradePositionForm.h"
 #include "trade/future_single/uFutureSingleTradeUndealForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
 
 #include <utility>
 
@@ -87,6 +93,71 @@ const ColumnView kColumnViews[] = {
     {u"DealColumns", QT_TRANSLATE_NOOP("TfrmFutureSingleTradeMain", "the columns of Deal"),
      [] { return entrustView(frmFutureSingleTradeDeal); }},
 };
+// The panel captions the operator reads, in the order Ctrl+Tab walks them.
+struct PanelWord {
+    pb::DockPanel *TfrmFutureSingleTradeMain::*panel;
+    const char *word;
+};
+
+const PanelWord kPanelWords[] = {
+    {&TfrmFutureSingleTradeMain::pnlFund, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeMain", "Fund")},
+    {&TfrmFutureSingleTradeMain::pnlHq, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeMain", "Hq")},
+    {&TfrmFutureSingleTradeMain::pnlOrder, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeMain", "Order")},
+    {&TfrmFutureSingleTradeMain::pnlPosition, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeMain", "Position")},
+    {&TfrmFutureSingleTradeMain::pnlUndeal, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeMain", "Undeal")},
+    {&TfrmFutureSingleTradeMain::pnlEntrust, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeMain", "Entrust")},
+    {&TfrmFutureSingleTradeMain::pnlDeal, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeMain", "Deal")},
+};
+
+struct KeyDef {
+    QAction *TfrmFutureSingleTradeMain::*member;
+    const char16_t *name;
+    QList<QKeySequence> keys;
+    void (TfrmFutureSingleTradeMain::*handler)();
+};
+
+// Shift+Tab arrives as Backtab on some systems: both spellings are bound.
+const KeyDef kKeys[] = {
+    {&TfrmFutureSingleTradeMain::actNextPanel, u"actNextPanel", {QKeySequence(Qt::CTRL | Qt::Key_Tab)},
+     &TfrmFutureSingleTradeMain::actNextPanelExecute},
+    {&TfrmFutureSingleTradeMain::actPreviousPanel, u"actPreviousPanel",
+     {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)},
+     &TfrmFutureSingleTradeMain::actPreviousPanelExecute},
+    {&TfrmFutureSingleTradeMain::actOrderTicket, u"actOrderTicket", {QKeySequence(Qt::Key_F12)},
+     &TfrmFutureSingleTradeMain::actOrderTicketExecute},
+};
+
+// The dock panel that holds widget, across floating windows; null if none.
+pb::DockPanel *panelHolding(QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (auto *panel = qobject_cast<pb::DockPanel *>(widget))
+            return panel;
+    return nullptr;
+}
+
+// Brings panel into view (its page to the front, its window up)
+// and gives the focus to what it last had focused inside, else to the first
+// field of it that takes Tab, else to the panel itself.
+void focusDockPanel(pb::DockPanel *panel)
+{
+    if (auto *tabs = qobject_cast<pb::TabContainerDockSite *>(panel->parentNode()))
+        tabs->setActiveChildIndex(int(tabs->dockChildren().indexOf(panel)));
+    // The window it lives in: the workspace's, or a floating one.
+    panel->window()->raise();
+    panel->window()->activateWindow();
+    QWidget *target = panel->focusWidget();
+    if (!target || !target->isVisible()) {
+        target = panel;
+        for (QWidget *w = panel->nextInFocusChain(); w && w != panel; w = w->nextInFocusChain()) {
+            if (panel->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                target = w;
+                break;
+            }
+        }
+    }
+    target->setFocus(Qt::ShortcutFocusReason);
+}
 
 } // namespace
 
@@ -113,6 +184,17 @@ TfrmFutureSingleTradeMain::TfrmFutureSingleTradeMain(QWidget *owner)
         if (pb::RibbonStatusBar *bar = pb::ribbonStatusBarOf(this))
             bar->showMessage(text, LayoutMessageMs);
     });
+    retranslate();
+
+    for (const KeyDef &def : kKeys) {
+        auto *action = new QAction(this);
+        action->setObjectName(QString::fromUtf16(def.name));
+        action->setShortcuts(def.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        pb::bindHandler(action, &QAction::triggered, this, def.handler);
+        this->*def.member = action;
+    }
 }
 
 void TfrmFutureSingleTradeMain::FormShow()
@@ -141,4 +223,51 @@ void TfrmFutureSingleTradeMain::showDockPanel()
     pb::createOnceAndShow(frmFutureSingleTradePosition, pnlPosition, Embedding::AfterCreate);
     pb::createOnceAndShow(frmFutureSingleTradeUndeal, pnlUndeal, Embedding::AfterCreate);
     pb::createOnceAndShow(frmFutureSingleTradeDeal, pnlDeal, Embedding::AfterCreate);
+}
+
+void TfrmFutureSingleTradeMain::actNextPanelExecute()
+{
+    focusPanel(1);
+}
+
+void TfrmFutureSingleTradeMain::actPreviousPanelExecute()
+{
+    focusPanel(-1);
+}
+
+void TfrmFutureSingleTradeMain::actOrderTicketExecute()
+{
+    if (!frmFutureSingleTradeOrderInputGrid)
+        return; // the order panel has not been shown yet
+    if (pnlOrder->isClosed())
+        pnlOrder->show();
+    focusDockPanel(pnlOrder);
+    frmFutureSingleTradeOrderInputGrid->beginOrder();
+}
+
+void TfrmFutureSingleTradeMain::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    pb::Form::changeEvent(event);
+}
+
+void TfrmFutureSingleTradeMain::retranslate()
+{
+    for (const PanelWord &def : kPanelWords)
+        (this->*def.panel)->setCaption(tr(def.word));
+}
+
+void TfrmFutureSingleTradeMain::focusPanel(int step)
+{
+    QList<pb::DockPanel *> open;
+    for (const PanelWord &def : kPanelWords)
+        if (!(this->*def.panel)->isClosed())
+            open << this->*def.panel;
+    if (open.isEmpty())
+        return;
+    const int count = int(open.size());
+    const int current = int(open.indexOf(panelHolding(QApplication::focusWidget())));
+    const int next = current < 0 ? (step > 0 ? 0 : count - 1) : ((current + step) % count + count) % count;
+    focusDockPanel(open.at(next));
 }

@@ -8,6 +8,7 @@
 
 #include <QPointer>
 
+class QAction;
 namespace pb {
 class DockPanel;
 class DockSite;
@@ -35,15 +36,37 @@ public:
     // of the ribbon window the workspace is shown in.
     pb::LayoutKeeper *layoutKeeper;
 
+    // Keys of the workspace, wherever its focus is (its floating panels
+    // included): Ctrl+Tab and Ctrl+Shift+Tab go to the next and the previous
+    // open panel, F12 to the order ticket.
+    QAction *actNextPanel;
+    QAction *actPreviousPanel;
+    QAction *actOrderTicket;
+
 public Q_SLOTS:
     void FormShow() override;
     // Fills the six panels with their views, creating each view only once.
     void showDockPanel();
 
+    void actNextPanelExecute();
+    void actPreviousPanelExecute();
+    // Brings the order panel to the front (open again if it was closed) and
+    // starts an order in its ticket.
+    void actOrderTicketExecute();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     // Adds the grids made so far to the layout; the first time, opens the
     // saved layout.
     void keepLayout();
+    // The panel captions in the desk's language.
+    void retranslate();
+    // Moves the focus step panels on from the one that holds it, in the
+    // order of the design (Fund, Hq, Order, Position, Undeal, Entrust,
+    // Deal), skipping closed panels and going round at the ends.
+    void focusPanel(int step);
 
     bool m_layoutOpened = false;
 };

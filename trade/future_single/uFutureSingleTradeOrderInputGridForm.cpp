@@ -11,6 +11,9 @@
 #include "platform/grid/VerticalGrid.h"
 #include "trade/future_single/uConsts.h"
 
+#include <QEvent>
+#include <QSpinBox>
+
 using namespace Qt::StringLiterals;
 
 QPointer<TfrmFutureSingleTradeOrderInputGrid> frmFutureSingleTradeOrderInputGrid;
@@ -128,6 +131,36 @@ const RowDef kRows[] = {
     {&Ticket::erPrice, u"erPrice", true, {{u"comPriceType", u"PriceType", 70, u"Price"}, {u"edtPrice", u"Price", 50}}},
 };
 
+// The words the operator reads: each row's header (only the first cell's
+// shows, the cells being as wide as the header) and the radio items, whose
+// values stay as stored.
+struct RowWord {
+    pb::VerticalGridRow *Ticket::*row;
+    const char *word;
+};
+const RowWord kRowWords[] = {
+    {&Ticket::erProductId, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeOrderInputGrid", "ProductId")},
+    {&Ticket::erAssetId, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeOrderInputGrid", "AssetId")},
+    {&Ticket::erStockCode, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeOrderInputGrid", "StockCode")},
+    {&Ticket::erMainMM, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeOrderInputGrid", "MM")},
+    {&Ticket::erMainKP, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeOrderInputGrid", "KP")},
+    {&Ticket::erAmount, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeOrderInputGrid", "Amount")},
+    {&Ticket::erPrice, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeOrderInputGrid", "Price")},
+};
+
+struct RadioWords {
+    pb::RadioGroupItem *Ticket::*item;
+    const char *words[2]; // in the order of the items
+};
+const RadioWords kRadioWords[] = {
+    {&Ticket::rgMM,
+     {QT_TRANSLATE_NOOP("TfrmFutureSingleTradeOrderInputGrid", "Buy"),
+      QT_TRANSLATE_NOOP("TfrmFutureSingleTradeOrderInputGrid", "Sale")}},
+    {&Ticket::rgKP,
+     {QT_TRANSLATE_NOOP("TfrmFutureSingleTradeOrderInputGrid", "Open"),
+      QT_TRANSLATE_NOOP("TfrmFutureSingleTradeOrderInputGrid", "Close")}},
+};
+
 QString text(const char16_t *s)
 {
     return s ? QString::fromUtf16(s) : QString();
@@ -204,6 +237,7 @@ TfrmFutureSingleTradeOrderInputGrid::TfrmFutureSingleTradeOrderInputGrid(QWidget
         this->*def.member = row;
     }
     erMainRecId->setVisible(false);
+    retranslate();
 }
 
 TfrmFutureSingleTradeDataCenter *TfrmFutureSingleTradeOrderInputGrid::dataCenter() const
@@ -299,4 +333,41 @@ void TfrmFutureSingleTradeOrderInputGrid::comPriceTypePropertiesEditValueChanged
 {
     m_dataCenter->mdPriceInfoO->Locate(comPriceType->properties().KeyFieldNames, mdMainPriceType->AsString(),
                                        pb::loCaseInsensitive);
+}
+
+void TfrmFutureSingleTradeOrderInputGrid::takeQuote(const QString &price, const QString &direction)
+{
+    // What is being edited goes into the record first, so that it cannot
+    // overwrite the quote afterwards.
+    grdMain->closeEditor(true);
+    if (!direction.isEmpty())
+        mdMainMM->setAsString(direction);
+    mdMainPrice->setAsString(price);
+    grdMain->setFocus(Qt::OtherFocusReason);
+    if (!grdMain->editCell(erPrice, 1))
+        return;
+    if (auto *spin = qobject_cast<pb::SpinEdit *>(grdMain->activeEditor()))
+        spin->spinBox()->selectAll();
+}
+
+void TfrmFutureSingleTradeOrderInputGrid::beginOrder()
+{
+    grdMain->setFocus(Qt::ShortcutFocusReason);
+    grdMain->editCell(erProductId, 0);
+}
+
+void TfrmFutureSingleTradeOrderInputGrid::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    TfrmCommonOrderInputGrid::changeEvent(event);
+}
+
+void TfrmFutureSingleTradeOrderInputGrid::retranslate()
+{
+    for (const RowWord &def : kRowWords)
+        (this->*def.row)->cell(0)->setCaption(tr(def.word));
+    for (const RadioWords &def : kRadioWords)
+        (this->*def.item)->setCaptions({tr(def.words[0]), tr(def.words[1])});
+    grdMain->viewport()->update();
 }

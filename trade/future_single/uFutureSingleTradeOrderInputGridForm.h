@@ -79,6 +79,15 @@ public:
 
     void clearData();
 
+    // Takes a price from the quote ladder: the price cell gets it and opens
+    // for editing with the price selected, so that typing replaces it. A
+    // direction, when given, is stored as the buy/sell choice ("Buy" or
+    // "Sale", rgMM's values).
+    void takeQuote(const QString &price, const QString &direction = {});
+    // Starts an order from the keyboard: the focus goes to the ticket, whose
+    // product cell opens for typing.
+    void beginOrder();
+
 public Q_SLOTS:
     void FormCreate() override;
     void comProductIdPropertiesEditValueChanged();
@@ -87,7 +96,12 @@ public Q_SLOTS:
     void comInvestTypePropertiesEditValueChanged();
     void comPriceTypePropertiesEditValueChanged();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    // The row captions and the radio items in the desk's language.
+    void retranslate();
     // Shows only the asset units of product, the first of them current.
     void filterAssetsByProduct(const QString &productId);
 

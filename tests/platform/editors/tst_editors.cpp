@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
@@ -787,6 +788,82 @@ private Q_SLOTS:
         editor->setEditValue(u"W"_s);
         QVERIFY(!buttons.at(0)->isChecked() && !buttons.at(1)->isChecked());
         QCOMPARE(changed.count(), 2);
+    }
+
+    void radioGroupShowsCaptionsKeepsValues()
+    {
+        // Translated words on the buttons; the values stored stay the items.
+        pb::RadioGroupItem item(nullptr, u"rgMM"_s);
+        item.setColumns(2);
+        item.setItems({u"Buy"_s, u"Sale"_s});
+        const QImage plain = paintCell(item, u"Buy"_s);
+        item.setCaptions({u"买入"_s, u"卖出"_s});
+        QCOMPARE(item.caption(1), u"卖出"_s);
+        QVERIFY(paintCell(item, u"Buy"_s) != plain);
+        QVERIFY(paintCell(item, u"买入"_s) == paintCell(item, u"W"_s)); // a caption is no value
+
+        std::unique_ptr<pb::InplaceEditor> editor(item.createEditor(nullptr));
+        auto *group = qobject_cast<pb::RadioGroup *>(editor.get());
+        QVERIFY(group);
+        editor->setEditValue(u"Sale"_s);
+        const auto buttons = group->buttons();
+        QCOMPARE(buttons.at(0)->text(), u"买入"_s);
+        QCOMPARE(buttons.at(1)->text(), u"卖出"_s);
+        QVERIFY(buttons.at(1)->isChecked());
+        editor->resize(200, 20);
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+        QTest::mouseClick(buttons.at(0), Qt::LeftButton);
+        QCOMPARE(editor->editValue(), u"Buy"_s);
+
+        // A missing caption shows the item.
+        item.setCaptions({u"买入"_s});
+        QCOMPARE(item.caption(1), u"Sale"_s);
+    }
+
+    void radioGroupKeys_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("changes");
+        QTest::addColumn<int>("focused"); // the button that has the focus afterwards
+        QTest::newRow("space on none: the first") << u"W"_s << QList<int>{Qt::Key_Space} << u"Buy"_s << 1 << 0;
+        QTest::newRow("right on none: the second") << u"W"_s << QList<int>{Qt::Key_Right} << u"Sale"_s << 1 << 1;
+        QTest::newRow("left on none: the first") << u"W"_s << QList<int>{Qt::Key_Left} << u"Buy"_s << 1 << 0;
+        QTest::newRow("down from the first") << u"Buy"_s << QList<int>{Qt::Key_Down} << u"Sale"_s << 1 << 1;
+        QTest::newRow("up from the second") << u"Sale"_s << QList<int>{Qt::Key_Up} << u"Buy"_s << 1 << 0;
+        QTest::newRow("right at the end stays") << u"Sale"_s << QList<int>{Qt::Key_Right} << u"Sale"_s << 0 << 1;
+        QTest::newRow("space keeps the selected") << u"Sale"_s << QList<int>{Qt::Key_Space} << u"Sale"_s << 0 << 1;
+        QTest::newRow("there and back") << u"W"_s << QList<int>{Qt::Key_Right, Qt::Key_Left} << u"Buy"_s << 2 << 0;
+    }
+
+    void radioGroupKeys()
+    {
+        QFETCH(QString, start);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, value);
+        QFETCH(int, changes);
+        QFETCH(int, focused);
+        pb::RadioGroupItem item(nullptr, u"rgMM"_s);
+        item.setColumns(2);
+        item.setItems({u"Buy"_s, u"Sale"_s});
+        std::unique_ptr<pb::InplaceEditor> editor(item.createEditor(nullptr));
+        auto *group = qobject_cast<pb::RadioGroup *>(editor.get());
+        editor->setEditValue(start);
+        editor->resize(200, 20);
+        editor->show();
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+        editor->setFocus(Qt::TabFocusReason);
+        QSignalSpy changed(editor.get(), &pb::InplaceEditor::editValueChanged);
+        for (int key : keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(editor->editValue(), value);
+        QCOMPARE(changed.size(), changes);
+        QCOMPARE(QApplication::focusWidget(), group->buttons().at(focused));
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(group->buttons().at(i)->isChecked(), item.items().at(i) == value);
     }
 
     void checkComboBoxTicksItems()

@@ -3,6 +3,7 @@
 
 #include "platform/models/DataSource.h"
 #include "platform/editors/EditRepository.h"
+#include "platform/editors/SpinEdit.h"
 #include "platform/models/MemTable.h"
 #include "platform/editors/TextEditItem.h"
 #include "platform/grid/VerticalGrid.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 
 #include <optional>
@@ -146,10 +148,13 @@ private Q_SLOTS:
     void immediatePostWritesBeforeChangeEvent_data();
     void immediatePostWritesBeforeChangeEvent();
     void tabWalksTabStops();
+    void tabSelectsTheTextItOpens();
     void readOnlyCellsNeverEdit();
     void keyboardWithoutEditor();
     void clickOpensEditorAndHandsOnThePress();
     void clickSelectsRecord();
+    void clicksAreReported();
+    void doubleClickOnTheEditorItOpened();
     void tableChangesCloseEditor();
     void scrollBarsFollowSize();
     void destroyedWhileEditing();
@@ -440,6 +445,33 @@ void tst_VerticalGrid::tabWalksTabStops()
     QCOMPARE(f.value(0, u"H"_s), u"h"_s);
 }
 
+void tst_VerticalGrid::tabSelectsTheTextItOpens()
+{
+    // Tab into a field selects its text, so that typing replaces it, as in
+    // any Qt field; the plain text editor selects its text by itself.
+    GridFixture f(kFields, {{u"name"_s, u"10"_s, u"20"_s}});
+    auto *spin = new pb::SpinEditItem(&f.host, u"edtSpin"_s);
+    VerticalGridRow *a = f.grid->addEditorRow(u"erA"_s, u"A"_s);
+    f.grid->addEditorRow(u"erB"_s, u"B"_s, spin);
+    f.grid->addEditorRow(u"erC"_s, u"C"_s, spin);
+    QVERIFY(f.activate());
+    QVERIFY(f.grid->editCell(a, 0));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto *editor = qobject_cast<pb::SpinEdit *>(f.grid->activeEditor());
+    QVERIFY(editor);
+    QCOMPARE(editor->spinBox()->findChild<QLineEdit *>()->selectedText(), u"10"_s);
+    QTest::keyClicks(QApplication::focusWidget(), u"7"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(f.value(0, u"B"_s), u"7"_s);
+    editor = qobject_cast<pb::SpinEdit *>(f.grid->activeEditor());
+    QVERIFY(editor);
+    QCOMPARE(editor->spinBox()->findChild<QLineEdit *>()->selectedText(), u"20"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    editor = qobject_cast<pb::SpinEdit *>(f.grid->activeEditor());
+    QVERIFY(editor);
+    QCOMPARE(editor->spinBox()->findChild<QLineEdit *>()->selectedText(), u"7"_s);
+}
+
 void tst_VerticalGrid::readOnlyCellsNeverEdit()
 {
     GridFixture f(kFields, {{u"a"_s, u"name"_s}});
@@ -533,6 +565,63 @@ void tst_VerticalGrid::clickSelectsRecord()
     QVERIFY(!f.grid->activeEditor());
     QCOMPARE(f.value(2, u"A"_s), u"again"_s);
     QCOMPARE(f.value(0, u"A"_s), u"r0"_s);
+}
+
+void tst_VerticalGrid::clicksAreReported()
+{
+    // Record 1's second cell, clicked and double-clicked; a header, a right
+    // click and the area below the rows report nothing.
+    GridFixture f(kFields, {{u"a0"_s, u"b0"_s}, {u"a1"_s, u"b1"_s}});
+    f.grid->setLayoutStyle(VerticalGrid::LayoutStyle::MultiRecord);
+    f.grid->setValueWidth(100);
+    VerticalGridRow *row = f.grid->addMultiEditorRow(u"erAB"_s);
+    row->addCell(nullptr, u"A"_s, 50);
+    row->addCell(nullptr, u"B"_s, 50);
+    QVERIFY(f.activate());
+    QSignalSpy clicks(f.grid, &VerticalGrid::cellClicked);
+    QSignalSpy doubleClicks(f.grid, &VerticalGrid::cellDoubleClicked);
+    const QPoint cell = f.grid->cellRect(row, 1, 1).center();
+    const QList<QVariant> expected{QVariant::fromValue(row), 1, 1};
+
+    QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, cell);
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(clicks.first(), expected);
+    QCOMPARE(doubleClicks.size(), 0);
+    f.grid->closeEditor(false);
+
+    clicks.clear();
+    QTest::mouseDClick(f.grid->viewport(), Qt::LeftButton, {}, cell);
+    QCOMPARE(doubleClicks.size(), 1);
+    QCOMPARE(doubleClicks.first(), expected);
+    QVERIFY(!clicks.isEmpty()); // each press of it is a click too
+    f.grid->closeEditor(false);
+
+    clicks.clear();
+    doubleClicks.clear();
+    QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, f.grid->headerRect(row).center());
+    QTest::mouseDClick(f.grid->viewport(), Qt::LeftButton, {}, f.grid->headerRect(row).center());
+    QTest::mouseClick(f.grid->viewport(), Qt::RightButton, {}, cell);
+    QTest::mouseDClick(f.grid->viewport(), Qt::LeftButton, {}, QPoint(cell.x(), f.grid->viewport()->height() - 2));
+    QCOMPARE(clicks.size(), 0);
+    QCOMPARE(doubleClicks.size(), 0);
+}
+
+void tst_VerticalGrid::doubleClickOnTheEditorItOpened()
+{
+    // Through the window system, as a mouse gives them: the first click
+    // opens the editor and the grid hands that press on to it; the second
+    // must still make a double click, for the grid and for the editor.
+    GridFixture f(kFields, {{u"one two"_s}});
+    VerticalGridRow *a = f.grid->addEditorRow(u"erA"_s, u"A"_s);
+    QVERIFY(f.activate());
+    QSignalSpy doubleClicks(f.grid, &VerticalGrid::cellDoubleClicked);
+    const QPoint inWindow = f.grid->viewport()->mapTo(&f.host, f.grid->cellRect(a, 0).topLeft() + QPoint(8, 8));
+    QTest::mouseDClick(f.host.windowHandle(), Qt::LeftButton, {}, inWindow);
+    QCOMPARE(doubleClicks.size(), 1);
+    QCOMPARE(doubleClicks.first().at(0).value<VerticalGridRow *>(), a);
+    QLineEdit *edit = lineEditOf(f.grid->activeEditor());
+    QVERIFY(edit);
+    QCOMPARE(edit->selectedText(), u"one"_s); // the editor's own double click selects a word
 }
 
 void tst_VerticalGrid::tableChangesCloseEditor()

@@ -6,6 +6,7 @@
 #include "data/uFutureSingleTradeDataCenterForm.h"
 #include "platform/kernel/Create.h"
 #include "platform/editors/LookupComboBox.h"
+#include "platform/editors/SpinEdit.h"
 #include "platform/models/MemTable.h"
 #include "platform/kernel/Panel.h"
 #include "platform/grid/VerticalGrid.h"
@@ -17,9 +18,11 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QPainter>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
 #include <QTest>
@@ -94,6 +97,9 @@ private Q_SLOTS:
     void showPlacesLadderBesideTicket();
     void laterShowsCreateNothing();
     void pickingInsideThePanel();
+    void ladderPriceToTicket_data();
+    void ladderPriceToTicket();
+    void ladderPriceCommitsTheOpenEdit();
 };
 
 void tst_OrderPanel::showPlacesLadderBesideTicket()
@@ -232,6 +238,106 @@ void tst_OrderPanel::pickingInsideThePanel()
     QTest::keyClick(product->popup(), Qt::Key_Escape);
     QVERIFY(!product->isPopupVisible());
     QCOMPARE(ticket->mdMainProductId->AsString(), u"100"_s);
+}
+
+void tst_OrderPanel::ladderPriceToTicket_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<int>("record"); // the ladder's value column
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<QString>("price"); // the ticket's price afterwards
+    QTest::addColumn<QString>("direction"); // and its buy/sell choice
+    QTest::newRow("click a sell level") << u"Sale1"_s << 0 << u"3012"_s << false << u"3012"_s << u"W"_s;
+    QTest::newRow("click a buy level, second column") << u"Buy2"_s << 1 << u"3009"_s << false << u"3009"_s << u"W"_s;
+    QTest::newRow("click a limit") << u"LimitUp"_s << 0 << u"3300"_s << false << u"3300"_s << u"W"_s;
+    QTest::newRow("click with blanks around") << u"Sale2"_s << 0 << u" 3013 "_s << false << u"3013"_s << u"W"_s;
+    QTest::newRow("click a fraction") << u"Sale3"_s << 0 << u"3013.5"_s << false << u"3013.5"_s << u"W"_s;
+    QTest::newRow("double-click a sell level buys") << u"Sale3"_s << 1 << u"3014"_s << true << u"3014"_s << u"Buy"_s;
+    QTest::newRow("double-click a buy level sells") << u"Buy1"_s << 0 << u"3011"_s << true << u"3011"_s << u"Sale"_s;
+    QTest::newRow("double-click the last price") << u"Last"_s << 0 << u"3011"_s << true << u"3011"_s << u"W"_s;
+    QTest::newRow("click the placeholder") << u"Sale1"_s << 0 << u"-"_s << false << u"100"_s << u"W"_s;
+    QTest::newRow("double-click the placeholder") << u"Buy1"_s << 1 << u"-"_s << true << u"100"_s << u"W"_s;
+    QTest::newRow("click no number") << u"Buy2"_s << 0 << u"3O12"_s << false << u"100"_s << u"W"_s;
+    QTest::newRow("double-click an empty cell") << u"Sale2"_s << 0 << QString() << true << u"100"_s << u"W"_s;
+    QTest::newRow("double-click a lone point") << u"Sale2"_s << 0 << u"."_s << true << u"100"_s << u"W"_s;
+}
+
+void tst_OrderPanel::ladderPriceToTicket()
+{
+    QFETCH(QString, level);
+    QFETCH(int, record);
+    QFETCH(QString, cell);
+    QFETCH(bool, doubleClick);
+    QFETCH(QString, price);
+    QFETCH(QString, direction);
+    showOrderPanel();
+    TfrmFutureSingleTradeOrderHq *ladder = frmFutureSingleTradeOrderHq;
+    TfrmFutureSingleTradeOrderInputGrid *ticket = frmFutureSingleTradeOrderInputGrid;
+    ladder->mdMain->setValue(record, level, cell);
+    pb::VerticalGridRow *row = ladder->grdMain->row(u"erMain"_s + level);
+    QVERIFY(row);
+    const QRect rect = ladder->grdMain->cellRect(row, 0, record);
+    QVERIFY(ladder->grdMain->viewport()->rect().contains(rect.center()));
+
+    // Through the window system, as a mouse gives them.
+    const QPoint inWindow = ladder->grdMain->viewport()->mapTo(host.get(), rect.center());
+    if (doubleClick)
+        QTest::mouseDClick(host->windowHandle(), Qt::LeftButton, {}, inWindow);
+    else
+        QTest::mouseClick(host->windowHandle(), Qt::LeftButton, {}, inWindow);
+    QCOMPARE(ticket->mdMainPrice->AsString(), price);
+    QCOMPARE(ticket->mdMainMM->AsString(), direction);
+    QCOMPARE(ladder->mdMain->value(record, level), cell); // the ladder keeps its quote
+    const bool taken = price != u"100"_s;
+    auto *editor = qobject_cast<pb::SpinEdit *>(ticket->grdMain->activeEditor());
+    QCOMPARE(bool(editor), taken);
+    if (!taken)
+        return;
+    // The price cell is open with its whole text selected: typing replaces it.
+    QCOMPARE(ticket->grdMain->focusedRow(), ticket->erPrice);
+    QCOMPARE(ticket->grdMain->focusedCellIndex(), 1);
+    QLineEdit *text = editor->spinBox()->findChild<QLineEdit *>();
+    QVERIFY(text->hasFocus());
+    QVERIFY(!text->text().isEmpty());
+    QCOMPARE(text->selectedText(), text->text());
+    if (!price.contains(u'.')) // the price editor holds whole numbers
+        QCOMPARE(text->text(), price);
+    QVERIFY(!ladder->grdMain->activeEditor());
+    QTest::keyClicks(text, u"2999"_s);
+    QTest::keyClick(text, Qt::Key_Return);
+    QCOMPARE(ticket->mdMainPrice->AsString(), u"2999"_s);
+    QCOMPARE(ticket->mdMainMM->AsString(), direction);
+}
+
+void tst_OrderPanel::ladderPriceCommitsTheOpenEdit()
+{
+    // An amount half typed when the operator double-clicks a buy level: the
+    // amount is kept, then the quote taken.
+    showOrderPanel();
+    TfrmFutureSingleTradeOrderHq *ladder = frmFutureSingleTradeOrderHq;
+    TfrmFutureSingleTradeOrderInputGrid *ticket = frmFutureSingleTradeOrderInputGrid;
+    QVERIFY(ticket->grdMain->editCell(ticket->erMainMM));
+    auto *group = ticket->grdMain->activeEditor();
+    QVERIFY(group);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // "Buy", not yet in the record
+    QCOMPARE(ticket->mdMainMM->AsString(), u"W"_s);
+    ladder->mdMain->setValue(0, u"Buy1"_s, u"3011"_s);
+    QTest::mouseDClick(host->windowHandle(), Qt::LeftButton, {},
+                       ladder->grdMain->viewport()->mapTo(
+                           host.get(), ladder->grdMain->cellRect(ladder->erMainBuy1, 0, 0).center()));
+    QCOMPARE(ticket->mdMainMM->AsString(), u"Sale"_s); // the quote's direction wins
+    QCOMPARE(ticket->mdMainPrice->AsString(), u"3011"_s);
+
+    QVERIFY(ticket->grdMain->editCell(ticket->erAmount));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), u"7"_s);
+    ladder->mdMain->setValue(1, u"Sale1"_s, u"3012"_s);
+    QTest::mouseClick(ladder->grdMain->viewport(), Qt::LeftButton, {},
+                      ladder->grdMain->cellRect(ladder->erMainSale1, 0, 1).center());
+    QCOMPARE(ticket->mdMainAmount->AsString(), u"7"_s);
+    QCOMPARE(ticket->mdMainPrice->AsString(), u"3012"_s);
+    QCOMPARE(ticket->mdMainMM->AsString(), u"Sale"_s);
 }
 
 QTEST_MAIN(tst_OrderPanel)
