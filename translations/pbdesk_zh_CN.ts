@@ -86,6 +86,22 @@
         <source>Deal</source>
         <translation>成交</translation>
     </message>
+    <message>
+        <source>the columns of Fund</source>
+        <translation>资金的列</translation>
+    </message>
+    <message>
+        <source>the columns of Hq</source>
+        <translation>行情的列</translation>
+    </message>
+    <message>
+        <source>the columns of Deal</source>
+        <translation>成交的列</translation>
+    </message>
+    <message>
+        <source>the panels</source>
+        <translation>面板</translation>
+    </message>
 </context>
 <context>
     <name>TfrmFutureSingleTradeOrderInputGrid</name>
@@ -135,6 +151,13 @@
     </message>
 </context>
 <context>
+    <name>TfrmLogin</name>
+    <message>
+        <source>the panels</source>
+        <translation>面板</translation>
+    </message>
+</context>
+<context>
     <name>TfrmPb</name>
     <message>
         <source>TradeManage</source>
@@ -170,10 +193,182 @@
     </message>
 </context>
 <context>
+    <name>pb::DockLayout</name>
+    <message>
+        <source>%1 was saved in another place</source>
+        <translation>%1 保存在另一位置</translation>
+    </message>
+    <message>
+        <source>%1 has an impossible size</source>
+        <translation>%1 的尺寸不可能</translation>
+    </message>
+    <message>
+        <source>%1 has unreadable settings</source>
+        <translation>%1 的设置无法读取</translation>
+    </message>
+    <message>
+        <source>%1 cannot float</source>
+        <translation>%1 无法浮动</translation>
+    </message>
+    <message>
+        <source>the floating window of %1 has an impossible size</source>
+        <translation>%1 的浮动窗口尺寸不可能</translation>
+    </message>
+    <message>
+        <source>the floating window of %1 lies off every screen</source>
+        <translation>%1 的浮动窗口不在任何屏幕上</translation>
+    </message>
+    <message>
+        <source>%1 cannot dock back</source>
+        <translation>%1 无法停靠回原处</translation>
+    </message>
+    <message>
+        <source>two of its panels are named %1</source>
+        <translation>其中两个面板都名为 %1</translation>
+    </message>
+    <message>
+        <source>it names %1, which this window does not have</source>
+        <translation>它提到了此窗口没有的 %1</translation>
+    </message>
+    <message>
+        <source>it does not mention %1</source>
+        <translation>其中没有 %1</translation>
+    </message>
+    <message>
+        <source>the page in front of %1 is not one of its pages</source>
+        <translation>%1 的前台页面不是它的页面</translation>
+    </message>
+</context>
+<context>
+    <name>pb::DockSite</name>
+    <message>
+        <source>Save layout</source>
+        <translation>保存布局</translation>
+    </message>
+    <message>
+        <source>Restore saved layout</source>
+        <translation>恢复已保存的布局</translation>
+    </message>
+    <message>
+        <source>Reset layout</source>
+        <translation>重置布局</translation>
+    </message>
+</context>
+<context>
     <name>pb::Grid</name>
     <message>
         <source>Drag a column header here to group by that column</source>
         <translation>拖动列标题到此处，按该列分组</translation>
+    </message>
+    <message>
+        <source>the view is not in this grid</source>
+        <translation>视图不在此表格中</translation>
+    </message>
+    <message>
+        <source>its settings are unreadable</source>
+        <translation>其设置无法读取</translation>
+    </message>
+    <message>
+        <source>it names column %1, which the view does not have</source>
+        <translation>它提到了视图没有的列 %1</translation>
+    </message>
+    <message>
+        <source>it names column %1 twice</source>
+        <translation>它两次提到列 %1</translation>
+    </message>
+    <message>
+        <source>it does not mention column %1</source>
+        <translation>其中没有列 %1</translation>
+    </message>
+    <message>
+        <source>it hides every column</source>
+        <translation>它隐藏了所有列</translation>
+    </message>
+    <message>
+        <source>column %1 has an impossible width</source>
+        <translation>列 %1 的宽度不可能</translation>
+    </message>
+    <message>
+        <source>it sorts by column %1, which the view does not have</source>
+        <translation>它按视图没有的列 %1 排序</translation>
+    </message>
+    <message>
+        <source>its sort order is unreadable</source>
+        <translation>其排序无法读取</translation>
+    </message>
+    <message>
+        <source>the view is gone</source>
+        <translation>视图已不存在</translation>
+    </message>
+</context>
+<context>
+    <name>pb::GridColumnChooser</name>
+    <message>
+        <source>Search columns</source>
+        <translation>搜索列</translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <translation>全部显示</translation>
+    </message>
+</context>
+<context>
+    <name>pb::LayoutKeeper</name>
+    <message>
+        <source>The layout could not be saved to %1.</source>
+        <translation>布局无法保存到 %1。</translation>
+    </message>
+    <message>
+        <source>Layout saved.</source>
+        <translation>布局已保存。</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>Layout reset to its design; the saved layout is kept.</source>
+        <translation>布局已重置为设计布局；已保存的布局仍保留。</translation>
+    </message>
+    <message>
+        <source>Layout reset to its design except %1.</source>
+        <translation>布局已重置为设计布局，%1 除外。</translation>
+    </message>
+    <message>
+        <source>There is no saved layout.</source>
+        <translation>没有已保存的布局。</translation>
+    </message>
+    <message>
+        <source>Saved layout ignored: %1 cannot be read.</source>
+        <translation>已忽略保存的布局：%1 无法读取。</translation>
+    </message>
+    <message>
+        <source>Saved layout ignored: it was written by another version of the program.</source>
+        <translation>已忽略保存的布局：它由其他版本的程序写入。</translation>
+    </message>
+    <message>
+        <source>not saved</source>
+        <translation>未保存</translation>
+    </message>
+    <message>
+        <source>not readable</source>
+        <translation>无法读取</translation>
+    </message>
+    <message>
+        <source>%1 (not part of this window)</source>
+        <translation>%1（不属于此窗口）</translation>
+    </message>
+    <message>
+        <source>Saved layout restored.</source>
+        <translation>已恢复保存的布局。</translation>
+    </message>
+    <message>
+        <source>Saved layout ignored: %1.</source>
+        <translation>已忽略保存的布局：%1。</translation>
+    </message>
+    <message>
+        <source>Saved layout restored except %1.</source>
+        <translation>已恢复保存的布局，%1 除外。</translation>
     </message>
 </context>
 <context>
