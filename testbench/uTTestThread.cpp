@@ -13,6 +13,13 @@ TTestThread::TTestThread()
     ++g_live;
     ++g_waiting; // counted before the body can start, so that none is missed
     connect(this, &QThread::finished, this, &QObject::deleteLater);
+    // The worker's last act, once Qt has queued the deletion above. wait()
+    // orders it before the destructor through Qt's own locks, which
+    // ThreadSanitizer cannot see into in a Qt not built for it; the flag
+    // states the same order in a form it can.
+    connect(
+        this, &QThread::finished, this, [this] { m_ended.store(true, std::memory_order_release); },
+        Qt::DirectConnection);
     if (QCoreApplication *app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &TTestThread::finishAtExit);
     start();
@@ -21,6 +28,7 @@ TTestThread::TTestThread()
 TTestThread::~TTestThread()
 {
     wait();
+    (void)m_ended.load(std::memory_order_acquire); // see the constructor
     --g_live;
 }
 

@@ -2,6 +2,7 @@
 // The test worker: hands an empty step to the UI thread, waits for it, ends.
 
 #include <QThread>
+#include <atomic>
 
 class TTestThread final : public QThread {
     Q_OBJECT
@@ -26,4 +27,5 @@ protected:
 
 private:
     void finishAtExit();
+    std::atomic<bool> m_ended{false}; // set by the worker as its last act
 };

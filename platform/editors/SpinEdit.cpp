@@ -136,10 +136,13 @@ bool SpinEdit::isWholeNumber(QStringView text)
 void SpinEdit::textChanged(const QString &text)
 {
     const bool acceptable = hasAcceptableValue();
-    // Shown as invalid until corrected: red text and a tip saying why.
-    QPalette look = palette();
-    if (!acceptable)
+    // Shown as invalid until corrected: red text and a tip saying why. An
+    // empty palette makes the box follow its parent's again.
+    QPalette look;
+    if (!acceptable) {
+        look = palette();
         look.setColor(QPalette::Text, QColor(Qt::red));
+    }
     m_spin->setPalette(look);
     m_spin->setToolTip(acceptable ? QString() : u"Not a whole number"_s);
     if (m_setting || !acceptable || text == m_lastValue)
