@@ -46,7 +46,6 @@
 #include "trade/future_single/uFutureSingleTradePositionForm.h"
 #include "trade/future_single/uFutureSingleTradeUndealForm.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -270,11 +269,14 @@ QList<Reference> createOnceReferences()
     };
 }
 
-int countOfExactly(const QMetaObject *type)
+// The live widgets of each exact class.
+QHash<const QMetaObject *, int> widgetCounts()
 {
+    QHash<const QMetaObject *, int> counts;
     const auto widgets = QApplication::allWidgets();
-    return int(std::count_if(widgets.begin(), widgets.end(),
-                             [type](const QWidget *w) { return w->metaObject() == type; }));
+    for (const QWidget *w : widgets)
+        ++counts[w->metaObject()];
+    return counts;
 }
 
 // ---------------------------------------------------------------------------
@@ -997,6 +999,7 @@ void Soak::checkDialogs(QStringList &problems)
 
 void Soak::checkReferences(QStringList &problems)
 {
+    const QHash<const QMetaObject *, int> counts = widgetCounts();
     for (const Reference &ref : std::as_const(m_references)) {
         QObject *instance = ref.instance();
         const QPointer<QObject> first = m_firstInstance.value(ref.name);
@@ -1004,7 +1007,7 @@ void Soak::checkReferences(QStringList &problems)
             problems << u"%1 changed from the instance it held"_s.arg(QLatin1String(ref.name));
         if (instance && !m_firstInstance.contains(ref.name))
             m_firstInstance.insert(ref.name, instance);
-        const int count = countOfExactly(ref.type);
+        const int count = counts.value(ref.type);
         if (count != (instance ? 1 : 0))
             problems << u"%1 live instances of %2 for one reference"_s.arg(count).arg(QLatin1String(ref.name));
         if (instance && instance->parent() != ref.owner())
@@ -1014,12 +1017,12 @@ void Soak::checkReferences(QStringList &problems)
     // The test ticket and the data centers are made again; each goes with
     // what it belongs to.
     const QList<TfrmFutureSingleTradeOrderInputGrid *> all = tickets();
-    const int testTickets = countOfExactly(&TfrmFutureSingleTradeTest::staticMetaObject);
+    const int testTickets = counts.value(&TfrmFutureSingleTradeTest::staticMetaObject);
     if (testTickets != (frmFutureSingleTradeTest ? 1 : 0))
         problems << u"%1 test tickets alive"_s.arg(testTickets);
     if (frmFutureSingleTradeTest && (!frmLogin || frmFutureSingleTradeTest->parent() != frmLogin->dxDockPanel4))
         problems << u"frmFutureSingleTradeTest is not in dxDockPanel4"_s;
-    const int centers = countOfExactly(&TfrmFutureSingleTradeDataCenter::staticMetaObject);
+    const int centers = counts.value(&TfrmFutureSingleTradeDataCenter::staticMetaObject);
     if (centers != all.size())
         problems << u"%1 data centers for %2 tickets"_s.arg(centers).arg(all.size());
     if (frmFutureSingleTradeDataCenter
