@@ -163,6 +163,13 @@ void floatAndDockBack(pb::DockNode *node)
     QVERIFY(node->dockBack());
 }
 
+int roundsToRun()
+{
+    bool ok = false;
+    const int rounds = qEnvironmentVariableIntValue("PBDESK_RESOURCE_ROUNDS", &ok);
+    return ok && rounds >= 2 ? rounds : kDefaultRounds;
+}
+
 // One round: every window opened and closed again.
 void openAndCloseEveryWindow(DialogRecorder &dialogs)
 {
@@ -221,10 +228,7 @@ private Q_SLOTS:
 
 void tst_Resources::windowsOpenedAndClosedLeaveNothingBehind()
 {
-    bool ok = false;
-    int rounds = qEnvironmentVariableIntValue("PBDESK_RESOURCE_ROUNDS", &ok);
-    if (!ok || rounds < 2)
-        rounds = kDefaultRounds;
+    const int rounds = roundsToRun();
     const QuietPlatform quiet;
     const QObjectCounter objects;
     {
@@ -265,5 +269,13 @@ void tst_Resources::windowsOpenedAndClosedLeaveNothingBehind()
     QVERIFY2(lastRss - firstRss <= kRssSlackKb, "memory grew with the rounds");
 }
 
-QTEST_MAIN(tst_Resources)
+int main(int argc, char **argv)
+{
+    // A long run outlasts the test tool's watchdog (five minutes a test).
+    if (roundsToRun() > kDefaultRounds && !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(qint64(roundsToRun()) * 1000));
+    QApplication app(argc, argv);
+    tst_Resources test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_resources.moc"

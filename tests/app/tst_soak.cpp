@@ -1264,6 +1264,9 @@ std::unique_ptr<QTemporaryFile> deskScreen()
 int main(int argc, char **argv)
 {
     readOptions(argc, argv);
+    // A long run outlasts the test tool's watchdog (five minutes a test).
+    if (g_options.steps > kDefaultSteps && !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(qint64(g_options.steps) * 1000));
     const std::unique_ptr<QTemporaryFile> screen = deskScreen();
     QApplication app(argc, argv);
     tst_Soak test;
