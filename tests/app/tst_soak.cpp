@@ -1228,6 +1228,8 @@ void tst_Soak::soak()
     Soak soak(options.seed);
     soak.start();
     for (int step = 1; step <= options.steps; ++step) {
+        if (step % 10000 == 0) // a sign of life on long runs
+            std::fprintf(stderr, "soak: %d actions, %.0f s\n", step, clock.elapsed() / 1000.0);
         const QStringList problems = soak.step();
         if (!problems.isEmpty()) {
             const QString report =
