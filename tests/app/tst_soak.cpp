@@ -331,7 +331,8 @@ public:
     explicit Soak(quint32 seed) : m_random(seed) {}
 
     void start();
-    void stop();
+    // Returns the windows left behind that the launcher should have taken along.
+    QStringList stop();
     // Runs one random action and checks; returns the problems found.
     QStringList step();
     QString lastAction() const { return m_action; }
@@ -342,7 +343,7 @@ private:
     struct Action {
         const char *name;
         int weight;
-        bool (Soak::*run)(); // false: nothing to act on now, another is drawn
+        bool (Soak::*run)(); // false: nothing to act on now
     };
     static const Action kActions[];
 
@@ -413,12 +414,14 @@ private:
     bool m_testOpen = false;
     bool m_loginOpen = false;
     QString m_expectedDialog; // a message prefix the last action must show, else none
+    QStringList m_leftBehind; // by the last closing of the launcher
     QHash<QByteArray, QPointer<QObject>> m_firstInstance;
     QList<Reference> m_references = createOnceReferences();
 };
 
 // Weights: how often each is drawn. An action with nothing to act on at the
-// moment gives way to the first, which always can.
+// moment gives way to a step towards something: a tab, the ribbon or the
+// launcher.
 const Soak::Action Soak::kActions[] = {
     {"launcher button", 8, &Soak::pressLauncherButton},
     {"close window", 3, &Soak::closeWindow},
@@ -449,15 +452,23 @@ void Soak::start()
     settle();
 }
 
-void Soak::stop()
+QStringList Soak::stop()
 {
-    // As the launcher's closing ends the run: the application's forms go,
-    // and with the process everything made without an owner.
+    // As the launcher's closing ends the run: the application's forms go
+    // with everything they own; only what has no owner (the plain test
+    // window) is left for the end of the process.
     if (frmMain)
         frmMain->close();
     pbdesk::destroyStartupForms();
+    settle();
+    QStringList left;
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (!w->parentWidget() && w != frmTest)
+            left << describe(w) + u" outlived the launcher"_s;
+    left.sort(); // the set's order is not fixed from run to run
     deleteTopLevelWidgets();
     m_dialogs.reset();
+    return left;
 }
 
 QStringList Soak::step()
@@ -961,7 +972,7 @@ bool Soak::dismissPopup()
 
 bool Soak::restart()
 {
-    stop();
+    m_leftBehind = stop();
     start();
     return true;
 }
@@ -970,7 +981,7 @@ bool Soak::restart()
 
 QStringList Soak::check()
 {
-    QStringList problems;
+    QStringList problems = std::exchange(m_leftBehind, {});
     for (const QString &warning : m_warnings.take())
         problems << u"Qt warned: "_s + warning;
     checkDialogs(problems);
@@ -1241,7 +1252,7 @@ void tst_Soak::soak()
             QFAIL(qPrintable(report));
         }
     }
-    soak.stop();
+    QCOMPARE(soak.stop(), QStringList());
     QTRY_COMPARE(TTestThread::liveCount(), 0);
     qInfo("soak: seed %u, %d actions in %.1f s", options.seed, soak.actionsRun(), clock.elapsed() / 1000.0);
 }
