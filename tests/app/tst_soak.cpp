@@ -46,7 +46,6 @@
 #include "trade/future_single/uFutureSingleTradePositionForm.h"
 #include "trade/future_single/uFutureSingleTradeUndealForm.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -270,11 +269,14 @@ QList<Reference> createOnceReferences()
     };
 }
 
-int countOfExactly(const QMetaObject *type)
+// The live widgets of each exact class.
+QHash<const QMetaObject *, int> widgetCounts()
 {
+    QHash<const QMetaObject *, int> counts;
     const auto widgets = QApplication::allWidgets();
-    return int(std::count_if(widgets.begin(), widgets.end(),
-                             [type](const QWidget *w) { return w->metaObject() == type; }));
+    for (const QWidget *w : widgets)
+        ++counts[w->metaObject()];
+    return counts;
 }
 
 // ---------------------------------------------------------------------------
@@ -329,7 +331,8 @@ public:
     explicit Soak(quint32 seed) : m_random(seed) {}
 
     void start();
-    void stop();
+    // Returns the windows left behind that the launcher should have taken along.
+    QStringList stop();
     // Runs one random action and checks; returns the problems found.
     QStringList step();
     QString lastAction() const { return m_action; }
@@ -340,7 +343,7 @@ private:
     struct Action {
         const char *name;
         int weight;
-        bool (Soak::*run)(); // false: nothing to act on now, another is drawn
+        bool (Soak::*run)(); // false: nothing to act on now
     };
     static const Action kActions[];
 
@@ -411,12 +414,14 @@ private:
     bool m_testOpen = false;
     bool m_loginOpen = false;
     QString m_expectedDialog; // a message prefix the last action must show, else none
+    QStringList m_leftBehind; // by the last closing of the launcher
     QHash<QByteArray, QPointer<QObject>> m_firstInstance;
     QList<Reference> m_references = createOnceReferences();
 };
 
 // Weights: how often each is drawn. An action with nothing to act on at the
-// moment gives way to the first, which always can.
+// moment gives way to a step towards something: a tab, the ribbon or the
+// launcher.
 const Soak::Action Soak::kActions[] = {
     {"launcher button", 8, &Soak::pressLauncherButton},
     {"close window", 3, &Soak::closeWindow},
@@ -447,15 +452,23 @@ void Soak::start()
     settle();
 }
 
-void Soak::stop()
+QStringList Soak::stop()
 {
-    // As the launcher's closing ends the run: the application's forms go,
-    // and with the process everything made without an owner.
+    // As the launcher's closing ends the run: the application's forms go
+    // with everything they own; only what has no owner (the plain test
+    // window) is left for the end of the process.
     if (frmMain)
         frmMain->close();
     pbdesk::destroyStartupForms();
+    settle();
+    QStringList left;
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (!w->parentWidget() && w != frmTest)
+            left << describe(w) + u" outlived the launcher"_s;
+    left.sort(); // the set's order is not fixed from run to run
     deleteTopLevelWidgets();
     m_dialogs.reset();
+    return left;
 }
 
 QStringList Soak::step()
@@ -959,7 +972,7 @@ bool Soak::dismissPopup()
 
 bool Soak::restart()
 {
-    stop();
+    m_leftBehind = stop();
     start();
     return true;
 }
@@ -968,7 +981,7 @@ bool Soak::restart()
 
 QStringList Soak::check()
 {
-    QStringList problems;
+    QStringList problems = std::exchange(m_leftBehind, {});
     for (const QString &warning : m_warnings.take())
         problems << u"Qt warned: "_s + warning;
     checkDialogs(problems);
@@ -997,6 +1010,7 @@ void Soak::checkDialogs(QStringList &problems)
 
 void Soak::checkReferences(QStringList &problems)
 {
+    const QHash<const QMetaObject *, int> counts = widgetCounts();
     for (const Reference &ref : std::as_const(m_references)) {
         QObject *instance = ref.instance();
         const QPointer<QObject> first = m_firstInstance.value(ref.name);
@@ -1004,7 +1018,7 @@ void Soak::checkReferences(QStringList &problems)
             problems << u"%1 changed from the instance it held"_s.arg(QLatin1String(ref.name));
         if (instance && !m_firstInstance.contains(ref.name))
             m_firstInstance.insert(ref.name, instance);
-        const int count = countOfExactly(ref.type);
+        const int count = counts.value(ref.type);
         if (count != (instance ? 1 : 0))
             problems << u"%1 live instances of %2 for one reference"_s.arg(count).arg(QLatin1String(ref.name));
         if (instance && instance->parent() != ref.owner())
@@ -1014,12 +1028,12 @@ void Soak::checkReferences(QStringList &problems)
     // The test ticket and the data centers are made again; each goes with
     // what it belongs to.
     const QList<TfrmFutureSingleTradeOrderInputGrid *> all = tickets();
-    const int testTickets = countOfExactly(&TfrmFutureSingleTradeTest::staticMetaObject);
+    const int testTickets = counts.value(&TfrmFutureSingleTradeTest::staticMetaObject);
     if (testTickets != (frmFutureSingleTradeTest ? 1 : 0))
         problems << u"%1 test tickets alive"_s.arg(testTickets);
     if (frmFutureSingleTradeTest && (!frmLogin || frmFutureSingleTradeTest->parent() != frmLogin->dxDockPanel4))
         problems << u"frmFutureSingleTradeTest is not in dxDockPanel4"_s;
-    const int centers = countOfExactly(&TfrmFutureSingleTradeDataCenter::staticMetaObject);
+    const int centers = counts.value(&TfrmFutureSingleTradeDataCenter::staticMetaObject);
     if (centers != all.size())
         problems << u"%1 data centers for %2 tickets"_s.arg(centers).arg(all.size());
     if (frmFutureSingleTradeDataCenter
@@ -1225,6 +1239,8 @@ void tst_Soak::soak()
     Soak soak(options.seed);
     soak.start();
     for (int step = 1; step <= options.steps; ++step) {
+        if (step % 10000 == 0) // a sign of life on long runs
+            std::fprintf(stderr, "soak: %d actions, %.0f s\n", step, clock.elapsed() / 1000.0);
         const QStringList problems = soak.step();
         if (!problems.isEmpty()) {
             const QString report =
@@ -1236,7 +1252,7 @@ void tst_Soak::soak()
             QFAIL(qPrintable(report));
         }
     }
-    soak.stop();
+    QCOMPARE(soak.stop(), QStringList());
     QTRY_COMPARE(TTestThread::liveCount(), 0);
     qInfo("soak: seed %u, %d actions in %.1f s", options.seed, soak.actionsRun(), clock.elapsed() / 1000.0);
 }
@@ -1261,6 +1277,9 @@ std::unique_ptr<QTemporaryFile> deskScreen()
 int main(int argc, char **argv)
 {
     readOptions(argc, argv);
+    // A long run outlasts the test tool's watchdog (five minutes a test).
+    if (g_options.steps > kDefaultSteps && !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(qint64(g_options.steps) * 1000));
     const std::unique_ptr<QTemporaryFile> screen = deskScreen();
     QApplication app(argc, argv);
     tst_Soak test;
