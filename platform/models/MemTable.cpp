@@ -1,5 +1,7 @@
 #include "models/MemTable.h"
 
+#include "models/TextColumn.h"
+
 #include <QHash>
 #include <QLocale>
 #include <QTextBoundaryFinder>
@@ -42,32 +44,52 @@ public:
             == QLatin1String("abcdefghijklmnopqrstuvwxyz");
     }
 
-    bool matches(const QString &value) const
+    bool matches(const TextColumn::Ref &value) const
     {
-        if (!m_caseInsensitive)
-            return m_partial ? value.startsWith(m_key) : value == m_key;
-        // A character that folds to itself or to its ASCII lower case folds the
-        // same whatever surrounds it, so the first such one that differs from
-        // the key decides; any other character sends the value to the locale.
-        const qsizetype common = std::min(value.size(), m_key.size());
-        const QChar *v = value.constData();
-        const QChar *k = m_key.constData();
-        for (qsizetype i = 0; i < common; ++i) {
-            const char16_t c = v[i].unicode();
-            if (!foldsInPlace(c))
-                return matchesFoldedCopy(value);
-            if (folded(c) != k[i].unicode())
-                return false;
-        }
-        if (value.size() == m_key.size() || (m_partial && value.size() > m_key.size()))
-            return true;
-        for (qsizetype i = common; i < value.size(); ++i)
-            if (!foldsInPlace(v[i].unicode()))
-                return matchesFoldedCopy(value);
-        return false;
+        if (value.isLatin1())
+            return matches(value, [bytes = reinterpret_cast<const uchar *>(value.latin1())](qsizetype i) {
+                return char16_t(bytes[i]);
+            });
+        return matches(value, [&value](qsizetype i) { return value.at(i); });
     }
 
 private:
+    // unit(i) reads the value's i-th UTF-16 unit.
+    template <class Unit>
+    bool matches(const TextColumn::Ref &value, Unit unit) const
+    {
+        const qsizetype size = value.size();
+        if (!m_caseInsensitive) {
+            if (m_partial ? size < m_key.size() : size != m_key.size())
+                return false;
+            for (qsizetype i = 0; i < m_key.size(); ++i)
+                if (unit(i) != m_key.at(i).unicode())
+                    return false;
+            return true;
+        }
+        // Latin-1 folds letter for letter, so a folded value keeps its length.
+        if (value.isLatin1() && (m_partial ? size < m_key.size() : size != m_key.size()))
+            return false;
+        // A character that folds to itself or to its ASCII lower case folds the
+        // same whatever surrounds it, so the first such one that differs from
+        // the key decides; any other character sends the value to the locale.
+        const qsizetype common = std::min(size, m_key.size());
+        const QChar *k = m_key.constData();
+        for (qsizetype i = 0; i < common; ++i) {
+            const char16_t c = unit(i);
+            if (!foldsInPlace(c))
+                return matchesFoldedCopy(value.toString());
+            if (folded(c) != k[i].unicode())
+                return false;
+        }
+        if (size == m_key.size() || (m_partial && size > m_key.size()))
+            return true;
+        for (qsizetype i = common; i < size; ++i)
+            if (!foldsInPlace(unit(i)))
+                return matchesFoldedCopy(value.toString());
+        return false;
+    }
+
     bool matchesFoldedCopy(const QString &value) const
     {
         const QString foldedValue = m_locale.toLower(value);
@@ -140,7 +162,7 @@ struct MemTable::Private {
     bool open = false;
     // Records in stored order, held by column: a search reads one column straight through.
     std::vector<int> recIds; // assigned 1, 2, 3... as the records are added
-    std::vector<std::vector<QString>> columns; // one per field; a null string is an absent value
+    std::vector<TextColumn> columns; // one per field
     std::vector<int> visible;     // record indexes, in visible order
     bool filterApplied = false;
     int current = -1;             // visible row of the cursor
@@ -161,15 +183,15 @@ struct MemTable::Private {
         filterApplied = false;
     }
 
-    QString &cell(int visibleRow, int fieldIndex)
+    TextColumn::Ref cell(int visibleRow, int fieldIndex) const
     {
-        return columns[size_t(fieldIndex)][size_t(visible[size_t(visibleRow)])];
+        return columns[size_t(fieldIndex)].at(visible[size_t(visibleRow)]);
     }
 
     void clearRecords()
     {
         recIds.clear();
-        for (std::vector<QString> &column : columns)
+        for (TextColumn &column : columns)
             column.clear();
     }
 
@@ -197,7 +219,7 @@ Field *MemTable::addField(const QString &memberName, const QString &fieldName, i
     field->setObjectName(memberName);
     d->fieldIndexByName.insert(fieldName, int(d->fields.size()));
     d->fields.append(field);
-    d->columns.emplace_back(d->recIds.size());
+    d->columns.emplace_back().resize(qsizetype(d->recIds.size()));
     endInsertColumns();
     return field;
 }
@@ -232,15 +254,28 @@ void MemTable::open()
     d->recIds.resize(rowCount);
     for (size_t row = 0; row < rowCount; ++row)
         d->recIds[row] = int(row) + 1;
-    for (qsizetype field = 0; field < d->fields.size(); ++field) {
-        const int width = d->fields.at(field)->width();
-        std::vector<QString> &column = d->columns[size_t(field)];
-        column.assign(rowCount, QString());
-        for (size_t row = 0; row < rowCount; ++row) {
-            const QStringList &values = d->storedRows.at(qsizetype(row));
-            if (field < values.size())
-                column[row] = fitToWidth(values.at(field), width);
+    // Row by row, as the stored rows lie in memory; each column grows at its end.
+    std::vector<int> widths;
+    for (TextColumn &column : d->columns) {
+        column.clear();
+        column.reserve(qsizetype(rowCount));
+    }
+    for (const Field *field : std::as_const(d->fields))
+        widths.push_back(field->width());
+    const size_t fieldCount = d->columns.size();
+    for (const QStringList &values : std::as_const(d->storedRows)) {
+        const size_t given = std::min(fieldCount, size_t(values.size()));
+        for (size_t field = 0; field < given; ++field) {
+            // No UTF-16 unit takes more than two places: most values need no cut
+            // and are stored as they are, without a copy.
+            const QString &value = values.at(qsizetype(field));
+            if (widths[field] > 0 && value.size() * 2 <= widths[field])
+                d->columns[field].append(value);
+            else
+                d->columns[field].append(fitToWidth(value, widths[field]));
         }
+        for (size_t field = given; field < fieldCount; ++field)
+            d->columns[field].append(QString());
     }
     d->showAllRecords();
     d->rewind();
@@ -352,18 +387,39 @@ void MemTable::setCurrentRow(int visibleRow)
 
 bool MemTable::Locate(const QString &fieldName, const QString &value, LocateOptions options)
 {
+    const int row = findRow(fieldName, value, options);
+    if (row < 0)
+        return false;
+    setCurrentRow(row);
+    return true;
+}
+
+int MemTable::findRow(const QString &fieldName, const QString &value, LocateOptions options) const
+{
     const int index = d->fieldIndex(fieldName);
     if (index < 0 || d->visible.empty())
-        return false;
+        return -1;
     const KeyMatcher matcher(value, options);
-    const std::vector<QString> &column = d->columns[size_t(index)];
-    for (size_t row = 0; row < d->visible.size(); ++row) {
-        if (matcher.matches(column[size_t(d->visible[row])])) {
-            setCurrentRow(int(row));
-            return true;
-        }
+    const TextColumn &column = d->columns[size_t(index)];
+    for (size_t row = 0; row < d->visible.size(); ++row)
+        if (matcher.matches(column.at(d->visible[row])))
+            return int(row);
+    return -1;
+}
+
+QList<int> MemTable::recordNumbersWhere(const QString &fieldName, const QString &value) const
+{
+    QList<int> numbers;
+    const int index = d->fieldIndex(fieldName);
+    if (index < 0)
+        return numbers;
+    const TextColumn &column = d->columns[size_t(index)];
+    for (qsizetype record = 0; record < column.size(); ++record) {
+        const TextColumn::Ref text = column.at(record);
+        if (text.isNull() ? value.isEmpty() : text.equals(value, false))
+            numbers.append(int(record) + 1);
     }
-    return false;
+    return numbers;
 }
 
 QString MemTable::value(int visibleRow, const QString &fieldName) const
@@ -371,7 +427,7 @@ QString MemTable::value(int visibleRow, const QString &fieldName) const
     const int index = d->fieldIndex(fieldName);
     if (index < 0 || !d->validRow(visibleRow))
         return QString();
-    return d->cell(visibleRow, index);
+    return d->cell(visibleRow, index).toString();
 }
 
 void MemTable::setValue(int visibleRow, const QString &fieldName, const QString &value)
@@ -383,7 +439,7 @@ void MemTable::writeValue(int visibleRow, int index, const QString &value)
 {
     if (index < 0 || index >= d->fields.size() || !d->validRow(visibleRow))
         return;
-    d->cell(visibleRow, index) = fitToWidth(value, d->fields.at(index)->width());
+    d->columns[size_t(index)].setValue(d->visible[size_t(visibleRow)], fitToWidth(value, d->fields.at(index)->width()));
     const QModelIndex changed = createIndex(visibleRow, index + 1);
     Q_EMIT dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
 }
@@ -481,8 +537,8 @@ QVariant MemTable::data(const QModelIndex &index, int role) const
         return {};
     if (index.column() == 0)
         return d->recIds[size_t(d->visible[size_t(index.row())])];
-    const QString &text = d->cell(index.row(), index.column() - 1);
-    return text.isNull() ? u""_s : text;
+    const TextColumn::Ref text = d->cell(index.row(), index.column() - 1);
+    return text.isNull() ? u""_s : text.toString();
 }
 
 bool MemTable::setData(const QModelIndex &index, const QVariant &value, int role)

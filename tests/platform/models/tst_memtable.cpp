@@ -174,6 +174,8 @@ private Q_SLOTS:
     void locate_data();
     void locate();
     void locateFollowsLocale();
+    void recordNumbersWhere_data();
+    void recordNumbersWhere();
     void filter_data();
     void filter();
     void filterOffAgainShowsAllRows();
@@ -282,6 +284,9 @@ void tst_MemTable::locate()
     TestTable t({u"InterCode"_s, u"MarketNo"_s, u"StockCode"_s, u"StockName"_s},
                 kInstruments + QList<QStringList>{{u"X"_s, u"9"_s, u"X"_s, u"école"_s}});
     t.table.setCurrentRow(startRow);
+    // Finding the row alone leaves the cursor where it is.
+    QCOMPARE(t.table.findRow(fieldName, value, pb::LocateOptions(options)), found ? recNo - 1 : -1);
+    QCOMPARE(t.table.currentRow(), startRow);
     QCOMPARE(t.table.Locate(fieldName, value, pb::LocateOptions(options)), found);
     QCOMPARE(t.table.RecNo(), recNo);
     QVERIFY(!t.table.Eof());
@@ -301,6 +306,38 @@ void tst_MemTable::locateFollowsLocale()
     QCOMPARE(table.RecNo(), 1);
     QVERIFY(table.Locate(u"InterCode"_s, u"ıC1609ZJ"_s, pb::loCaseInsensitive));
     QCOMPARE(table.RecNo(), 2);
+}
+
+void tst_MemTable::recordNumbersWhere_data()
+{
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QList<int>>("numbers");
+    QTest::newRow("several, in stored order") << u"ProductId"_s << u"100"_s << QList<int>{1, 2, 3};
+    QTest::newRow("hidden by the filter") << u"ProductId"_s << u"102"_s << QList<int>{5};
+    QTest::newRow("none") << u"ProductId"_s << u"103"_s << QList<int>{};
+    QTest::newRow("no prefix match") << u"ProductId"_s << u"10"_s << QList<int>{};
+    QTest::newRow("letter case counts") << u"ProductId"_s << u"A1"_s << QList<int>{};
+    QTest::newRow("exact letter case") << u"ProductId"_s << u"a1"_s << QList<int>{7};
+    QTest::newRow("chinese") << u"AssetName"_s << u"单元4"_s << QList<int>{4};
+    QTest::newRow("absent reads as empty") << u"ProductId"_s << QString() << QList<int>{6};
+    QTest::newRow("unknown field") << u"Nope"_s << u"100"_s << QList<int>{};
+}
+
+void tst_MemTable::recordNumbersWhere()
+{
+    QFETCH(QString, fieldName);
+    QFETCH(QString, value);
+    QFETCH(QList<int>, numbers);
+    TestTable t({u"AssetId"_s, u"AssetName"_s, u"ProductId"_s},
+                kAssetUnits + QList<QStringList>{{u"1006"_s, u"单元6"_s}, {u"1007"_s, u"单元7"_s, u"a1"_s}});
+    // Whatever the filter shows, and wherever the cursor is.
+    t.table.setProgrammedFilter(true);
+    t.table.FilterList().Add(4);
+    t.table.UpdateFilters();
+    QCOMPARE(t.table.recordNumbersWhere(fieldName, value), numbers);
+    QCOMPARE(t.table.RecordCount(), 1);
+    QCOMPARE(t.table.RecNo(), 1);
 }
 
 void tst_MemTable::filter_data()
