@@ -79,10 +79,12 @@ QWidget *textForm(QWidget *parent, int rows)
     return form;
 }
 
-QTableView *entrustTable(QWidget *parent)
+// A table view of the entrust columns, or of none.
+QTableView *entrustTable(QWidget *parent, bool columns = true)
 {
-    auto *model = new QStandardItemModel(0, 1 + int(entrustFieldNames().size()), parent);
-    model->setHorizontalHeaderLabels(QStringList{u"CHK"_s} + entrustFieldNames());
+    auto *model = new QStandardItemModel(0, columns ? 1 + int(entrustFieldNames().size()) : 0, parent);
+    if (columns)
+        model->setHorizontalHeaderLabels(QStringList{u"CHK"_s} + entrustFieldNames());
     auto *table = new QTableView(parent);
     table->setModel(model);
     table->verticalHeader()->hide();
@@ -187,8 +189,8 @@ QWidget *futuresFloor(QWidget *page)
     dock(workspace, u"Fund"_s, entrustTable(nullptr), Qt::TopDockWidgetArea);
     dock(workspace, u"Hq"_s, entrustTable(nullptr), Qt::TopDockWidgetArea);
     dock(workspace, u"Order"_s, orderForms(), Qt::LeftDockWidgetArea);
-    dock(workspace, u"Position"_s, entrustTable(nullptr), Qt::RightDockWidgetArea);
-    QDockWidget *undeal = dock(workspace, u"Undeal"_s, entrustTable(nullptr), Qt::BottomDockWidgetArea);
+    dock(workspace, u"Position"_s, entrustTable(nullptr, false), Qt::RightDockWidgetArea);
+    QDockWidget *undeal = dock(workspace, u"Undeal"_s, entrustTable(nullptr, false), Qt::BottomDockWidgetArea);
     QDockWidget *entrust = dock(workspace, u"Entrust"_s, nullptr, Qt::BottomDockWidgetArea);
     workspace->tabifyDockWidget(undeal, entrust);
     undeal->raise();

@@ -44,8 +44,9 @@ QMainWindow *pbFloor();
 // The centre tab pages of pbFloor.
 QWidget *pbFloorPage(QMainWindow *pb, int index);
 // The futures workspace's floor, made into page and shown: seven dock
-// widgets in six dock areas (two tabbed together), five table views of the
-// 117 entrust columns, and the order panel's forms of 13 and 8 rows.
+// widgets in six dock areas (two tabbed together), five table views (three
+// of the 117 entrust columns, two of none), and the order panel's forms of
+// 13 and 8 rows.
 QWidget *futuresFloor(QWidget *page);
 
 // The component test window's floor: a main window named "floorLogin" of its

@@ -8,7 +8,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/kernel/Create.h"
 #include "platform/models/MemTable.h"
-#include "trade/future_single/uFutureSingleTradeUndealForm.h"
+#include "trade/future_single/uFutureSingleTradeDealForm.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -62,7 +62,7 @@ void atScale(Report &report, int count)
             QWidget window;
             window.setObjectName(u"gridWindow"_s);
             window.resize(1280, 720);
-            auto *view = pb::create<TfrmFutureSingleTradeUndeal>(&window);
+            auto *view = pb::create<TfrmFutureSingleTradeDeal>(&window);
             view->setGeometry(window.rect()); // a plain window does not align its children
             view->show();
             cycle(ours, u"gridWindow"_s, &window, [view, &data] {

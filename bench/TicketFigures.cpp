@@ -80,33 +80,34 @@ struct TicketAtScale {
         settle();
     }
 
-    // The place of key in the open drop-down, scrolled into view.
-    static QPoint placeOf(pb::LookupComboBox *editor, const QString &key)
+    // The place of a row in the open drop-down, scrolled into view. The row
+    // is given, not looked up: a search here would leave its answer to the
+    // timed pick.
+    static QPoint placeOf(pb::LookupComboBox *editor, int row)
     {
-        const QStringList keys = editor->visibleListKeys();
-        const qsizetype row = keys.indexOf(key);
         QTableView *popup = editor->popup();
         const QHeaderView *header = popup->horizontalHeader();
         int section = -1;
         for (int visual = 0; visual < header->count() && section < 0; ++visual)
             if (!header->isSectionHidden(header->logicalIndex(visual)))
                 section = header->logicalIndex(visual);
-        const QModelIndex index = popup->model()->index(int(row), section);
+        const QModelIndex index = popup->model()->index(row, section);
         popup->scrollTo(index);
         settle();
         return popup->visualRect(index).center();
     }
 
-    // Picks keys in turn from the drop-down; the median of the picks, each
+    // Picks rows in turn from the drop-down; the median of the picks, each
     // timed from the click until the ticket is painted again.
-    Timing pickInTurn(pb::VerticalGridRow *row, const QStringList &keys)
+    Timing pickInTurn(pb::VerticalGridRow *row, const QList<QStringList> &rows, const QList<int> &picked)
     {
         pb::LookupComboBox *editor = openEditor(row);
         QList<Timing> picks;
         for (int run = 0; run < Runs; ++run) {
-            const QString key = keys.at(run % keys.size());
+            const int pick = picked.at(run % picked.size());
+            const QString key = rows.at(pick).at(0);
             dropDown(editor);
-            const QPoint at = placeOf(editor, key);
+            const QPoint at = placeOf(editor, pick);
             picks.append(timePainted(u"pnlInput"_s, [editor, at] {
                 QTest::mouseClick(editor->popup()->viewport(), Qt::LeftButton, {}, at);
             }));
@@ -119,10 +120,19 @@ struct TicketAtScale {
     }
 };
 
-// The last two keys of rows; at the sample data, the two products with asset units.
-QStringList lastKeys(const QList<QStringList> &rows)
+// The last two rows, which a search reaches last; at the sample data, the
+// two products with asset units.
+QList<int> lastRows(const QList<QStringList> &rows)
 {
-    return {rows.at(rows.size() - 1).at(0), rows.at(rows.size() - 2).at(0)};
+    return {int(rows.size()) - 1, int(rows.size()) - 2};
+}
+
+QStringList keysOf(const QList<QStringList> &rows, const QList<int> &picked)
+{
+    QStringList keys;
+    for (int row : picked)
+        keys.append(rows.at(row).at(0));
+    return keys;
 }
 
 // The cascades' own steps over plain string lists: find the key letter case
@@ -167,15 +177,16 @@ QString scale(int count)
 void cascades(Report &report, int count)
 {
     TicketAtScale t(count);
-    const QStringList productKeys = count == 0 ? QStringList{u"101"_s, u"100"_s} : lastKeys(t.products);
-    const QStringList instrumentKeys = lastKeys(t.instruments);
+    const QList<int> products = count == 0 ? QList<int>{1, 0} : lastRows(t.products);
+    const QList<int> instruments = lastRows(t.instruments);
     const Target target = Target::atMost(count == 0 ? 1.0 : Frame);
     const QString floor = u"the steps on string lists"_s;
     report.addTime(u"ticket cascade"_s, u"product pick, %1"_s.arg(scale(count)),
-                   t.pickInTurn(t.ticket->erProductId, productKeys), floor, productFloor(t, productKeys), target);
+                   t.pickInTurn(t.ticket->erProductId, t.products, products), floor,
+                   productFloor(t, keysOf(t.products, products)), target);
     report.addTime(u"ticket cascade"_s, u"instrument pick, %1"_s.arg(scale(count)),
-                   t.pickInTurn(t.ticket->erStockCode, instrumentKeys), floor, instrumentFloor(t, instrumentKeys),
-                   target);
+                   t.pickInTurn(t.ticket->erStockCode, t.instruments, instruments), floor,
+                   instrumentFloor(t, keysOf(t.instruments, instruments)), target);
 }
 
 // A plain QTableView drop-down over the same rows, the same size as ours.

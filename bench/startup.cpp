@@ -13,7 +13,7 @@
 #include "app/uStartup.h"
 #include "platform/grid/Grid.h"
 #include "platform/models/MemTable.h"
-#include "trade/future_single/uFutureSingleTradeUndealForm.h"
+#include "trade/future_single/uFutureSingleTradeDealForm.h"
 
 #include <QApplication>
 
@@ -27,11 +27,11 @@ void loadEntrusts(int count)
 {
     const QList<QStringList> rows = bench::entrustRows(count, 1000);
     pb::MemTable *table = bench::entrustTable(rows);
-    table->setParent(frmFutureSingleTradeUndeal);
+    table->setParent(frmFutureSingleTradeDeal);
     const double before = bench::currentRssMb();
     table->open();
     const double after = bench::currentRssMb();
-    frmFutureSingleTradeUndeal->gvMain->setDataModel(table);
+    frmFutureSingleTradeDeal->gvMain->setDataModel(table);
     bench::settle();
     std::printf("rows %d text %.3f before %.3f after %.3f rss %.3f\n", count, bench::textMb(rows), before, after,
                 bench::peakRssMb());

@@ -172,6 +172,15 @@ struct MemTable::Private {
     bool programmedFilter = false;
     pb::FilterList filterList;
 
+    // The row each field's last exact search found (-1: none): a lookup asks
+    // for the row of the same key several times a pick, and a scan of a
+    // million rows takes milliseconds. Forgotten on any change of the table.
+    struct Found {
+        QString value;
+        int row;
+    };
+    mutable QHash<int, Found> exactFound; // by field index
+
     int fieldIndex(const QString &fieldName) const { return fieldIndexByName.value(fieldName, -1); }
     bool validRow(int visibleRow) const { return visibleRow >= 0 && visibleRow < int(visible.size()); }
 
@@ -207,6 +216,11 @@ struct MemTable::Private {
 MemTable::MemTable(QObject *parent)
     : QAbstractTableModel(parent), d(std::make_unique<Private>())
 {
+    // Connected first, so that no view asks again before the table forgets.
+    const auto forget = [this] { d->exactFound.clear(); };
+    connect(this, &QAbstractItemModel::modelReset, this, forget);
+    connect(this, &QAbstractItemModel::dataChanged, this, forget);
+    connect(this, &QAbstractItemModel::columnsInserted, this, forget);
 }
 
 MemTable::~MemTable() = default;
@@ -399,12 +413,28 @@ int MemTable::findRow(const QString &fieldName, const QString &value, LocateOpti
     const int index = d->fieldIndex(fieldName);
     if (index < 0 || d->visible.empty())
         return -1;
+    // No character folds to a digit or a sign, so a key of nothing else
+    // matches only itself, whatever the letter case option says.
+    if (options.testFlag(loCaseInsensitive)
+        && std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c.unicode() < 0x80 && !c.isLetter(); }))
+        options.setFlag(loCaseInsensitive, false);
+    // Only an exact search is remembered: a folded one depends on the locale.
+    const bool exact = !options;
+    if (exact) {
+        const auto found = d->exactFound.constFind(index);
+        if (found != d->exactFound.cend() && found->value == value)
+            return found->row;
+    }
     const KeyMatcher matcher(value, options);
     const TextColumn &column = d->columns[size_t(index)];
-    for (size_t row = 0; row < d->visible.size(); ++row)
-        if (matcher.matches(column.at(d->visible[row])))
-            return int(row);
-    return -1;
+    const bool everyRecord = !d->filterApplied; // each visible row is its record
+    int result = -1;
+    for (size_t row = 0; row < d->visible.size() && result < 0; ++row)
+        if (matcher.matches(column.at(everyRecord ? qsizetype(row) : d->visible[row])))
+            result = int(row);
+    if (exact)
+        d->exactFound.insert(index, {value, result});
+    return result;
 }
 
 QList<int> MemTable::recordNumbersWhere(const QString &fieldName, const QString &value) const
@@ -469,15 +499,26 @@ void MemTable::UpdateFilters()
         d->showAllRecords();
     } else {
         // Each listed record shows once, at its first place in the list;
-        // numbers that name no record are passed over.
+        // numbers that name no record are passed over. A short list is
+        // checked against itself, a long one against a mark a record.
         const int recordCount = int(d->recIds.size());
-        std::vector<bool> listed(d->recIds.size(), false);
+        const QList<int> &numbers = d->filterList.numbers();
+        constexpr qsizetype ShortList = 64;
+        std::vector<bool> listed(numbers.size() > ShortList ? d->recIds.size() : 0, false);
         d->visible.clear();
-        for (int number : d->filterList.numbers()) {
-            if (number < 1 || number > recordCount || listed[size_t(number - 1)])
+        for (int number : numbers) {
+            if (number < 1 || number > recordCount)
                 continue;
-            listed[size_t(number - 1)] = true;
-            d->visible.push_back(number - 1);
+            const size_t record = size_t(number - 1);
+            if (listed.empty()) {
+                if (std::find(d->visible.begin(), d->visible.end(), int(record)) != d->visible.end())
+                    continue;
+            } else if (listed[record]) {
+                continue;
+            } else {
+                listed[record] = true;
+            }
+            d->visible.push_back(int(record));
         }
         d->filterApplied = true;
     }

@@ -96,6 +96,13 @@ public:
         else
             m_eof = true;
     }
+    int find(int field, const QString &value) const
+    {
+        for (int row = 0; row < m_visible.size(); ++row)
+            if (cell(row, field) == value)
+                return row;
+        return -1;
+    }
     bool locate(int field, const QString &value)
     {
         const QLocale locale;
@@ -174,6 +181,7 @@ private Q_SLOTS:
     void locate_data();
     void locate();
     void locateFollowsLocale();
+    void findRowSeesEveryChange();
     void recordNumbersWhere_data();
     void recordNumbersWhere();
     void filter_data();
@@ -306,6 +314,38 @@ void tst_MemTable::locateFollowsLocale()
     QCOMPARE(table.RecNo(), 1);
     QVERIFY(table.Locate(u"InterCode"_s, u"ıC1609ZJ"_s, pb::loCaseInsensitive));
     QCOMPARE(table.RecNo(), 2);
+}
+
+// findRow remembers its last answer a field; no change to the table may leave
+// it answering from before.
+void tst_MemTable::findRowSeesEveryChange()
+{
+    auto t = assetTable();
+    MemTable &table = t->table;
+    QCOMPARE(table.findRow(u"AssetId"_s, u"1004"_s), 3);
+    QCOMPARE(table.findRow(u"AssetId"_s, u"1004"_s), 3);
+
+    table.setValue(1, u"AssetId"_s, u"1004"_s); // an earlier row now holds it
+    QCOMPARE(table.findRow(u"AssetId"_s, u"1004"_s), 1);
+    QVERIFY(table.setData(table.index(1, 1), u"1002"_s));
+    QCOMPARE(table.findRow(u"AssetId"_s, u"1004"_s), 3);
+
+    table.setProgrammedFilter(true);
+    table.FilterList().Add(5);
+    table.FilterList().Add(4);
+    table.UpdateFilters();
+    QCOMPARE(table.findRow(u"AssetId"_s, u"1004"_s), 1); // its place among the visible rows
+
+    table.close();
+    QCOMPARE(table.findRow(u"AssetId"_s, u"1004"_s), -1);
+    table.setStoredRows({{u"1004"_s}});
+    table.open();
+    QCOMPARE(table.findRow(u"AssetId"_s, u"1004"_s), 0);
+
+    // Digits match only themselves, with letter case ignored or not.
+    QCOMPARE(table.findRow(u"AssetId"_s, u"1004"_s, pb::loCaseInsensitive), 0);
+    QCOMPARE(table.findRow(u"AssetId"_s, u"100"_s, pb::loCaseInsensitive | pb::loPartialKey), 0);
+    QCOMPARE(table.findRow(u"AssetId"_s, u"100"_s, pb::loCaseInsensitive), -1);
 }
 
 void tst_MemTable::recordNumbersWhere_data()
@@ -666,7 +706,7 @@ void tst_MemTable::randomOperationsMatchReference()
     ReferenceTable reference(fieldCount, rows);
 
     for (int step = 0; step < 6000; ++step) {
-        const int op = random.bounded(9);
+        const int op = random.bounded(10);
         const int field = random.bounded(fieldCount);
         const QString value = pool[random.bounded(int(pool.size()))];
         QString what;
@@ -717,6 +757,10 @@ void tst_MemTable::randomOperationsMatchReference()
             reference.setValue(row, field, value);
             break;
         }
+        case 9:
+            what = u"findRow "_s + value;
+            QCOMPARE(table.findRow(names[field], value), reference.find(field, value));
+            break;
         }
         const QByteArray where = u"step %1: %2"_s.arg(step).arg(what).toUtf8();
         QVERIFY2(table.currentRow() == reference.current(), where.constData());
