@@ -393,15 +393,22 @@ void Grid::showActiveView()
 void Grid::fitColumnWidths()
 {
     // Wide enough for the header text: measured once per column, never by
-    // walking the rows.
+    // walking the rows. Measuring a text shapes it, and a workspace's grids
+    // share their captions: each caption is measured once a font.
+    static QHash<QString, int> textWidths; // by font and text
     QHeaderView *header = d->table->horizontalHeader();
     const QFontMetrics metrics(header->font());
+    const QString font = header->font().key() + u'\n';
     QAbstractItemModel *model = d->table->model();
     if (!model)
         return;
     for (int c = 0; c < model->columnCount(); ++c) {
         const QString text = model->headerData(c, Qt::Horizontal).toString();
-        header->resizeSection(c, qMax(MinColumnWidth, metrics.horizontalAdvance(text) + HeaderPadding));
+        const QString key = font + text;
+        auto width = textWidths.constFind(key);
+        if (width == textWidths.cend())
+            width = textWidths.insert(key, metrics.horizontalAdvance(text));
+        header->resizeSection(c, qMax(MinColumnWidth, *width + HeaderPadding));
     }
 }
 
