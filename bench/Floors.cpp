@@ -103,13 +103,42 @@ QDockWidget *dock(QMainWindow *window, const QString &title, QWidget *content, Q
     return widget;
 }
 
+struct RecordRow {
+    const char16_t *caption;
+    const char16_t *text;
+};
+
+// The quote ladder's rows with its placeholder quotes, and the ticket's rows
+// as the default order shows them: the same texts, the Chinese ones included,
+// whose first showing loads a fallback font.
+const RecordRow kQuoteRows[] = {
+    {u"LimitUp", u"-"}, {u"Sale5", u"-"}, {u"Sale4", u"-"}, {u"Sale3", u"-"}, {u"Sale2", u"-"},
+    {u"Sale1", u"-"},   {u"Last", u"-"},  {u"Buy1", u"-"},  {u"Buy2", u"-"},  {u"Buy3", u"-"},
+    {u"Buy4", u"-"},    {u"Buy5", u"-"},  {u"LimitDown", u"-"},
+};
+const RecordRow kTicketRows[] = {
+    {u"RecId", u"1"},     {u"ProductId", u"100 产品1"}, {u"AssetId", u"1001 单元1"}, {u"StockCode", u"000001 深发展A"},
+    {u"MM", u""},         {u"KP", u""},                 {u"Amount", u"10 <= 100"},  {u"Price", u"对盘价 100"},
+};
+
+// A record shown as rows of a caption and a text box.
+template <size_t Rows>
+QWidget *recordForm(QWidget *parent, const RecordRow (&rows)[Rows])
+{
+    auto *form = new QWidget(parent);
+    auto *layout = new QFormLayout(form);
+    for (const RecordRow &row : rows)
+        layout->addRow(QString::fromUtf16(row.caption), new QLineEdit(QString::fromUtf16(row.text), form));
+    return form;
+}
+
 // The order panel: a quote ladder of 13 rows beside a ticket of 8.
 QWidget *orderForms()
 {
     auto *order = new QWidget;
     auto *row = new QHBoxLayout(order);
-    row->addWidget(textForm(order, 13));
-    row->addWidget(textForm(order, 8));
+    row->addWidget(recordForm(order, kQuoteRows));
+    row->addWidget(recordForm(order, kTicketRows));
     return order;
 }
 
@@ -232,7 +261,7 @@ QMainWindow *loginFloor()
     dock(window, u"dxDockPanel3"_s, new QWidget, Qt::LeftDockWidgetArea);
     QDockWidget *first = dock(window, u"dxDockPanel1"_s, grid, Qt::RightDockWidgetArea);
     QDockWidget *second = dock(window, u"dxDockPanel2"_s, editors, Qt::RightDockWidgetArea);
-    QDockWidget *third = dock(window, u"dxDockPanel4"_s, textForm(nullptr, 8), Qt::RightDockWidgetArea);
+    QDockWidget *third = dock(window, u"dxDockPanel4"_s, recordForm(nullptr, kTicketRows), Qt::RightDockWidgetArea);
     window->tabifyDockWidget(first, second);
     window->tabifyDockWidget(second, third);
     third->raise();

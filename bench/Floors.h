@@ -46,12 +46,12 @@ QWidget *pbFloorPage(QMainWindow *pb, int index);
 // The futures workspace's floor, made into page and shown: seven dock
 // widgets in six dock areas (two tabbed together), five table views (three
 // of the 117 entrust columns, two of none), and the order panel's forms of
-// 13 and 8 rows.
+// 13 and 8 rows holding the quote ladder's and the ticket's texts.
 QWidget *futuresFloor(QWidget *page);
 
 // The component test window's floor: a main window named "floorLogin" of its
 // size, with four dock widgets (three tabbed together) holding a small table,
-// the stand-alone editors and a ticket form of 8 rows. Not shown.
+// the stand-alone editors and the ticket's form of 8 rows. Not shown.
 QMainWindow *loginFloor();
 
 } // namespace bench

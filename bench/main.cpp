@@ -30,7 +30,7 @@ namespace bench {
 namespace {
 
 constexpr int StartupRuns = 11;
-constexpr int ShowRuns = 5;
+constexpr int ShowRuns = 7;
 
 // Runs a program of the bench (beside this one) to its end; its standard
 // output, split into lines of words.
@@ -78,10 +78,10 @@ struct Startup {
 };
 
 // A program that reports when its first window is painted and it is idle.
-Startup startUp(const QString &program)
+Startup startUp(const QString &program, const QStringList &arguments = {})
 {
     double started = 0;
-    const QStringList line = lineStarting(runChild(program, {}, &started), u"idle"_s);
+    const QStringList line = lineStarting(runChild(program, arguments, &started), u"idle"_s);
     return {{field(line, u"idle"_s) - started, field(line, u"cpu"_s)}, field(line, u"rss"_s)};
 }
 
@@ -89,17 +89,23 @@ double bareRssMb = -1;
 
 void startupFigures(Report &report)
 {
-    QList<Timing> bare, desk;
+    QList<Timing> bare, text, desk;
     QList<double> bareRss;
     for (int run = 0; run < StartupRuns; ++run) {
         const Startup b = startUp(u"bench_bare"_s);
         bare.append(b.timing);
         bareRss.append(b.peakMb);
+        text.append(startUp(u"bench_bare"_s, {u"--text"_s}).timing);
         desk.append(startUp(u"bench_startup"_s).timing);
     }
     bareRssMb = median(bareRss);
     report.addTime(u"start-up"_s, u"launcher shown, event loop idle"_s, median(desk), u"bare Qt window"_s,
                    median(bare), Target::ratioAtMost(1.2));
+    // What a Qt program pays for its first text, which the bare window shows none of.
+    report.addTime(u"start-up"_s, u"launcher shown, event loop idle"_s, median(desk), u"bare window, 5 captions"_s,
+                   median(text), Target{});
+    report.addTime(u"start-up"_s, u"bare window with 5 captions"_s, median(text), u"bare Qt window"_s,
+                   median(bare), Target{});
 }
 
 void showFigures(Report &report)
