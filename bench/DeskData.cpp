@@ -3,6 +3,8 @@
 #include "forms/common/uCommonGridForm.h"
 #include "platform/models/MemTable.h"
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace bench {

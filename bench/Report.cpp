@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -97,6 +98,12 @@ QString Report::table() const
         }
     }
     return out;
+}
+
+int Report::targets() const
+{
+    return int(std::count_if(m_rows.cbegin(), m_rows.cend(),
+                             [](const Row &row) { return row.target.kind != Target::None; }));
 }
 
 int Report::missed() const

@@ -37,7 +37,8 @@ public:
     // The table, in Markdown so that it reads the same in a terminal and in
     // the README.
     QString table() const;
-    int missed() const;
+    int targets() const; // figures with a target
+    int missed() const;  // of those, the targets not met
 
 private:
     struct Row {

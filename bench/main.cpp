@@ -21,7 +21,9 @@
 #include <QSysInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -216,6 +218,13 @@ int main(int argc, char **argv)
         {u"start-up", bench::startupFigures}, {u"shows", bench::showFigures}, {u"memory", bench::memoryFigures},
         {u"ticket", bench::ticketFigures},    {u"table", bench::tableFigures}, {u"grid", bench::gridFigures},
     };
+    for (const QString &name : std::as_const(only)) {
+        if (std::none_of(std::begin(groups), std::end(groups),
+                         [&name](const auto &group) { return name == QString::fromUtf16(group.group); })) {
+            std::fprintf(stderr, "usage: pbdesk_bench [--only start-up|shows|memory|ticket|table|grid]...\n");
+            return 2;
+        }
+    }
     for (const auto &group : groups) {
         const QString name = QString::fromUtf16(group.group);
         if (!wanted(name))
@@ -224,8 +233,9 @@ int main(int argc, char **argv)
         group.run(report);
     }
     std::printf("%s\n", qPrintable(report.table()));
-    std::printf("Medians of several runs; value and base in processor time, (wall) the wall clock.\n"
-                "Machine: %s; load average %s before, %s after.\n",
-                qPrintable(bench::machine()), qPrintable(loadBefore), qPrintable(bench::loadAverage()));
+    std::printf("Targets met: %d of %d. Medians of several runs; value and base in processor time,\n"
+                "(wall) the wall clock. Machine: %s; load average %s before, %s after.\n",
+                report.targets() - report.missed(), report.targets(), qPrintable(bench::machine()),
+                qPrintable(loadBefore), qPrintable(bench::loadAverage()));
     return 0;
 }
