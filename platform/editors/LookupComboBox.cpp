@@ -50,12 +50,7 @@ int LookupComboBoxProperties::rowCount() const
 
 int LookupComboBoxProperties::rowOfKey(const QString &key) const
 {
-    const int rows = rowCount();
-    const MemTable *table = listTable();
-    for (int row = 0; row < rows; ++row)
-        if (table->value(row, KeyFieldNames) == key)
-            return row;
-    return -1;
+    return isBound() ? listTable()->findRow(KeyFieldNames, key) : -1;
 }
 
 QString LookupComboBoxProperties::keyAt(int visibleRow) const
@@ -78,18 +73,14 @@ QString LookupComboBoxProperties::displayText(const QString &key) const
 
 int LookupComboBoxProperties::rowMatchingText(const QString &text) const
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || !isBound() || ListFieldIndex < 0 || ListFieldIndex >= listColumns.size())
         return -1;
-    const int rows = rowCount();
-    int prefixRow = -1;
-    for (int row = 0; row < rows; ++row) {
-        const QString shown = displayTextAt(row);
-        if (shown.compare(text, Qt::CaseInsensitive) == 0)
-            return row;
-        if (prefixRow < 0 && shown.startsWith(text, Qt::CaseInsensitive))
-            prefixRow = row;
-    }
-    return prefixRow;
+    // The table searches its column in place: a list of a million rows
+    // makes no million copies of its texts.
+    const MemTable *table = listTable();
+    const QString &shown = listColumns.at(ListFieldIndex).fieldName;
+    const int row = table->findRow(shown, text, loCaseInsensitive);
+    return row >= 0 ? row : table->findRow(shown, text, loCaseInsensitive | loPartialKey);
 }
 
 QString LookupComboBoxProperties::caption(int listColumn) const

@@ -466,7 +466,6 @@ void Grid::fitColumnWidths()
     // Wide enough for the header text: measured once per column, never by
     // walking the rows.
     QHeaderView *header = d->table->horizontalHeader();
-    const QFontMetrics metrics(header->font());
     QAbstractItemModel *model = d->table->model();
     if (!model)
         return;
@@ -476,8 +475,15 @@ void Grid::fitColumnWidths()
 
 int Grid::fittedWidth(const QString &headerText) const
 {
-    const QFontMetrics metrics(d->table->horizontalHeader()->font());
-    return qMax(MinColumnWidth, metrics.horizontalAdvance(headerText) + HeaderPadding);
+    // Measuring a text shapes it, and a workspace's grids share their
+    // captions: each caption is measured once a font.
+    static QHash<QString, int> textWidths; // by font and text
+    const QFont font = d->table->horizontalHeader()->font();
+    const QString key = font.key() + u'\n' + headerText;
+    auto width = textWidths.constFind(key);
+    if (width == textWidths.cend())
+        width = textWidths.insert(key, QFontMetrics(font).horizontalAdvance(headerText));
+    return qMax(MinColumnWidth, *width + HeaderPadding);
 }
 
 QVariantMap Grid::columnState(const GridTableView *view) const

@@ -1,5 +1,7 @@
 #include "models/MemTable.h"
 
+#include "models/TextColumn.h"
+
 #include <QHash>
 #include <QLocale>
 #include <QTextBoundaryFinder>
@@ -75,32 +77,52 @@ public:
             == QLatin1String("abcdefghijklmnopqrstuvwxyz");
     }
 
-    bool matches(const QString &value) const
+    bool matches(const TextColumn::Ref &value) const
     {
-        if (!m_caseInsensitive)
-            return m_partial ? value.startsWith(m_key) : value == m_key;
-        // A character that folds to itself or to its ASCII lower case folds the
-        // same whatever surrounds it, so the first such one that differs from
-        // the key decides; any other character sends the value to the locale.
-        const qsizetype common = std::min(value.size(), m_key.size());
-        const QChar *v = value.constData();
-        const QChar *k = m_key.constData();
-        for (qsizetype i = 0; i < common; ++i) {
-            const char16_t c = v[i].unicode();
-            if (!foldsInPlace(c))
-                return matchesFoldedCopy(value);
-            if (folded(c) != k[i].unicode())
-                return false;
-        }
-        if (value.size() == m_key.size() || (m_partial && value.size() > m_key.size()))
-            return true;
-        for (qsizetype i = common; i < value.size(); ++i)
-            if (!foldsInPlace(v[i].unicode()))
-                return matchesFoldedCopy(value);
-        return false;
+        if (value.isLatin1())
+            return matches(value, [bytes = reinterpret_cast<const uchar *>(value.latin1())](qsizetype i) {
+                return char16_t(bytes[i]);
+            });
+        return matches(value, [&value](qsizetype i) { return value.at(i); });
     }
 
 private:
+    // unit(i) reads the value's i-th UTF-16 unit.
+    template <class Unit>
+    bool matches(const TextColumn::Ref &value, Unit unit) const
+    {
+        const qsizetype size = value.size();
+        if (!m_caseInsensitive) {
+            if (m_partial ? size < m_key.size() : size != m_key.size())
+                return false;
+            for (qsizetype i = 0; i < m_key.size(); ++i)
+                if (unit(i) != m_key.at(i).unicode())
+                    return false;
+            return true;
+        }
+        // Latin-1 folds letter for letter, so a folded value keeps its length.
+        if (value.isLatin1() && (m_partial ? size < m_key.size() : size != m_key.size()))
+            return false;
+        // A character that folds to itself or to its ASCII lower case folds the
+        // same whatever surrounds it, so the first such one that differs from
+        // the key decides; any other character sends the value to the locale.
+        const qsizetype common = std::min(size, m_key.size());
+        const QChar *k = m_key.constData();
+        for (qsizetype i = 0; i < common; ++i) {
+            const char16_t c = unit(i);
+            if (!foldsInPlace(c))
+                return matchesFoldedCopy(value.toString());
+            if (folded(c) != k[i].unicode())
+                return false;
+        }
+        if (size == m_key.size() || (m_partial && size > m_key.size()))
+            return true;
+        for (qsizetype i = common; i < size; ++i)
+            if (!foldsInPlace(unit(i)))
+                return matchesFoldedCopy(value.toString());
+        return false;
+    }
+
     bool matchesFoldedCopy(const QString &value) const
     {
         const QString foldedValue = m_locale.toLower(value);
@@ -173,7 +195,7 @@ struct MemTable::Private {
     bool open = false;
     // Records in stored order, held by column: a search reads one column straight through.
     std::vector<int> recIds; // assigned 1, 2, 3... as the records are added
-    std::vector<std::vector<QString>> columns; // one per field; a null string is an absent value
+    std::vector<TextColumn> columns; // one per field
     std::vector<int> visible;     // record indexes, in visible order
     bool filterApplied = false;
     int current = -1;             // visible row of the cursor
@@ -182,6 +204,15 @@ struct MemTable::Private {
 
     bool programmedFilter = false;
     pb::FilterList filterList;
+
+    // The row each field's last exact search found (-1: none): a lookup asks
+    // for the row of the same key several times a pick, and a scan of a
+    // million rows takes milliseconds. Forgotten on any change of the table.
+    struct Found {
+        QString value;
+        int row;
+    };
+    mutable QHash<int, Found> exactFound; // by field index
 
     int fieldIndex(const QString &fieldName) const { return fieldIndexByName.value(fieldName, -1); }
     bool validRow(int visibleRow) const { return visibleRow >= 0 && visibleRow < int(visible.size()); }
@@ -194,15 +225,15 @@ struct MemTable::Private {
         filterApplied = false;
     }
 
-    QString &cell(int visibleRow, int fieldIndex)
+    TextColumn::Ref cell(int visibleRow, int fieldIndex) const
     {
-        return columns[size_t(fieldIndex)][size_t(visible[size_t(visibleRow)])];
+        return columns[size_t(fieldIndex)].at(visible[size_t(visibleRow)]);
     }
 
     void clearRecords()
     {
         recIds.clear();
-        for (std::vector<QString> &column : columns)
+        for (TextColumn &column : columns)
             column.clear();
     }
 
@@ -218,6 +249,11 @@ struct MemTable::Private {
 MemTable::MemTable(QObject *parent)
     : QAbstractTableModel(parent), d(std::make_unique<Private>())
 {
+    // Connected first, so that no view asks again before the table forgets.
+    const auto forget = [this] { d->exactFound.clear(); };
+    connect(this, &QAbstractItemModel::modelReset, this, forget);
+    connect(this, &QAbstractItemModel::dataChanged, this, forget);
+    connect(this, &QAbstractItemModel::columnsInserted, this, forget);
 }
 
 MemTable::~MemTable() = default;
@@ -230,7 +266,7 @@ Field *MemTable::addField(const QString &memberName, const QString &fieldName, i
     field->setObjectName(memberName);
     d->fieldIndexByName.insert(fieldName, int(d->fields.size()));
     d->fields.append(field);
-    d->columns.emplace_back(d->recIds.size());
+    d->columns.emplace_back().resize(qsizetype(d->recIds.size()));
     endInsertColumns();
     return field;
 }
@@ -265,15 +301,28 @@ void MemTable::open()
     d->recIds.resize(rowCount);
     for (size_t row = 0; row < rowCount; ++row)
         d->recIds[row] = int(row) + 1;
-    for (qsizetype field = 0; field < d->fields.size(); ++field) {
-        const int width = d->fields.at(field)->width();
-        std::vector<QString> &column = d->columns[size_t(field)];
-        column.assign(rowCount, QString());
-        for (size_t row = 0; row < rowCount; ++row) {
-            const QStringList &values = d->storedRows.at(qsizetype(row));
-            if (field < values.size())
-                column[row] = fitToWidth(values.at(field), width);
+    // Row by row, as the stored rows lie in memory; each column grows at its end.
+    std::vector<int> widths;
+    for (TextColumn &column : d->columns) {
+        column.clear();
+        column.reserve(qsizetype(rowCount));
+    }
+    for (const Field *field : std::as_const(d->fields))
+        widths.push_back(field->width());
+    const size_t fieldCount = d->columns.size();
+    for (const QStringList &values : std::as_const(d->storedRows)) {
+        const size_t given = std::min(fieldCount, size_t(values.size()));
+        for (size_t field = 0; field < given; ++field) {
+            // No UTF-16 unit takes more than two places: most values need no cut
+            // and are stored as they are, without a copy.
+            const QString &value = values.at(qsizetype(field));
+            if (widths[field] > 0 && value.size() * 2 <= widths[field])
+                d->columns[field].append(value);
+            else
+                d->columns[field].append(fitToWidth(value, widths[field]));
         }
+        for (size_t field = given; field < fieldCount; ++field)
+            d->columns[field].append(QString());
     }
     d->showAllRecords();
     d->rewind();
@@ -385,18 +434,55 @@ void MemTable::setCurrentRow(int visibleRow)
 
 bool MemTable::Locate(const QString &fieldName, const QString &value, LocateOptions options)
 {
+    const int row = findRow(fieldName, value, options);
+    if (row < 0)
+        return false;
+    setCurrentRow(row);
+    return true;
+}
+
+int MemTable::findRow(const QString &fieldName, const QString &value, LocateOptions options) const
+{
     const int index = d->fieldIndex(fieldName);
     if (index < 0 || d->visible.empty())
-        return false;
-    const KeyMatcher matcher(value, options);
-    const std::vector<QString> &column = d->columns[size_t(index)];
-    for (size_t row = 0; row < d->visible.size(); ++row) {
-        if (matcher.matches(column[size_t(d->visible[row])])) {
-            setCurrentRow(int(row));
-            return true;
-        }
+        return -1;
+    // No character folds to a digit or a sign, so a key of nothing else
+    // matches only itself, whatever the letter case option says.
+    if (options.testFlag(loCaseInsensitive)
+        && std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c.unicode() < 0x80 && !c.isLetter(); }))
+        options.setFlag(loCaseInsensitive, false);
+    // Only an exact search is remembered: a folded one depends on the locale.
+    const bool exact = !options;
+    if (exact) {
+        const auto found = d->exactFound.constFind(index);
+        if (found != d->exactFound.cend() && found->value == value)
+            return found->row;
     }
-    return false;
+    const KeyMatcher matcher(value, options);
+    const TextColumn &column = d->columns[size_t(index)];
+    const bool everyRecord = !d->filterApplied; // each visible row is its record
+    int result = -1;
+    for (size_t row = 0; row < d->visible.size() && result < 0; ++row)
+        if (matcher.matches(column.at(everyRecord ? qsizetype(row) : d->visible[row])))
+            result = int(row);
+    if (exact)
+        d->exactFound.insert(index, {value, result});
+    return result;
+}
+
+QList<int> MemTable::recordNumbersWhere(const QString &fieldName, const QString &value) const
+{
+    QList<int> numbers;
+    const int index = d->fieldIndex(fieldName);
+    if (index < 0)
+        return numbers;
+    const TextColumn &column = d->columns[size_t(index)];
+    for (qsizetype record = 0; record < column.size(); ++record) {
+        const TextColumn::Ref text = column.at(record);
+        if (text.isNull() ? value.isEmpty() : text.equals(value, false))
+            numbers.append(int(record) + 1);
+    }
+    return numbers;
 }
 
 QString MemTable::value(int visibleRow, const QString &fieldName) const
@@ -404,7 +490,7 @@ QString MemTable::value(int visibleRow, const QString &fieldName) const
     const int index = d->fieldIndex(fieldName);
     if (index < 0 || !d->validRow(visibleRow))
         return QString();
-    return d->cell(visibleRow, index);
+    return d->cell(visibleRow, index).toString();
 }
 
 void MemTable::setValue(int visibleRow, const QString &fieldName, const QString &value)
@@ -416,7 +502,7 @@ void MemTable::writeValue(int visibleRow, int index, const QString &value)
 {
     if (index < 0 || index >= d->fields.size() || !d->validRow(visibleRow))
         return;
-    d->cell(visibleRow, index) = fitToWidth(value, d->fields.at(index)->width());
+    d->columns[size_t(index)].setValue(d->visible[size_t(visibleRow)], fitToWidth(value, d->fields.at(index)->width()));
     const QModelIndex changed = createIndex(visibleRow, index + 1);
     Q_EMIT dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
 }
@@ -446,15 +532,26 @@ void MemTable::UpdateFilters()
         d->showAllRecords();
     } else {
         // Each listed record shows once, at its first place in the list;
-        // numbers that name no record are passed over.
+        // numbers that name no record are passed over. A short list is
+        // checked against itself, a long one against a mark a record.
         const int recordCount = int(d->recIds.size());
-        std::vector<bool> listed(d->recIds.size(), false);
+        const QList<int> &numbers = d->filterList.numbers();
+        constexpr qsizetype ShortList = 64;
+        std::vector<bool> listed(numbers.size() > ShortList ? d->recIds.size() : 0, false);
         d->visible.clear();
-        for (int number : d->filterList.numbers()) {
-            if (number < 1 || number > recordCount || listed[size_t(number - 1)])
+        for (int number : numbers) {
+            if (number < 1 || number > recordCount)
                 continue;
-            listed[size_t(number - 1)] = true;
-            d->visible.push_back(number - 1);
+            const size_t record = size_t(number - 1);
+            if (listed.empty()) {
+                if (std::find(d->visible.begin(), d->visible.end(), int(record)) != d->visible.end())
+                    continue;
+            } else if (listed[record]) {
+                continue;
+            } else {
+                listed[record] = true;
+            }
+            d->visible.push_back(int(record));
         }
         d->filterApplied = true;
     }
@@ -516,8 +613,8 @@ QVariant MemTable::data(const QModelIndex &index, int role) const
         return {};
     if (index.column() == 0)
         return d->recIds[size_t(d->visible[size_t(index.row())])];
-    const QString &text = d->cell(index.row(), index.column() - 1);
-    return text.isNull() ? u""_s : text;
+    const TextColumn::Ref text = d->cell(index.row(), index.column() - 1);
+    return text.isNull() ? u""_s : text.toString();
 }
 
 bool MemTable::setData(const QModelIndex &index, const QVariant &value, int role)

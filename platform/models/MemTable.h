@@ -91,6 +91,12 @@ public Q_SLOTS:
     bool Locate(const QString &fieldName, const QString &value, pb::LocateOptions options);
 
 public:
+    // The first visible row that Locate would make current, or -1; the cursor
+    // stays. Without options a value matches only when it is the same text.
+    int findRow(const QString &fieldName, const QString &value, pb::LocateOptions options = {}) const;
+    // The record numbers, in stored order, of every record (shown or not) whose
+    // text in fieldName is value, letter for letter; an absent value reads as empty.
+    QList<int> recordNumbersWhere(const QString &fieldName, const QString &value) const;
 
     // Values by visible row; outside the visible rows nothing is read (empty) or written.
     QString value(int visibleRow, const QString &fieldName) const;

@@ -270,15 +270,13 @@ void TfrmFutureSingleTradeOrderInputGrid::clearData()
 void TfrmFutureSingleTradeOrderInputGrid::filterAssetsByProduct(const QString &productId)
 {
     pb::MemTable *assets = m_dataCenter->mdAssetInfoO;
-    assets->setProgrammedFilter(false);
-    assets->UpdateFilters();
     assets->setProgrammedFilter(true);
     assets->FilterList().Clear();
-    // The filter is not applied yet, so RecNo is the record number.
-    for (; !assets->Eof(); assets->Next()) {
-        if (m_dataCenter->mdAssetInfoOProductId->AsString() == productId)
-            assets->FilterList().Add(assets->RecNo());
-    }
+    // Every asset unit of the product, in stored order, whatever the filter
+    // shows now. The table finds them in place: walking its cursor over a
+    // million units would take many frames.
+    for (int number : assets->recordNumbersWhere(m_dataCenter->mdAssetInfoOProductId->fieldName(), productId))
+        assets->FilterList().Add(number);
     assets->UpdateFilters();
 }
 

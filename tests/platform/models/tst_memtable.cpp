@@ -96,6 +96,13 @@ public:
         else
             m_eof = true;
     }
+    int find(int field, const QString &value) const
+    {
+        for (int row = 0; row < m_visible.size(); ++row)
+            if (cell(row, field) == value)
+                return row;
+        return -1;
+    }
     bool locate(int field, const QString &value)
     {
         const QLocale locale;
@@ -174,6 +181,9 @@ private Q_SLOTS:
     void locate_data();
     void locate();
     void locateFollowsLocale();
+    void findRowSeesEveryChange();
+    void recordNumbersWhere_data();
+    void recordNumbersWhere();
     void filter_data();
     void filter();
     void filterOffAgainShowsAllRows();
@@ -284,6 +294,9 @@ void tst_MemTable::locate()
     TestTable t({u"InterCode"_s, u"MarketNo"_s, u"StockCode"_s, u"StockName"_s},
                 kInstruments + QList<QStringList>{{u"X"_s, u"9"_s, u"X"_s, u"école"_s}});
     t.table.setCurrentRow(startRow);
+    // Finding the row alone leaves the cursor where it is.
+    QCOMPARE(t.table.findRow(fieldName, value, pb::LocateOptions(options)), found ? recNo - 1 : -1);
+    QCOMPARE(t.table.currentRow(), startRow);
     QCOMPARE(t.table.Locate(fieldName, value, pb::LocateOptions(options)), found);
     QCOMPARE(t.table.RecNo(), recNo);
     QVERIFY(!t.table.Eof());
@@ -303,6 +316,70 @@ void tst_MemTable::locateFollowsLocale()
     QCOMPARE(table.RecNo(), 1);
     QVERIFY(table.Locate(u"InterCode"_s, u"ıC1609ZJ"_s, pb::loCaseInsensitive));
     QCOMPARE(table.RecNo(), 2);
+}
+
+// findRow remembers its last answer a field; no change to the table may leave
+// it answering from before.
+void tst_MemTable::findRowSeesEveryChange()
+{
+    auto t = assetTable();
+    MemTable &table = t->table;
+    QCOMPARE(table.findRow(u"AssetId"_s, u"1004"_s), 3);
+    QCOMPARE(table.findRow(u"AssetId"_s, u"1004"_s), 3);
+
+    table.setValue(1, u"AssetId"_s, u"1004"_s); // an earlier row now holds it
+    QCOMPARE(table.findRow(u"AssetId"_s, u"1004"_s), 1);
+    QVERIFY(table.setData(table.index(1, 1), u"1002"_s));
+    QCOMPARE(table.findRow(u"AssetId"_s, u"1004"_s), 3);
+
+    table.setProgrammedFilter(true);
+    table.FilterList().Add(5);
+    table.FilterList().Add(4);
+    table.UpdateFilters();
+    QCOMPARE(table.findRow(u"AssetId"_s, u"1004"_s), 1); // its place among the visible rows
+
+    table.close();
+    QCOMPARE(table.findRow(u"AssetId"_s, u"1004"_s), -1);
+    table.setStoredRows({{u"1004"_s}});
+    table.open();
+    QCOMPARE(table.findRow(u"AssetId"_s, u"1004"_s), 0);
+
+    // Digits match only themselves, with letter case ignored or not.
+    QCOMPARE(table.findRow(u"AssetId"_s, u"1004"_s, pb::loCaseInsensitive), 0);
+    QCOMPARE(table.findRow(u"AssetId"_s, u"100"_s, pb::loCaseInsensitive | pb::loPartialKey), 0);
+    QCOMPARE(table.findRow(u"AssetId"_s, u"100"_s, pb::loCaseInsensitive), -1);
+}
+
+void tst_MemTable::recordNumbersWhere_data()
+{
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QList<int>>("numbers");
+    QTest::newRow("several, in stored order") << u"ProductId"_s << u"100"_s << QList<int>{1, 2, 3};
+    QTest::newRow("hidden by the filter") << u"ProductId"_s << u"102"_s << QList<int>{5};
+    QTest::newRow("none") << u"ProductId"_s << u"103"_s << QList<int>{};
+    QTest::newRow("no prefix match") << u"ProductId"_s << u"10"_s << QList<int>{};
+    QTest::newRow("letter case counts") << u"ProductId"_s << u"A1"_s << QList<int>{};
+    QTest::newRow("exact letter case") << u"ProductId"_s << u"a1"_s << QList<int>{7};
+    QTest::newRow("chinese") << u"AssetName"_s << u"单元4"_s << QList<int>{4};
+    QTest::newRow("absent reads as empty") << u"ProductId"_s << QString() << QList<int>{6};
+    QTest::newRow("unknown field") << u"Nope"_s << u"100"_s << QList<int>{};
+}
+
+void tst_MemTable::recordNumbersWhere()
+{
+    QFETCH(QString, fieldName);
+    QFETCH(QString, value);
+    QFETCH(QList<int>, numbers);
+    TestTable t({u"AssetId"_s, u"AssetName"_s, u"ProductId"_s},
+                kAssetUnits + QList<QStringList>{{u"1006"_s, u"单元6"_s}, {u"1007"_s, u"单元7"_s, u"a1"_s}});
+    // Whatever the filter shows, and wherever the cursor is.
+    t.table.setProgrammedFilter(true);
+    t.table.FilterList().Add(4);
+    t.table.UpdateFilters();
+    QCOMPARE(t.table.recordNumbersWhere(fieldName, value), numbers);
+    QCOMPARE(t.table.RecordCount(), 1);
+    QCOMPARE(t.table.RecNo(), 1);
 }
 
 void tst_MemTable::filter_data()
@@ -673,7 +750,7 @@ void tst_MemTable::randomOperationsMatchReference()
     ReferenceTable reference(fieldCount, rows);
 
     for (int step = 0; step < 6000; ++step) {
-        const int op = random.bounded(9);
+        const int op = random.bounded(10);
         const int field = random.bounded(fieldCount);
         const QString value = pool[random.bounded(int(pool.size()))];
         QString what;
@@ -724,6 +801,10 @@ void tst_MemTable::randomOperationsMatchReference()
             reference.setValue(row, field, value);
             break;
         }
+        case 9:
+            what = u"findRow "_s + value;
+            QCOMPARE(table.findRow(names[field], value), reference.find(field, value));
+            break;
         }
         const QByteArray where = u"step %1: %2"_s.arg(step).arg(what).toUtf8();
         QVERIFY2(table.currentRow() == reference.current(), where.constData());
