@@ -3,9 +3,11 @@
 #include "app/uMainForm.h"
 #include "app/uPbForm.h"
 #include "app/uStartup.h"
+#include "platform/docking/DockPanel.h"
 #include "platform/kernel/Form.h"
 #include "platform/kernel/Guard.h"
 #include "platform/ribbon/Bar.h"
+#include "trade/future_single/uFutureSingleTradeMainForm.h"
 #include "formsupport.h"
 
 #include <QApplication>
@@ -23,7 +25,8 @@ namespace {
 
 // Run as a child process on a 1366 x 768 screen at 200 %: opens every window
 // from the launcher and prints, for each form shown as a window, whether its
-// frame lies on the screen.
+// frame lies on the screen, and each panel of the futures workspace squeezed
+// below a usable size.
 int runSmallScreenChild(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -44,6 +47,14 @@ int runSmallScreenChild(int argc, char **argv)
                                                                        .arg(frame.y())
                                                                        .arg(frame.width())
                                                                        .arg(frame.height())));
+        }
+        // The workspace keeps every panel at a usable size (a line of its view
+        // at least); its page scrolls.
+        const TfrmFutureSingleTradeMain *workspace = frmFutureSingleTradeMain;
+        for (const pb::DockPanel *panel : {workspace->pnlFund, workspace->pnlHq, workspace->pnlOrder, workspace->pnlPosition,
+                                           workspace->pnlUndeal, workspace->pnlEntrust, workspace->pnlDeal}) {
+            if (panel->isVisible() && (panel->width() < 120 || panel->height() < 20))
+                std::printf("%s squeezed to %dx%d\n", qPrintable(panel->objectName()), panel->width(), panel->height());
         }
         frmMain->close();
     });

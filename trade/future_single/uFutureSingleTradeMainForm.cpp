@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QScrollArea>
 
 #include <utility>
 
@@ -171,8 +172,16 @@ TfrmFutureSingleTradeMain::TfrmFutureSingleTradeMain(QWidget *owner)
 
     dmMain = createWorkspaceDockingManager(this);
 
-    Panel1 = new pb::Panel(this, u"Panel1"_s);
-    Panel1->setAlign(pb::Align::Client);
+    // Where the workspace gets less room than its panels need (a laptop
+    // screen at 200 %), the page scrolls instead of the lower rows giving way.
+    scrPanel1 = new QScrollArea(this);
+    scrPanel1->setObjectName(u"scrPanel1"_s);
+    scrPanel1->setFrameShape(QFrame::NoFrame);
+    scrPanel1->setWidgetResizable(true);
+    pb::setAlign(scrPanel1, pb::Align::Client);
+    Panel1 = new pb::Panel(scrPanel1, u"Panel1"_s);
+    Panel1->setMinimumSize(MinimumPanelsSize);
+    scrPanel1->setWidget(Panel1);
     dxDockSite1 = buildFillingDockTree(Panel1, kDockTree, dmMain);
     for (const PanelMember &p : kPanels)
         this->*p.member = pb::dockNode<pb::DockPanel>(dxDockSite1, p.name);

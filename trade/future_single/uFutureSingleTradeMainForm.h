@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class QAction;
+class QScrollArea;
 namespace pb {
 class DockPanel;
 class DockSite;
@@ -22,6 +23,11 @@ class TfrmFutureSingleTradeMain final : public pb::Form {
 public:
     explicit TfrmFutureSingleTradeMain(QWidget *owner);
 
+    // The least room the panels keep before the page scrolls: every row
+    // with its caption and a line or more of its view, the order band whole.
+    static constexpr QSize MinimumPanelsSize{1280, 520};
+
+    QScrollArea *scrPanel1;
     pb::Panel *Panel1;
     pb::DockingManager *dmMain;
     pb::DockSite *dxDockSite1;
