@@ -199,12 +199,15 @@ void TFutureSingleTradeLiveBinder::bindOrderPanel()
     lblOrderCheck->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(lblOrderCheck, 1);
     pb::bindHandler(btnSend, &QPushButton::clicked, this, &TFutureSingleTradeLiveBinder::btnSendClick);
+    m_orderView = order;
     order->installEventFilter(this);
     placeSendArea();
     pnlSend->show();
     pnlSend->raise();
 
     // Enter in the ticket sends; an open editor takes its Enter first.
+    m_ticketGrid = ticket->grdMain;
+    m_ticketViewport = ticket->grdMain->viewport();
     ticket->grdMain->installEventFilter(this);
     ticket->grdMain->viewport()->installEventFilter(this);
     connect(ticket->mdMain, &QAbstractItemModel::dataChanged, this, [this] {
@@ -254,6 +257,7 @@ void TFutureSingleTradeLiveBinder::bindEntrustGrids()
         actCancelEntrust->setObjectName(u"actCancelEntrust"_s);
         table->addAction(actCancelEntrust);
         table->setContextMenuPolicy(Qt::ActionsContextMenu);
+        m_undealTable = table;
         table->installEventFilter(this);
         pb::bindHandler(actCancelEntrust, &QAction::triggered, this,
                         &TFutureSingleTradeLiveBinder::actCancelEntrustExecute);
@@ -363,21 +367,23 @@ void TFutureSingleTradeLiveBinder::actCancelEntrustExecute()
 
 bool TFutureSingleTradeLiveBinder::eventFilter(QObject *watched, QEvent *event)
 {
-    TfrmFutureSingleTradeOrderInputGrid *ticket = frmFutureSingleTradeOrderInputGrid;
-    if (ticket && (watched == ticket->grdMain || watched == ticket->grdMain->viewport()) && isEnterKey(event)
-        && !ticket->grdMain->activeEditor()) {
-        pb::guarded([this] { btnSendClick(); });
-        return true;
-    }
-    if (TfrmFutureSingleTradeUndeal *undeal = frmFutureSingleTradeUndeal;
-        undeal && watched == undeal->grdMain->tableView() && isDeleteKey(event) && actCancelEntrust) {
+    // Events come here while the watched widgets are being destroyed too:
+    // the type is looked at first, and the widgets only for key presses,
+    // resizes and language changes, which come to live ones.
+    if (isEnterKey(event) && (watched == m_ticketGrid || watched == m_ticketViewport)) {
+        TfrmFutureSingleTradeOrderInputGrid *ticket = frmFutureSingleTradeOrderInputGrid;
+        if (ticket && !ticket->grdMain->activeEditor()) {
+            pb::guarded([this] { btnSendClick(); });
+            return true;
+        }
+    } else if (isDeleteKey(event) && watched == m_undealTable && actCancelEntrust) {
         actCancelEntrust->trigger();
         return true;
-    }
-    if (watched == frmFutureSingleTradeOrder.data() && event->type() == QEvent::Resize)
+    } else if (event->type() == QEvent::Resize && watched == m_orderView) {
         placeSendArea();
-    if (watched == frmFutureSingleTradeOrder.data() && event->type() == QEvent::LanguageChange)
+    } else if (event->type() == QEvent::LanguageChange && watched == m_orderView) {
         retranslate();
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -95,6 +95,11 @@ private:
     QPointer<TfrmFutureSingleTradeMain> m_workspace;
     QPointer<desk::Desk> m_desk;
     QPointer<QObject> m_boundOrder, m_boundDeal, m_boundUndeal, m_boundPosition, m_boundFund, m_boundHq;
+    // The widgets whose events are filtered, compared by address only.
+    const QObject *m_orderView = nullptr;
+    const QObject *m_ticketGrid = nullptr;
+    const QObject *m_ticketViewport = nullptr;
+    const QObject *m_undealTable = nullptr;
     QTimer *m_frame = nullptr;    // one ladder refresh a frame
     QString m_ladderInterCode;    // the instrument the ladder shows
 };
