@@ -330,7 +330,20 @@ void GridViewModel::follow(QAbstractItemModel *source)
     connect(source, &QAbstractItemModel::columnsMoved, this, reshaped);
     connect(source, &QAbstractItemModel::rowsMoved, this, reshaped);
     connect(source, &QAbstractItemModel::layoutChanged, this, reshaped);
-    connect(source, &QAbstractItemModel::headerDataChanged, this, reshaped);
+    // Columns are bound by the horizontal header's names: only a change of
+    // what they bind to is a new shape. Proxies announce their headers again
+    // when rows first arrive, in the middle of the insertion, where a reset
+    // must not start.
+    connect(source, &QAbstractItemModel::headerDataChanged, this, [this, reshaped](Qt::Orientation orientation) {
+        if (orientation != Qt::Horizontal)
+            return;
+        const QHash<int, int> bound = m_fields;
+        mapFields();
+        if (m_fields == bound)
+            return;
+        m_fields = bound; // the reset maps them again, inside it
+        reshaped();
+    });
     connect(source, &QObject::destroyed, this, [this] {
         beginResetModel();
         m_source = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/kernel/Guard.h"
 #include "platform/kernel/LayoutKeeper.h"
 #include "platform/kernel/Panel.h"
+#include "platform/models/CoalescingProxyModel.h"
 #include "platform/models/MemTable.h"
 #include "trade/future_single/uFutureSingleTradeDealForm.h"
 #include "trade/future_single/uFutureSingleTradeFundForm.h"
@@ -233,12 +234,12 @@ void TFutureSingleTradeLiveBinder::bindEntrustGrids()
         frmEntrust->setCaption(u"frmFutureSingleTradeEntrust"_s);
         pb::embed(frmEntrust, m_workspace->pnlEntrust);
         pb::showAndRaise(frmEntrust);
-        frmEntrust->gvMain->setDataModel(m_desk->entrusts());
+        frmEntrust->gvMain->setDataModel(coalesced(m_desk->entrusts()));
         keepColumns(frmEntrust->gvMain, u"EntrustColumns"_s, QT_TR_NOOP("the columns of Entrust"));
     }
     if (TfrmFutureSingleTradeDeal *deal = frmFutureSingleTradeDeal; deal && m_boundDeal != deal) {
         m_boundDeal = deal;
-        deal->gvMain->setDataModel(m_desk->deals()); // its column choices are kept as without a desk
+        deal->gvMain->setDataModel(coalesced(m_desk->deals())); // its column choices are kept as without a desk
     }
     if (TfrmFutureSingleTradeUndeal *undeal = frmFutureSingleTradeUndeal; undeal && m_boundUndeal != undeal) {
         m_boundUndeal = undeal;
@@ -272,7 +273,7 @@ void TFutureSingleTradeLiveBinder::bindStoreGrids()
         position && m_boundPosition != position) {
         m_boundPosition = position;
         addStoreColumns(position->gvMain, m_desk->positions(), u"gvMain"_s);
-        position->gvMain->setDataModel(m_desk->positions());
+        position->gvMain->setDataModel(coalesced(m_desk->positions()));
         keepColumns(position->gvMain, u"PositionColumns"_s, QT_TR_NOOP("the columns of Position"));
     }
     // Fund and Hq show their stores in views of their own, keeping the
@@ -283,7 +284,7 @@ void TFutureSingleTradeLiveBinder::bindStoreGrids()
         gvFund = new pb::GridDBTableView(fund->grdMain, u"gvFund"_s);
         gvFund->setGroupByBoxVisible(false);
         addStoreColumns(gvFund, m_desk->funds(), u"gvFund"_s);
-        gvFund->setDataModel(m_desk->funds());
+        gvFund->setDataModel(coalesced(m_desk->funds()));
         fund->glMain->setGridView(gvFund);
         keepColumns(gvFund, u"FundColumns"_s, QT_TR_NOOP("the columns of Fund"));
     }
@@ -292,10 +293,17 @@ void TFutureSingleTradeLiveBinder::bindStoreGrids()
         gvHq = new pb::GridDBTableView(hq->grdMain, u"gvHq"_s);
         gvHq->setGroupByBoxVisible(false);
         addStoreColumns(gvHq, m_desk->quotes(), u"gvHq"_s);
-        gvHq->setDataModel(m_desk->quotes());
+        gvHq->setDataModel(coalesced(m_desk->quotes()));
         hq->glMain->setGridView(gvHq);
         keepColumns(gvHq, u"HqColumns"_s, QT_TR_NOOP("the columns of Hq"));
     }
+}
+
+QAbstractItemModel *TFutureSingleTradeLiveBinder::coalesced(QAbstractItemModel *store)
+{
+    auto *proxy = new pb::CoalescingProxyModel(this);
+    proxy->setSourceModel(store);
+    return proxy;
 }
 
 void TFutureSingleTradeLiveBinder::keepColumns(pb::GridTableView *view, const QString &key, const char *title)

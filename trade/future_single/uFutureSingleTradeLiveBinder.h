@@ -9,12 +9,15 @@
 // - Entrust lists every entrust, Undeal the open ones (cancel from the context
 //   menu or with Delete), Deal the fills, Position, Fund and Hq their stores,
 //   each grid a view over the desk's table model;
-// - quote updates reach the ladder at most once a frame.
+// - quote and entrust updates reach the screen at most once a frame: the
+//   ladder refreshes once a frame, and the grids (but Undeal, whose rows
+//   follow the statuses at once) see their stores through a coalescing proxy.
 // The desk core knows no widget; this is where the two meet.
 
 #include <QObject>
 #include <QPointer>
 
+class QAbstractItemModel;
 class QAction;
 class QLabel;
 class QPushButton;
@@ -82,6 +85,9 @@ private:
     void bindOrderPanel();
     void bindEntrustGrids();
     void bindStoreGrids();
+    // A view of store whose value changes reach the screen at most once a
+    // frame; owned by the binder.
+    QAbstractItemModel *coalesced(QAbstractItemModel *store);
     // Adds a grid's column choices to the workspace's layout under key.
     void keepColumns(pb::GridTableView *view, const QString &key, const char *title);
     void placeSendArea();

@@ -8,8 +8,10 @@
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -65,6 +67,7 @@ private Q_SLOTS:
     void checkBoxColumn();
     void levelsChooseTheViewOnScreen();
     void modelStaysConsistent();
+    void rowsArriveThroughAProxy();
 };
 
 void tst_TableGrid::headersFromAList()
@@ -325,6 +328,36 @@ void tst_TableGrid::modelStaysConsistent()
     QCOMPARE(view->model()->rowCount(), 0);
     QCOMPARE(view->model()->columnCount(), 4);
     delete grid;
+}
+
+void tst_TableGrid::rowsArriveThroughAProxy()
+{
+    // A proxy announces its headers again when the first rows arrive, before
+    // the insertion ends: the view inserts the rows and keeps its columns. A
+    // renamed header still binds the columns anew.
+    QStandardItemModel table(0, 2);
+    table.setHorizontalHeaderLabels({u"A"_s, u"B"_s});
+    QIdentityProxyModel proxy;
+    proxy.setSourceModel(&table);
+    pb::Grid grid(nullptr, u"grdMain"_s);
+    auto *view = new pb::GridDBTableView(&grid, u"gvMain"_s);
+    (new pb::GridLevel(&grid, u"glMain"_s))->setGridView(view);
+    for (const QString &f : {u"B"_s, u"C"_s})
+        (new pb::GridColumn(view, u"gvMain"_s + f))->setFieldName(f);
+    view->setDataModel(&proxy);
+    QAbstractItemModelTester tester(view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy resets(view->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(view->model(), &QAbstractItemModel::rowsInserted);
+
+    table.appendRow({new QStandardItem(u"a0"_s), new QStandardItem(u"b0"_s)});
+    QCOMPARE(resets.size(), 0);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(view->model()->index(0, 0).data().toString(), u"b0"_s);
+
+    table.setHorizontalHeaderLabels({u"A"_s, u"C"_s});
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(view->model()->index(0, 0).data().toString(), QString());
+    QCOMPARE(view->model()->index(0, 1).data().toString(), u"b0"_s);
 }
 
 QTEST_MAIN(tst_TableGrid)

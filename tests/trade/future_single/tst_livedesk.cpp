@@ -17,6 +17,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/VerticalGrid.h"
 #include "platform/kernel/Create.h"
+#include "platform/models/CoalescingProxyModel.h"
 #include "platform/models/MemTable.h"
 #include "platform/ribbon/Bar.h"
 #include "platform/ribbon/Ribbon.h"
@@ -225,6 +226,10 @@ void tst_LiveDesk::sendMakesAnEntrust()
     QCOMPARE(shownValue(frmFutureSingleTradePosition->grdMain, 0, u"InterCode"_s), u"000001SZ"_s);
     QCOMPARE(shownRows(frmFutureSingleTradeUndeal->grdMain),
              desk::isFinal(core->entrusts()->record(0).status) ? 0 : 1);
+
+    // For looking at: the workspace after the send, into PBDESK_SHOTS if set.
+    if (const QString dir = qEnvironmentVariable("PBDESK_SHOTS"); !dir.isEmpty() && !byEnter)
+        QVERIFY(workspace->grab().save(dir + u"/live_workspace.png"_s));
 }
 
 void tst_LiveDesk::refusedOrderIsNotSent_data()
@@ -376,7 +381,11 @@ void tst_LiveDesk::storeGridsShowTheirStores()
         const QString name = entry.grid->parent()->objectName();
         pb::GridTableView *view = entry.grid->activeView();
         QVERIFY2(view, qPrintable(name));
-        QCOMPARE(static_cast<pb::GridDBTableView *>(view)->dataModel(), entry.store);
+        // Bound to the store, through a proxy that gathers its value changes.
+        QAbstractItemModel *bound = static_cast<pb::GridDBTableView *>(view)->dataModel();
+        if (auto *proxy = qobject_cast<pb::CoalescingProxyModel *>(bound))
+            bound = proxy->sourceModel();
+        QCOMPARE(bound, entry.store);
         QCOMPARE(shownRows(entry.grid), entry.store->rowCount());
         // Every header of the store is a column of the grid.
         for (int c = 0; c < entry.store->columnCount(); ++c) {
@@ -400,6 +409,18 @@ void tst_LiveDesk::storeGridsShowTheirStores()
                                u"UndealColumns"_s, u"PositionColumns"_s})
         QVERIFY2(workspace->layoutKeeper->hasPart(key), qPrintable(key));
     QCOMPARE(workspace->layoutKeeper->group(), u"FutureSingleTradeLive"_s);
+
+    // A burst of quotes reaches the Hq grid as one change, after the burst.
+    QAbstractItemModel *hqShown = frmFutureSingleTradeHqMain->grdMain->tableView()->model();
+    QSignalSpy hqChanges(hqShown, &QAbstractItemModel::dataChanged);
+    QSignalSpy storeChanges(core->quotes(), &QAbstractItemModel::dataChanged);
+    venue->advance(3 * core->quotes()->rowCount());
+    QVERIFY(storeChanges.size() > 1);
+    QCOMPARE(hqChanges.size(), 0);
+    QVERIFY(hqChanges.wait());
+    QCOMPARE(hqChanges.size(), 1);
+    QCOMPARE(shownValue(frmFutureSingleTradeHqMain->grdMain, 0, u"Last"_s),
+             core->quotes()->index(0, desk::QuoteStore::Last).data().toString());
 }
 
 void tst_LiveDesk::statusBarNamesTheVenue()
