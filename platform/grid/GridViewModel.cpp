@@ -2,6 +2,8 @@
 
 #include "grid/Grid.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <numeric>
 #include <utility>
@@ -103,7 +105,12 @@ QVariant GridViewModel::data(const QModelIndex &index, int role) const
     }
     if (field < 0 || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return m_source->index(row, field).data(role);
+    const QVariant value = m_source->index(row, field).data(role);
+    const int type = value.typeId();
+    if (role == Qt::DisplayRole && column->decimals() >= 0
+        && (type == QMetaType::Double || type == QMetaType::Float))
+        return QLocale().toString(value.toDouble(), 'f', column->decimals());
+    return value;
 }
 
 bool GridViewModel::setData(const QModelIndex &index, const QVariant &value, int role)

@@ -91,12 +91,15 @@ QPair<QString, QString> ladderValues(const LadderField &field, const desk::Quote
     return {NoValue, NoValue};
 }
 
-// One column per header of model, named prefix plus the header and bound to it.
+// One column per header of model, named prefix plus the header and bound to
+// it; prices and money (the stores' fractional numbers) to the cent.
 void addStoreColumns(pb::GridTableView *view, const QAbstractItemModel *model, const QString &prefix)
 {
     for (int c = 0; c < model->columnCount(); ++c) {
         const QString field = model->headerData(c, Qt::Horizontal).toString();
-        (new pb::GridColumn(view, prefix + field))->setFieldName(field);
+        auto *column = new pb::GridColumn(view, prefix + field);
+        column->setFieldName(field);
+        column->setDecimals(2);
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -68,6 +70,7 @@ private Q_SLOTS:
     void levelsChooseTheViewOnScreen();
     void modelStaysConsistent();
     void rowsArriveThroughAProxy();
+    void decimalsForFractions();
 };
 
 void tst_TableGrid::headersFromAList()
@@ -358,6 +361,34 @@ void tst_TableGrid::rowsArriveThroughAProxy()
     QCOMPARE(resets.size(), 1);
     QCOMPARE(view->model()->index(0, 0).data().toString(), QString());
     QCOMPARE(view->model()->index(0, 1).data().toString(), u"b0"_s);
+}
+
+void tst_TableGrid::decimalsForFractions()
+{
+    // A column with decimals shows fractional numbers fixed, never in
+    // exponent form; whole numbers, text and the edited value stay as given.
+    QLocale::setDefault(QLocale::c());
+    const auto restoreLocale = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+    QStandardItemModel table(1, 4);
+    table.setHorizontalHeaderLabels({u"Money"_s, u"Count"_s, u"Name"_s, u"Raw"_s});
+    const QVariant values[] = {1e7, 42, u"IC1609"_s, 76.1};
+    for (int c = 0; c < 4; ++c)
+        table.setData(table.index(0, c), values[c]);
+    pb::Grid grid(nullptr, u"grdMain"_s);
+    auto *view = new pb::GridDBTableView(&grid, u"gvMain"_s);
+    for (const QString &f : {u"Money"_s, u"Count"_s, u"Name"_s, u"Raw"_s}) {
+        auto *column = new pb::GridColumn(view, u"gvMain"_s + f);
+        column->setFieldName(f);
+        if (f != u"Raw"_s)
+            column->setDecimals(2);
+    }
+    view->setDataModel(&table);
+    const QAbstractItemModel *shown = view->model();
+    QCOMPARE(shown->index(0, 0).data().toString(), u"10000000.00"_s);
+    QCOMPARE(shown->index(0, 0).data(Qt::EditRole), QVariant(1e7));
+    QCOMPARE(shown->index(0, 1).data().toString(), u"42"_s);
+    QCOMPARE(shown->index(0, 2).data().toString(), u"IC1609"_s);
+    QCOMPARE(shown->index(0, 3).data().toString(), u"76.1"_s);
 }
 
 QTEST_MAIN(tst_TableGrid)

@@ -397,8 +397,10 @@ void tst_LiveDesk::storeGridsShowTheirStores()
         }
     }
     QCOMPARE(shownValue(frmFutureSingleTradeFund->grdMain, 0, u"AssetId"_s), core->funds()->funds().at(0).assetId);
+    // Prices and money to the cent.
     QCOMPARE(shownValue(frmFutureSingleTradeHqMain->grdMain, 0, u"LimitUp"_s),
-             core->quotes()->index(0, desk::QuoteStore::LimitUp).data().toString());
+             desk::centsText(venue->quote(core->quotes()->index(0, 0).data().toString()).limitUp));
+    QCOMPARE(shownValue(frmFutureSingleTradeFund->grdMain, 0, u"Balance"_s), QLocale().toString(1e7, 'f', 2));
 
     // The entrust view the design gives Fund and Hq stays, off screen; the
     // Entrust panel is filled.
@@ -420,7 +422,7 @@ void tst_LiveDesk::storeGridsShowTheirStores()
     QVERIFY(hqChanges.wait());
     QCOMPARE(hqChanges.size(), 1);
     QCOMPARE(shownValue(frmFutureSingleTradeHqMain->grdMain, 0, u"Last"_s),
-             core->quotes()->index(0, desk::QuoteStore::Last).data().toString());
+             desk::centsText(venue->quote(core->quotes()->index(0, 0).data().toString()).last));
 }
 
 void tst_LiveDesk::statusBarNamesTheVenue()
