@@ -158,6 +158,7 @@ private Q_SLOTS:
 
     void sendMakesAnEntrust_data();
     void sendMakesAnEntrust();
+    void enterClosesAnEditFirst();
     void refusedOrderIsNotSent_data();
     void refusedOrderIsNotSent();
     void cancelFromUndeal_data();
@@ -230,6 +231,36 @@ void tst_LiveDesk::sendMakesAnEntrust()
     // For looking at: the workspace after the send, into PBDESK_SHOTS if set.
     if (const QString dir = qEnvironmentVariable("PBDESK_SHOTS"); !dir.isEmpty() && !byEnter)
         QVERIFY(workspace->grab().save(dir + u"/live_workspace.png"_s));
+}
+
+void tst_LiveDesk::enterClosesAnEditFirst()
+{
+    // The operator types an amount and presses Enter: the first Enter
+    // closes the edit, the second sends the order with that amount.
+    startDesk();
+    openWorkspace();
+    workspace->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(workspace.get()));
+    fillTicket({{u"MM"_s, u"Buy"_s}, {u"KP"_s, u"Open"_s}});
+    pb::VerticalGrid *grid = ticket()->grdMain;
+    grid->setFocus();
+    grid->setFocusedCell(ticket()->erAmount, 0);
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    press(Qt::Key_F2);
+    QVERIFY(grid->activeEditor());
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_2);
+    press(Qt::Key_0);
+    press(Qt::Key_Return);
+    QVERIFY(!grid->activeEditor());
+    QCOMPARE(ticket()->mdMain->value(0, u"Amount"_s), u"20"_s);
+    QCOMPARE(core->entrusts()->rowCount(), 0);
+    press(Qt::Key_Return);
+    QCOMPARE(core->entrusts()->rowCount(), 1);
+    QCOMPARE(entrustValue(core.get(), 0, u"L_ENTRUST_AMOUNT"_s), u"20"_s);
 }
 
 void tst_LiveDesk::refusedOrderIsNotSent_data()
