@@ -220,7 +220,12 @@ void TFutureSingleTradeLiveBinder::bindOrderPanel()
             checkTicket();
         });
     });
-    connect(m_desk->funds(), &QAbstractItemModel::dataChanged, this, [this] { pb::guarded([this] { checkTicket(); }); });
+    // Fills move the funds and positions an order's check looks at.
+    for (QAbstractItemModel *store : {static_cast<QAbstractItemModel *>(m_desk->funds()),
+                                      static_cast<QAbstractItemModel *>(m_desk->positions())}) {
+        connect(store, &QAbstractItemModel::dataChanged, this, [this] { pb::guarded([this] { checkTicket(); }); });
+        connect(store, &QAbstractItemModel::rowsInserted, this, [this] { pb::guarded([this] { checkTicket(); }); });
+    }
 
     ladder->setVolumeRecord(VolumeRecord);
     retranslate();
@@ -289,6 +294,7 @@ void TFutureSingleTradeLiveBinder::bindStoreGrids()
         addStoreColumns(gvFund, m_desk->funds(), u"gvFund"_s);
         gvFund->setDataModel(coalesced(m_desk->funds()));
         fund->glMain->setGridView(gvFund);
+        fund->grdMain->tableView()->resizeColumnsToContents(); // balances are wider than their headers
         keepColumns(gvFund, u"FundColumns"_s, QT_TR_NOOP("the columns of Fund"));
     }
     if (TfrmFutureSingleTradeHqMain *hq = frmFutureSingleTradeHqMain; hq && m_boundHq != hq) {
@@ -298,6 +304,7 @@ void TFutureSingleTradeLiveBinder::bindStoreGrids()
         addStoreColumns(gvHq, m_desk->quotes(), u"gvHq"_s);
         gvHq->setDataModel(coalesced(m_desk->quotes()));
         hq->glMain->setGridView(gvHq);
+        hq->grdMain->tableView()->resizeColumnsToContents();
         keepColumns(gvHq, u"HqColumns"_s, QT_TR_NOOP("the columns of Hq"));
     }
 }

@@ -161,6 +161,7 @@ private Q_SLOTS:
     void enterClosesAnEditFirst();
     void refusedOrderIsNotSent_data();
     void refusedOrderIsNotSent();
+    void checkFollowsTheBook();
     void cancelFromUndeal_data();
     void cancelFromUndeal();
     void ladderFollowsTheTicketsInstrument();
@@ -301,6 +302,24 @@ void tst_LiveDesk::refusedOrderIsNotSent()
     QCOMPARE(venue->openOrderCount(), 0);
     QVERIFY2(live->lblOrderCheck->text().contains(problem), qPrintable(live->lblOrderCheck->text()));
     QCOMPARE(shownRows(live->frmEntrust->grdMain), 0);
+}
+
+void tst_LiveDesk::checkFollowsTheBook()
+{
+    // Closing what is not held would be refused; once a buy has dealt the
+    // position, the same ticket would go, though nothing on it changed.
+    startDesk();
+    openWorkspace();
+    TFutureSingleTradeLiveBinder *live = binder();
+    fillTicket({{u"MM"_s, u"Sale"_s}, {u"KP"_s, u"Close"_s}});
+    QVERIFY(live->lblOrderCheck->property("problem").toBool());
+    desk::Order buy = live->ticketOrder();
+    buy.direction = desk::Direction::Buy;
+    buy.openClose = desk::OpenClose::Open;
+    core->send(buy);
+    QCOMPARE(core->entrusts()->record(0).status, desk::EntrustStatus::Dealt);
+    QVERIFY(!live->lblOrderCheck->property("problem").toBool());
+    QCOMPARE(live->lblOrderCheck->text(), QString());
 }
 
 void tst_LiveDesk::cancelFromUndeal_data()
