@@ -5,7 +5,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
+
+#include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -138,7 +143,42 @@ void Form::setVisible(bool visible)
     // runs it when the page comes to the front.
     if (visible != !isHidden())
         m_showHandlerPending = visible;
+    if (visible && isWindow() && !std::exchange(m_fittedIntoScreen, true))
+        fitIntoScreen();
     QWidget::setVisible(visible);
+}
+
+void Form::fitIntoScreen()
+{
+    QScreen *where = screen();
+    if (!where || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    // Before its first show a window knows no frame: reckon with the title bar
+    // and border a window manager usually draws.
+    QMargins frame(frameGeometry().left() - geometry().left(), geometry().top() - frameGeometry().top(),
+                   frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+    if (frame.isNull()) {
+        const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+        frame = QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + border, border, border);
+    }
+    const QRect fitted = pb::fitIntoScreen(geometry(), frame, where->availableGeometry());
+    if (fitted == geometry())
+        return;
+    setMinimumSize(minimumSize().boundedTo(fitted.size()));
+    setGeometry(fitted);
+}
+
+QRect fitIntoScreen(const QRect &want, const QMargins &frame, const QRect &room)
+{
+    const QRect inner = room.marginsRemoved(frame);
+    if (inner.isEmpty())
+        return want;
+    QRect fitted(want.topLeft(), want.size().boundedTo(inner.size()));
+    if (fitted.size() == want.size())
+        return want; // where it goes is the window manager's to choose
+    fitted.moveLeft(std::clamp(fitted.left(), inner.left(), inner.right() - fitted.width() + 1));
+    fitted.moveTop(std::clamp(fitted.top(), inner.top(), inner.bottom() - fitted.height() + 1));
+    return fitted;
 }
 
 void Form::showEvent(QShowEvent *event)

@@ -71,11 +71,21 @@ protected:
 
 private:
     void applyBorderStyle();
+    // A window that would not fit on the screen it opens on is made to fit
+    // there, frame included, at its first show: its layout follows its size.
+    void fitIntoScreen();
 
     BorderStyle m_borderStyle = BorderStyle::Sizeable;
     QPointer<QWidget> m_displayParent;
     bool m_showHandlerPending = true; // a form never shown owes its first run
+    bool m_fittedIntoScreen = false;
 };
+
+// want, a window's client geometry, cut to fit with its frame into room,
+// the screen's available area, and then moved inside room. A size that fits
+// already is returned unchanged: where the window goes is left to the window
+// manager.
+QRect fitIntoScreen(const QRect &want, const QMargins &frame, const QRect &room);
 
 // A frame: a view meant to live inside a container, with no border style and
 // no creation or show handler of its own. Like a form, it paints its background.
