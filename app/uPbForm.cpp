@@ -2,7 +2,9 @@
 
 #include "app/uFutureMultiTradeMainForm.h"
 #include "app/uTradeIcons.h"
+#include "desk/Desk.h"
 #include "forms/common/uDockingLook.h"
+#include "forms/common/uLiveDesk.h"
 #include "platform/kernel/Create.h"
 #include "platform/docking/DockPanel.h"
 #include "platform/docking/DockSite.h"
@@ -134,6 +136,9 @@ TfrmPb::TfrmPb(QWidget *owner)
     rsbMain->setRibbon(rbMain);
     rsbMain->setFont(deskFont());
     setStatusBar(rsbMain);
+    // With a venue the bar names it, its state and its seed, for the whole run.
+    if (desk::Desk *live = liveDesk(); live && live->venue())
+        connect(live->venue(), &desk::Venue::runningChanged, this, &TfrmPb::showVenueState);
 
     rpmMain = new pb::RibbonPopupMenu(this, u"rpmMain"_s);
     rpmMain->setBarManager(bmMain);
@@ -186,4 +191,11 @@ void TfrmPb::retranslate()
         if (def.page)
             (this->*def.page)->setCaption(word);
     }
+    showVenueState();
+}
+
+void TfrmPb::showVenueState()
+{
+    if (desk::Desk *live = liveDesk())
+        rsbMain->setPermanentText(venueStateText(live));
 }

@@ -59,6 +59,8 @@ protected:
 private:
     // The ribbon's tabs, groups and buttons and the pages in the desk's language.
     void retranslate();
+    // The venue line at the right of the status bar, when there is a venue.
+    void showVenueState();
 };
 
 extern QPointer<TfrmPb> frmPb;

@@ -6,6 +6,7 @@
 #include "desk/Desk.h"
 #include "desk/SimVenue.h"
 #include "forms/common/uDeskLanguage.h"
+#include "forms/common/uLiveDesk.h"
 #include "platform/kernel/Create.h"
 #include "platform/kernel/Guard.h"
 
@@ -47,7 +48,8 @@ QList<QHash<QString, QString>> rowsOf(const pb::MemTable *table)
     return rows;
 }
 
-// The data center's built-in reference rows, as the desk core takes them.
+} // namespace
+
 desk::ReferenceData deskReferenceData()
 {
     const std::unique_ptr<TfrmCommonDataCenter> center = std::make_unique<TfrmCommonDataCenter>(nullptr);
@@ -65,8 +67,6 @@ desk::ReferenceData deskReferenceData()
         reference.priceTypes.append({row.value(u"PriceType"_s), row.value(u"PriceTypeName"_s)});
     return reference;
 }
-
-} // namespace
 
 StartOptions parseStartOptions(const QStringList &arguments)
 {
@@ -153,7 +153,7 @@ int startUp(QApplication &app, const StartOptions &options, void (*createForms)(
     // Only the launcher ends the process, whatever else is open.
     app.setQuitOnLastWindowClosed(false);
     // The venue and the desk trading on it, for the length of the run; the
-    // views are not bound to them yet. They outlive the windows.
+    // views bind to the desk as they are made. They outlive the windows.
     std::unique_ptr<desk::SimVenue> venue;
     std::unique_ptr<desk::Desk> core;
     const int code = pb::guardedMain([&] {
@@ -162,6 +162,7 @@ int startUp(QApplication &app, const StartOptions &options, void (*createForms)(
             venue = std::make_unique<desk::SimVenue>(reference,
                                                      options.seed.value_or(QRandomGenerator::global()->generate()));
             core = std::make_unique<desk::Desk>(reference, venue.get());
+            setLiveDesk(core.get());
             venue->start();
         }
         createForms();
@@ -170,6 +171,7 @@ int startUp(QApplication &app, const StartOptions &options, void (*createForms)(
     });
     // Also after a failed start-up: what was made goes with its owner.
     destroyStartupForms();
+    setLiveDesk(nullptr);
     return code;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The start-up sequence of the workstation.
 
+#include "desk/ReferenceData.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,9 @@ struct StartOptions {
 // Reads the arguments after the program's name: none, or "--venue sim" with
 // an optional "--seed N" (N from 0 to 4294967295), each also as --name=value.
 StartOptions parseStartOptions(const QStringList &arguments);
+
+// The data center's built-in reference rows, as the desk core takes them.
+desk::ReferenceData deskReferenceData();
 
 // How to call the program, for the line that reports an error.
 QString startUsage();

@@ -382,4 +382,70 @@
         <translation>文件</translation>
     </message>
 </context>
+<context>
+    <name>TFutureSingleTradeLiveBinder</name>
+    <message>
+        <source>the columns of Entrust</source>
+        <translation>委托的列</translation>
+    </message>
+    <message>
+        <source>the columns of Undeal</source>
+        <translation>未成交的列</translation>
+    </message>
+    <message>
+        <source>the columns of Position</source>
+        <translation>持仓的列</translation>
+    </message>
+    <message>
+        <source>the columns of Fund</source>
+        <translation>资金的列</translation>
+    </message>
+    <message>
+        <source>the columns of Hq</source>
+        <translation>行情的列</translation>
+    </message>
+    <message>
+        <source>Not sent: %1</source>
+        <translation>未发送：%1</translation>
+    </message>
+    <message>
+        <source>Sent as entrust %1.</source>
+        <translation>已发送，委托号 %1。</translation>
+    </message>
+    <message>
+        <source>Would be refused: %1</source>
+        <translation>将被拒绝：%1</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>发送</translation>
+    </message>
+    <message>
+        <source>Cancel entrust</source>
+        <translation>撤单</translation>
+    </message>
+</context>
+<context>
+    <name>LiveDesk</name>
+    <message>
+        <source>No venue</source>
+        <translation>无交易场所</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <translation>运行中</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>已停止</translation>
+    </message>
+    <message>
+        <source>Venue %1: %2, seed %3</source>
+        <translation>交易场所 %1：%2，种子 %3</translation>
+    </message>
+    <message>
+        <source>Venue %1: %2</source>
+        <translation>交易场所 %1：%2</translation>
+    </message>
+</context>
 </TS>

@@ -138,8 +138,20 @@ void TfrmCommonHq::retranslate()
         (this->*level.row)->cell(0)->setCaption(tr(level.caption));
 }
 
+void TfrmCommonHq::setVolumeRecord(int record)
+{
+    m_volumeRecord = record;
+}
+
+int TfrmCommonHq::volumeRecord() const
+{
+    return m_volumeRecord;
+}
+
 QString TfrmCommonHq::priceAt(const pb::VerticalGridRow *row, int cellIndex, int record) const
 {
+    if (record == m_volumeRecord)
+        return {};
     const QString text = grdMain->cellValue(row, cellIndex, record).trimmed();
     return isPrice(text) ? text : QString();
 }

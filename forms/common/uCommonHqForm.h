@@ -52,6 +52,11 @@ public:
     // The side the level in row quotes; None for a row of no level.
     QuoteSide sideOf(const pb::VerticalGridRow *row) const;
 
+    // The record (0 based) whose cells hold the levels' volumes instead of
+    // prices: a click there hands no price on. -1, the default, for none.
+    void setVolumeRecord(int record);
+    int volumeRecord() const;
+
 Q_SIGNALS:
     // The operator clicked, or double-clicked, a level's cell that holds a
     // number (the placeholder "-" is none): the price as the cell holds it,
@@ -74,4 +79,6 @@ private:
     void retranslate();
     // The price a cell holds, or an empty text when it holds no number.
     QString priceAt(const pb::VerticalGridRow *row, int cellIndex, int record) const;
+
+    int m_volumeRecord = -1;
 };

@@ -112,6 +112,17 @@ void GridColumn::setKind(GridColumnKind kind)
     Q_EMIT changed();
 }
 
+int GridColumn::decimals() const
+{
+    return m_decimals;
+}
+
+void GridColumn::setDecimals(int decimals)
+{
+    m_decimals = decimals;
+    Q_EMIT changed();
+}
+
 QString GridColumn::headerText() const
 {
     return m_caption.isEmpty() ? m_fieldName : m_caption;

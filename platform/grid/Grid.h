@@ -48,6 +48,10 @@ public:
     void setFieldName(const QString &fieldName);
     GridColumnKind kind() const;
     void setKind(GridColumnKind kind);
+    // Fractional numbers are shown with this many decimals, in the user's
+    // locale; -1 (the default) shows them as the table gives them.
+    int decimals() const;
+    void setDecimals(int decimals);
     // What the header shows: the caption, else the field name.
     QString headerText() const;
     GridTableView *view() const;
@@ -59,6 +63,7 @@ private:
     QString m_caption;
     QString m_fieldName;
     GridColumnKind m_kind;
+    int m_decimals = -1;
 };
 
 // An unbound table view: columns, no rows. It is on screen only while the

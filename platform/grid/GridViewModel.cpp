@@ -2,6 +2,8 @@
 
 #include "grid/Grid.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <numeric>
 #include <utility>
@@ -103,7 +105,12 @@ QVariant GridViewModel::data(const QModelIndex &index, int role) const
     }
     if (field < 0 || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return m_source->index(row, field).data(role);
+    const QVariant value = m_source->index(row, field).data(role);
+    const int type = value.typeId();
+    if (role == Qt::DisplayRole && column->decimals() >= 0
+        && (type == QMetaType::Double || type == QMetaType::Float))
+        return QLocale().toString(value.toDouble(), 'f', column->decimals());
+    return value;
 }
 
 bool GridViewModel::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -330,7 +337,20 @@ void GridViewModel::follow(QAbstractItemModel *source)
     connect(source, &QAbstractItemModel::columnsMoved, this, reshaped);
     connect(source, &QAbstractItemModel::rowsMoved, this, reshaped);
     connect(source, &QAbstractItemModel::layoutChanged, this, reshaped);
-    connect(source, &QAbstractItemModel::headerDataChanged, this, reshaped);
+    // Columns are bound by the horizontal header's names: only a change of
+    // what they bind to is a new shape. Proxies announce their headers again
+    // when rows first arrive, in the middle of the insertion, where a reset
+    // must not start.
+    connect(source, &QAbstractItemModel::headerDataChanged, this, [this, reshaped](Qt::Orientation orientation) {
+        if (orientation != Qt::Horizontal)
+            return;
+        const QHash<int, int> bound = m_fields;
+        mapFields();
+        if (m_fields == bound)
+            return;
+        m_fields = bound; // the reset maps them again, inside it
+        reshaped();
+    });
     connect(source, &QObject::destroyed, this, [this] {
         beginResetModel();
         m_source = nullptr;

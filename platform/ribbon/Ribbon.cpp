@@ -681,7 +681,7 @@ void RibbonStatusBar::showMessage(const QString &text, int timeoutMs)
     if (!m_message) {
         m_message = new QLabel(this);
         m_message->setObjectName(u"lblMessage"_s);
-        m_message->setGeometry(rect().adjusted(6, 1, -6, 0));
+        placeLabels();
         m_messageTimer = new QTimer(this);
         m_messageTimer->setSingleShot(true);
         connect(m_messageTimer, &QTimer::timeout, m_message, &QLabel::clear);
@@ -699,11 +699,41 @@ QString RibbonStatusBar::currentMessage() const
     return m_message ? m_message->text() : QString();
 }
 
+void RibbonStatusBar::setPermanentText(const QString &text)
+{
+    if (!m_permanent) {
+        m_permanent = new QLabel(this);
+        m_permanent->setObjectName(u"lblPermanent"_s);
+        m_permanent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    m_permanent->setText(text);
+    m_permanent->setVisible(!text.isEmpty());
+    placeLabels();
+}
+
+QString RibbonStatusBar::permanentText() const
+{
+    return m_permanent ? m_permanent->text() : QString();
+}
+
+void RibbonStatusBar::placeLabels()
+{
+    // The lasting text keeps the width it needs at the right; the message
+    // takes what is left.
+    QRect area = rect().adjusted(6, 1, -6, 0);
+    if (m_permanent && !m_permanent->text().isEmpty()) {
+        const int width = qMin(area.width(), m_permanent->sizeHint().width());
+        m_permanent->setGeometry(area.right() - width + 1, area.top(), width, area.height());
+        area.setRight(area.right() - width - 12);
+    }
+    if (m_message)
+        m_message->setGeometry(area);
+}
+
 void RibbonStatusBar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_message)
-        m_message->setGeometry(rect().adjusted(6, 1, -6, 0));
+    placeLabels();
 }
 
 QSize RibbonStatusBar::sizeHint() const

@@ -121,7 +121,8 @@ private:
 
 // The status bar under a ribbon form's body: a band in the tone the ribbon's
 // scheme gives it, with a line along its top, 23 pixels high, with no panels.
-// It can show one line of text at its left.
+// It can show one line of text at its left and, apart from it, a lasting text
+// at its right that messages do not replace.
 class RibbonStatusBar final : public QWidget {
     Q_OBJECT
 public:
@@ -135,6 +136,9 @@ public:
     // milliseconds; empty text clears the line.
     void showMessage(const QString &text, int timeoutMs = 0);
     QString currentMessage() const;
+    // The text at the right; empty shows nothing there.
+    void setPermanentText(const QString &text);
+    QString permanentText() const;
 
     QSize sizeHint() const override;
 
@@ -146,6 +150,8 @@ private:
     QPointer<Ribbon> m_ribbon;
     QLabel *m_message = nullptr;  // made with the first message
     QTimer *m_messageTimer = nullptr;
+    QLabel *m_permanent = nullptr; // made with the first lasting text
+    void placeLabels();
 };
 
 } // namespace pb

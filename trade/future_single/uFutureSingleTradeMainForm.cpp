@@ -2,6 +2,7 @@
 
 #include "platform/kernel/Create.h"
 #include "forms/common/uDockingLook.h"
+#include "forms/common/uLiveDesk.h"
 #include "platform/docking/DockLayout.h"
 #include "platform/docking/DockPanel.h"
 #include "platform/docking/DockSite.h"
@@ -16,6 +17,7 @@
 #include "trade/future_single/uFutureSingleTradeDealForm.h"
 #include "trade/future_single/uFutureSingleTradeFundForm.h"
 #include "trade/future_single/uFutureSingleTradeHqMainForm.h"
+#include "trade/future_single/uFutureSingleTradeLiveBinder.h"
 #include "trade/future_single/uFutureSingleTradeOrderForm.h"
 #include "trade/future_single/uFutureSingleTradeOrderInputGridForm.h"
 #include "trade/future_single/uFutureSingleTradePositionForm.h"
@@ -186,7 +188,9 @@ TfrmFutureSingleTradeMain::TfrmFutureSingleTradeMain(QWidget *owner)
     for (const PanelMember &p : kPanels)
         this->*p.member = pb::dockNode<pb::DockPanel>(dxDockSite1, p.name);
 
-    layoutKeeper = new pb::LayoutKeeper(this, deskLayoutFile(), u"FutureSingleTrade"_s);
+    // A live desk shows other grids: its layout is kept apart.
+    layoutKeeper = new pb::LayoutKeeper(this, deskLayoutFile(),
+                                        liveDesk() ? u"FutureSingleTradeLive"_s : u"FutureSingleTrade"_s);
     layoutKeeper->addPart(pb::dockLayoutPart(dxDockSite1, tr("the panels")));
     dxDockSite1->setLayoutKeeper(layoutKeeper);
     connect(layoutKeeper, &pb::LayoutKeeper::message, this, [this](const QString &text) {
@@ -232,6 +236,11 @@ void TfrmFutureSingleTradeMain::showDockPanel()
     pb::createOnceAndShow(frmFutureSingleTradePosition, pnlPosition, Embedding::AfterCreate);
     pb::createOnceAndShow(frmFutureSingleTradeUndeal, pnlUndeal, Embedding::AfterCreate);
     pb::createOnceAndShow(frmFutureSingleTradeDeal, pnlDeal, Embedding::AfterCreate);
+    if (desk::Desk *desk = liveDesk()) {
+        if (!liveBinder)
+            liveBinder = new TFutureSingleTradeLiveBinder(this, desk);
+        liveBinder->bindViews();
+    }
 }
 
 void TfrmFutureSingleTradeMain::actNextPanelExecute()

@@ -10,6 +10,7 @@
 
 class QAction;
 class QScrollArea;
+class TFutureSingleTradeLiveBinder;
 namespace pb {
 class DockPanel;
 class DockSite;
@@ -48,6 +49,10 @@ public:
     QAction *actNextPanel;
     QAction *actPreviousPanel;
     QAction *actOrderTicket;
+
+    // With a live desk (the program started with a venue): binds the views to
+    // it as they are made. Null without one, and the views show no data.
+    TFutureSingleTradeLiveBinder *liveBinder = nullptr;
 
 public Q_SLOTS:
     void FormShow() override;

@@ -8,8 +8,12 @@
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -65,6 +69,8 @@ private Q_SLOTS:
     void checkBoxColumn();
     void levelsChooseTheViewOnScreen();
     void modelStaysConsistent();
+    void rowsArriveThroughAProxy();
+    void decimalsForFractions();
 };
 
 void tst_TableGrid::headersFromAList()
@@ -325,6 +331,64 @@ void tst_TableGrid::modelStaysConsistent()
     QCOMPARE(view->model()->rowCount(), 0);
     QCOMPARE(view->model()->columnCount(), 4);
     delete grid;
+}
+
+void tst_TableGrid::rowsArriveThroughAProxy()
+{
+    // A proxy announces its headers again when the first rows arrive, before
+    // the insertion ends: the view inserts the rows and keeps its columns. A
+    // renamed header still binds the columns anew.
+    QStandardItemModel table(0, 2);
+    table.setHorizontalHeaderLabels({u"A"_s, u"B"_s});
+    QIdentityProxyModel proxy;
+    proxy.setSourceModel(&table);
+    pb::Grid grid(nullptr, u"grdMain"_s);
+    auto *view = new pb::GridDBTableView(&grid, u"gvMain"_s);
+    (new pb::GridLevel(&grid, u"glMain"_s))->setGridView(view);
+    for (const QString &f : {u"B"_s, u"C"_s})
+        (new pb::GridColumn(view, u"gvMain"_s + f))->setFieldName(f);
+    view->setDataModel(&proxy);
+    QAbstractItemModelTester tester(view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy resets(view->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(view->model(), &QAbstractItemModel::rowsInserted);
+
+    table.appendRow({new QStandardItem(u"a0"_s), new QStandardItem(u"b0"_s)});
+    QCOMPARE(resets.size(), 0);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(view->model()->index(0, 0).data().toString(), u"b0"_s);
+
+    table.setHorizontalHeaderLabels({u"A"_s, u"C"_s});
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(view->model()->index(0, 0).data().toString(), QString());
+    QCOMPARE(view->model()->index(0, 1).data().toString(), u"b0"_s);
+}
+
+void tst_TableGrid::decimalsForFractions()
+{
+    // A column with decimals shows fractional numbers fixed, never in
+    // exponent form; whole numbers, text and the edited value stay as given.
+    QLocale::setDefault(QLocale::c());
+    const auto restoreLocale = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+    QStandardItemModel table(1, 4);
+    table.setHorizontalHeaderLabels({u"Money"_s, u"Count"_s, u"Name"_s, u"Raw"_s});
+    const QVariant values[] = {1e7, 42, u"IC1609"_s, 76.1};
+    for (int c = 0; c < 4; ++c)
+        table.setData(table.index(0, c), values[c]);
+    pb::Grid grid(nullptr, u"grdMain"_s);
+    auto *view = new pb::GridDBTableView(&grid, u"gvMain"_s);
+    for (const QString &f : {u"Money"_s, u"Count"_s, u"Name"_s, u"Raw"_s}) {
+        auto *column = new pb::GridColumn(view, u"gvMain"_s + f);
+        column->setFieldName(f);
+        if (f != u"Raw"_s)
+            column->setDecimals(2);
+    }
+    view->setDataModel(&table);
+    const QAbstractItemModel *shown = view->model();
+    QCOMPARE(shown->index(0, 0).data().toString(), u"10000000.00"_s);
+    QCOMPARE(shown->index(0, 0).data(Qt::EditRole), QVariant(1e7));
+    QCOMPARE(shown->index(0, 1).data().toString(), u"42"_s);
+    QCOMPARE(shown->index(0, 2).data().toString(), u"IC1609"_s);
+    QCOMPARE(shown->index(0, 3).data().toString(), u"76.1"_s);
 }
 
 QTEST_MAIN(tst_TableGrid)

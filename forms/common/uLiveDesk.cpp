@@ -1,0 +1,39 @@
+#include "forms/common/uLiveDesk.h"
+
+#include "desk/Desk.h"
+#include "desk/SimVenue.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace {
+
+QPointer<desk::Desk> &currentDesk()
+{
+    static QPointer<desk::Desk> desk;
+    return desk;
+}
+
+} // namespace
+
+desk::Desk *liveDesk()
+{
+    return currentDesk();
+}
+
+void setLiveDesk(desk::Desk *desk)
+{
+    currentDesk() = desk;
+}
+
+QString venueStateText(const desk::Desk *desk)
+{
+    const desk::Venue *venue = desk ? desk->venue() : nullptr;
+    if (!venue)
+        return QCoreApplication::translate("LiveDesk", "No venue");
+    const QString state = venue->isRunning() ? QCoreApplication::translate("LiveDesk", "running")
+                                             : QCoreApplication::translate("LiveDesk", "stopped");
+    if (const auto *sim = qobject_cast<const desk::SimVenue *>(venue))
+        return QCoreApplication::translate("LiveDesk", "Venue %1: %2, seed %3").arg(venue->name(), state).arg(sim->seed());
+    return QCoreApplication::translate("LiveDesk", "Venue %1: %2").arg(venue->name(), state);
+}

@@ -1,0 +1,461 @@
+#include "trade/future_single/uFutureSingleTradeLiveBinder.h"
+
+#include "desk/Codes.h"
+#include "desk/Desk.h"
+#include "desk/EntrustFields.h"
+#include "desk/Order.h"
+#include "desk/Quote.h"
+#include "forms/common/uCommonGridForm.h"
+#include "platform/docking/DockPanel.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/VerticalGrid.h"
+#include "platform/kernel/Create.h"
+#include "platform/kernel/Guard.h"
+#include "platform/kernel/LayoutKeeper.h"
+#include "platform/kernel/Panel.h"
+#include "platform/models/CoalescingProxyModel.h"
+#include "platform/models/MemTable.h"
+#include "trade/future_single/uFutureSingleTradeDealForm.h"
+#include "trade/future_single/uFutureSingleTradeFundForm.h"
+#include "trade/future_single/uFutureSingleTradeHqMainForm.h"
+#include "trade/future_single/uFutureSingleTradeMainForm.h"
+#include "trade/future_single/uFutureSingleTradeOrderForm.h"
+#include "trade/future_single/uFutureSingleTradeOrderHqForm.h"
+#include "trade/future_single/uFutureSingleTradeOrderInputGridForm.h"
+#include "trade/future_single/uFutureSingleTradePositionForm.h"
+#include "trade/future_single/uFutureSingleTradeUndealForm.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHash>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The quote record's fields, top to bottom, with what each shows of a quote:
+// a limit, the last price, or a level (1 to 5) of one side.
+enum class LadderPart { LimitUp, Sell, Last, Buy, LimitDown };
+struct LadderField {
+    const char16_t *name;
+    LadderPart part;
+    int level;
+};
+const LadderField kLadder[] = {
+    {u"LimitUp", LadderPart::LimitUp, 0},
+    {u"Sale5", LadderPart::Sell, 5}, {u"Sale4", LadderPart::Sell, 4}, {u"Sale3", LadderPart::Sell, 3},
+    {u"Sale2", LadderPart::Sell, 2}, {u"Sale1", LadderPart::Sell, 1},
+    {u"Last", LadderPart::Last, 0},
+    {u"Buy1", LadderPart::Buy, 1}, {u"Buy2", LadderPart::Buy, 2}, {u"Buy3", LadderPart::Buy, 3},
+    {u"Buy4", LadderPart::Buy, 4}, {u"Buy5", LadderPart::Buy, 5},
+    {u"LimitDown", LadderPart::LimitDown, 0},
+};
+// The ladder's two records: prices, then the levels' volumes.
+constexpr int PriceRecord = 0;
+constexpr int VolumeRecord = 1;
+// What a ladder cell shows when there is nothing to show.
+const QString NoValue = u"-"_s;
+
+// The price and the volume one ladder field shows of quote (null: none yet).
+QPair<QString, QString> ladderValues(const LadderField &field, const desk::Quote *quote)
+{
+    if (!quote)
+        return {NoValue, NoValue};
+    const auto price = [](desk::Cents cents) { return cents > 0 ? desk::centsText(cents) : NoValue; };
+    switch (field.part) {
+    case LadderPart::LimitUp:
+        return {price(quote->limitUp), NoValue};
+    case LadderPart::LimitDown:
+        return {price(quote->limitDown), NoValue};
+    case LadderPart::Last:
+        return {price(quote->last), NoValue};
+    case LadderPart::Sell:
+    case LadderPart::Buy: {
+        const desk::QuoteLevel &level =
+            (field.part == LadderPart::Sell ? quote->sell : quote->buy)[size_t(field.level - 1)];
+        if (level.price <= 0)
+            return {NoValue, NoValue};
+        return {price(level.price), QString::number(level.volume)};
+    }
+    }
+    return {NoValue, NoValue};
+}
+
+// One column per header of model, named prefix plus the header and bound to
+// it; prices and money (the stores' fractional numbers) to the cent.
+void addStoreColumns(pb::GridTableView *view, const QAbstractItemModel *model, const QString &prefix)
+{
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const QString field = model->headerData(c, Qt::Horizontal).toString();
+        auto *column = new pb::GridColumn(view, prefix + field);
+        column->setFieldName(field);
+        column->setDecimals(2);
+    }
+}
+
+// The open statuses, as the status field shows them: what Undeal lists.
+QRegularExpression openStatusPattern()
+{
+    using desk::EntrustStatus;
+    QStringList codes;
+    for (EntrustStatus status : {EntrustStatus::Unreported, EntrustStatus::Reported, EntrustStatus::PartDealt,
+                                 EntrustStatus::Dealt, EntrustStatus::PartCancelled, EntrustStatus::Cancelled,
+                                 EntrustStatus::Rejected})
+        if (!desk::isFinal(status))
+            codes << QRegularExpression::escape(desk::codeText(status));
+    return QRegularExpression(u"^(%1)$"_s.arg(codes.join(u'|')));
+}
+
+bool isEnterKey(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool isDeleteKey(const QEvent *event)
+{
+    return event->type() == QEvent::KeyPress && static_cast<const QKeyEvent *>(event)->key() == Qt::Key_Delete;
+}
+
+} // namespace
+
+TFutureSingleTradeLiveBinder::TFutureSingleTradeLiveBinder(TfrmFutureSingleTradeMain *workspace, desk::Desk *desk)
+    : QObject(workspace)
+    , m_workspace(workspace)
+    , m_desk(desk)
+{
+    setObjectName(u"liveBinder"_s);
+    m_frame = new QTimer(this);
+    m_frame->setSingleShot(true);
+    m_frame->setInterval(FrameMs);
+    connect(m_frame, &QTimer::timeout, this, [this] { pb::guarded([this] { refreshLadder(); }); });
+    if (m_desk) {
+        // Quotes arrive far more often than a screen can show them: the
+        // ladder takes the newest once a frame.
+        connect(m_desk->quotes(), &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                    for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+                        if (m_desk->quotes()->index(row, desk::QuoteStore::InterCode).data().toString()
+                            == m_ladderInterCode) {
+                            if (!m_frame->isActive())
+                                m_frame->start();
+                            return;
+                        }
+                });
+    }
+}
+
+TFutureSingleTradeLiveBinder::~TFutureSingleTradeLiveBinder() = default;
+
+desk::Desk *TFutureSingleTradeLiveBinder::desk() const
+{
+    return m_desk;
+}
+
+void TFutureSingleTradeLiveBinder::bindViews()
+{
+    if (!m_workspace || !m_desk)
+        return;
+    bindOrderPanel();
+    bindEntrustGrids();
+    bindStoreGrids();
+}
+
+void TFutureSingleTradeLiveBinder::bindOrderPanel()
+{
+    TfrmFutureSingleTradeOrder *order = frmFutureSingleTradeOrder;
+    TfrmFutureSingleTradeOrderInputGrid *ticket = frmFutureSingleTradeOrderInputGrid;
+    TfrmFutureSingleTradeOrderHq *ladder = frmFutureSingleTradeOrderHq;
+    if (!order || !ticket || !ladder || m_boundOrder == order)
+        return;
+    m_boundOrder = order;
+
+    // Room beside the ticket for the Send button and the check.
+    const int spare = m_workspace->pnlOrder->designExtent() + m_workspace->pnlPosition->designExtent() - OrderPanelWidth;
+    if (spare > 0) {
+        m_workspace->pnlOrder->setExtent(OrderPanelWidth);
+        m_workspace->pnlPosition->setExtent(spare);
+    }
+
+    pnlSend = new QWidget(order);
+    pnlSend->setObjectName(u"pnlSend"_s);
+    auto *layout = new QVBoxLayout(pnlSend);
+    layout->setContentsMargins(0, 0, 0, 0);
+    btnSend = new QPushButton(pnlSend);
+    btnSend->setObjectName(u"btnSend"_s);
+    btnSend->setFocusPolicy(Qt::TabFocus);
+    layout->addWidget(btnSend);
+    lblOrderCheck = new QLabel(pnlSend);
+    lblOrderCheck->setObjectName(u"lblOrderCheck"_s);
+    lblOrderCheck->setWordWrap(true);
+    lblOrderCheck->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(lblOrderCheck, 1);
+    pb::bindHandler(btnSend, &QPushButton::clicked, this, &TFutureSingleTradeLiveBinder::btnSendClick);
+    m_orderView = order;
+    order->installEventFilter(this);
+    placeSendArea();
+    pnlSend->show();
+    pnlSend->raise();
+
+    // Enter in the ticket sends; an open editor takes its Enter first.
+    m_ticketGrid = ticket->grdMain;
+    m_ticketViewport = ticket->grdMain->viewport();
+    ticket->grdMain->installEventFilter(this);
+    ticket->grdMain->viewport()->installEventFilter(this);
+    connect(ticket->mdMain, &QAbstractItemModel::dataChanged, this, [this] {
+        pb::guarded([this] {
+            refreshLadder();
+            checkTicket();
+        });
+    });
+    // Fills move the funds and positions an order's check looks at.
+    for (QAbstractItemModel *store : {static_cast<QAbstractItemModel *>(m_desk->funds()),
+                                      static_cast<QAbstractItemModel *>(m_desk->positions())}) {
+        connect(store, &QAbstractItemModel::dataChanged, this, [this] { pb::guarded([this] { checkTicket(); }); });
+        connect(store, &QAbstractItemModel::rowsInserted, this, [this] { pb::guarded([this] { checkTicket(); }); });
+    }
+
+    ladder->setVolumeRecord(VolumeRecord);
+    retranslate();
+    refreshLadder();
+    checkTicket();
+}
+
+void TFutureSingleTradeLiveBinder::bindEntrustGrids()
+{
+    if (!frmEntrust) {
+        // The Entrust panel, empty without a desk, lists every entrust.
+        frmEntrust = pb::create<TfrmCommonGrid>(m_workspace->pnlEntrust);
+        frmEntrust->setObjectName(u"frmFutureSingleTradeEntrust"_s);
+        frmEntrust->setCaption(u"frmFutureSingleTradeEntrust"_s);
+        pb::embed(frmEntrust, m_workspace->pnlEntrust);
+        pb::showAndRaise(frmEntrust);
+        frmEntrust->gvMain->setDataModel(coalesced(m_desk->entrusts()));
+        keepColumns(frmEntrust->gvMain, u"EntrustColumns"_s, QT_TR_NOOP("the columns of Entrust"));
+    }
+    if (TfrmFutureSingleTradeDeal *deal = frmFutureSingleTradeDeal; deal && m_boundDeal != deal) {
+        m_boundDeal = deal;
+        deal->gvMain->setDataModel(coalesced(m_desk->deals())); // its column choices are kept as without a desk
+    }
+    if (TfrmFutureSingleTradeUndeal *undeal = frmFutureSingleTradeUndeal; undeal && m_boundUndeal != undeal) {
+        m_boundUndeal = undeal;
+        if (!openEntrusts) {
+            openEntrusts = new QSortFilterProxyModel(this);
+            openEntrusts->setObjectName(u"openEntrusts"_s);
+            openEntrusts->setSourceModel(m_desk->entrusts());
+            openEntrusts->setFilterKeyColumn(desk::entrustFieldColumn(u"C_ENTRUST_STATUS"_s));
+            openEntrusts->setFilterRegularExpression(openStatusPattern());
+        }
+        for (const QString &field : desk::entrustFieldNames())
+            (new pb::GridColumn(undeal->gvMain, u"gvMain"_s + field))->setFieldName(field);
+        undeal->gvMain->setDataModel(openEntrusts);
+        QTableView *table = undeal->grdMain->tableView();
+        actCancelEntrust = new QAction(table);
+        actCancelEntrust->setObjectName(u"actCancelEntrust"_s);
+        table->addAction(actCancelEntrust);
+        table->setContextMenuPolicy(Qt::ActionsContextMenu);
+        m_undealTable = table;
+        table->installEventFilter(this);
+        pb::bindHandler(actCancelEntrust, &QAction::triggered, this,
+                        &TFutureSingleTradeLiveBinder::actCancelEntrustExecute);
+        retranslate();
+        keepColumns(undeal->gvMain, u"UndealColumns"_s, QT_TR_NOOP("the columns of Undeal"));
+    }
+}
+
+void TFutureSingleTradeLiveBinder::bindStoreGrids()
+{
+    if (TfrmFutureSingleTradePosition *position = frmFutureSingleTradePosition;
+        position && m_boundPosition != position) {
+        m_boundPosition = position;
+        addStoreColumns(position->gvMain, m_desk->positions(), u"gvMain"_s);
+        position->gvMain->setDataModel(coalesced(m_desk->positions()));
+        keepColumns(position->gvMain, u"PositionColumns"_s, QT_TR_NOOP("the columns of Position"));
+    }
+    // Fund and Hq show their stores in views of their own, keeping the
+    // entrust view the design gives them off screen; their column choices are
+    // kept under the keys the entrust views have without a desk.
+    if (TfrmFutureSingleTradeFund *fund = frmFutureSingleTradeFund; fund && m_boundFund != fund) {
+        m_boundFund = fund;
+        gvFund = new pb::GridDBTableView(fund->grdMain, u"gvFund"_s);
+        gvFund->setGroupByBoxVisible(false);
+        addStoreColumns(gvFund, m_desk->funds(), u"gvFund"_s);
+        gvFund->setDataModel(coalesced(m_desk->funds()));
+        fund->glMain->setGridView(gvFund);
+        fund->grdMain->tableView()->resizeColumnsToContents(); // balances are wider than their headers
+        keepColumns(gvFund, u"FundColumns"_s, QT_TR_NOOP("the columns of Fund"));
+    }
+    if (TfrmFutureSingleTradeHqMain *hq = frmFutureSingleTradeHqMain; hq && m_boundHq != hq) {
+        m_boundHq = hq;
+        gvHq = new pb::GridDBTableView(hq->grdMain, u"gvHq"_s);
+        gvHq->setGroupByBoxVisible(false);
+        addStoreColumns(gvHq, m_desk->quotes(), u"gvHq"_s);
+        gvHq->setDataModel(coalesced(m_desk->quotes()));
+        hq->glMain->setGridView(gvHq);
+        hq->grdMain->tableView()->resizeColumnsToContents();
+        keepColumns(gvHq, u"HqColumns"_s, QT_TR_NOOP("the columns of Hq"));
+    }
+}
+
+QAbstractItemModel *TFutureSingleTradeLiveBinder::coalesced(QAbstractItemModel *store)
+{
+    auto *proxy = new pb::CoalescingProxyModel(this);
+    proxy->setSourceModel(store);
+    return proxy;
+}
+
+void TFutureSingleTradeLiveBinder::keepColumns(pb::GridTableView *view, const QString &key, const char *title)
+{
+    pb::LayoutKeeper *keeper = m_workspace->layoutKeeper;
+    if (!keeper->hasPart(key))
+        keeper->addPart(pb::columnLayoutPart(view, key, tr(title)));
+}
+
+desk::Order TFutureSingleTradeLiveBinder::ticketOrder() const
+{
+    TfrmFutureSingleTradeOrderInputGrid *ticket = frmFutureSingleTradeOrderInputGrid;
+    if (!ticket)
+        return {};
+    QHash<QString, QString> record;
+    for (const QString &field : ticket->mdMain->fieldNames())
+        record.insert(field, ticket->mdMain->value(0, field));
+    return desk::Order::fromTicket(record);
+}
+
+void TFutureSingleTradeLiveBinder::btnSendClick()
+{
+    TfrmFutureSingleTradeOrderInputGrid *ticket = frmFutureSingleTradeOrderInputGrid;
+    if (!m_desk || !ticket)
+        return;
+    // What the operator is typing counts; a value the editor cannot hold
+    // leaves the editor open, and nothing is sent.
+    if (ticket->grdMain->activeEditor()) {
+        ticket->grdMain->closeEditor(true);
+        if (ticket->grdMain->activeEditor())
+            return;
+    }
+    const desk::Order order = ticketOrder();
+    if (const QString problem = m_desk->check(order); !problem.isEmpty()) {
+        showCheck(tr("Not sent: %1").arg(problem), true);
+        return;
+    }
+    const qint64 serial = m_desk->send(order);
+    showCheck(tr("Sent as entrust %1.").arg(serial), false);
+}
+
+void TFutureSingleTradeLiveBinder::actCancelEntrustExecute()
+{
+    TfrmFutureSingleTradeUndeal *undeal = frmFutureSingleTradeUndeal;
+    if (!m_desk || !undeal)
+        return;
+    QTableView *table = undeal->grdMain->tableView();
+    const QAbstractItemModel *model = table->model();
+    int serialColumn = -1;
+    const QList<pb::GridColumn *> columns = undeal->gvMain->columns();
+    for (int c = 0; c < columns.size() && serialColumn < 0; ++c)
+        if (columns.at(c)->fieldName() == u"L_ENTRUST_SERIAL_NO"_s)
+            serialColumn = c;
+    if (!model || serialColumn < 0)
+        return;
+    QSet<int> rows;
+    if (table->selectionModel())
+        for (const QModelIndex &index : table->selectionModel()->selectedIndexes())
+            rows.insert(index.row());
+    if (rows.isEmpty() && table->currentIndex().isValid())
+        rows.insert(table->currentIndex().row());
+    // Read every serial first: a cancel takes its row out of the list.
+    QList<qint64> serials;
+    for (int row : std::as_const(rows))
+        serials << model->index(row, serialColumn).data().toLongLong();
+    for (qint64 serial : std::as_const(serials))
+        m_desk->cancel(serial);
+}
+
+bool TFutureSingleTradeLiveBinder::eventFilter(QObject *watched, QEvent *event)
+{
+    // Events come here while the watched widgets are being destroyed too:
+    // the type is looked at first, and the widgets only for key presses,
+    // resizes and language changes, which come to live ones.
+    if (isEnterKey(event) && (watched == m_ticketGrid || watched == m_ticketViewport)) {
+        TfrmFutureSingleTradeOrderInputGrid *ticket = frmFutureSingleTradeOrderInputGrid;
+        if (ticket && !ticket->grdMain->activeEditor()) {
+            pb::guarded([this] { btnSendClick(); });
+            return true;
+        }
+    } else if (isDeleteKey(event) && watched == m_undealTable && actCancelEntrust) {
+        actCancelEntrust->trigger();
+        return true;
+    } else if (event->type() == QEvent::Resize && watched == m_orderView) {
+        placeSendArea();
+    } else if (event->type() == QEvent::LanguageChange && watched == m_orderView) {
+        retranslate();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TFutureSingleTradeLiveBinder::placeSendArea()
+{
+    TfrmFutureSingleTradeOrder *order = frmFutureSingleTradeOrder;
+    if (!order || !pnlSend)
+        return;
+    constexpr int Gap = 6;
+    const QRect input(order->pnlInput->mapTo(order, QPoint(0, 0)), order->pnlInput->size());
+    const int left = input.right() + 1 + Gap;
+    pnlSend->setGeometry(left, Gap, qMax(0, order->width() - left - Gap), qMax(0, input.height() - 2 * Gap));
+}
+
+void TFutureSingleTradeLiveBinder::checkTicket()
+{
+    if (!m_desk || !lblOrderCheck)
+        return;
+    const QString problem = m_desk->check(ticketOrder());
+    showCheck(problem.isEmpty() ? QString() : tr("Would be refused: %1").arg(problem), !problem.isEmpty());
+}
+
+void TFutureSingleTradeLiveBinder::showCheck(const QString &text, bool problem)
+{
+    lblOrderCheck->setText(text);
+    lblOrderCheck->setProperty("problem", problem);
+    lblOrderCheck->setStyleSheet(problem ? u"color: #c00000;"_s : QString());
+}
+
+void TFutureSingleTradeLiveBinder::refreshLadder()
+{
+    m_frame->stop();
+    TfrmFutureSingleTradeOrderInputGrid *ticket = frmFutureSingleTradeOrderInputGrid;
+    TfrmFutureSingleTradeOrderHq *ladder = frmFutureSingleTradeOrderHq;
+    if (!m_desk || !ticket || !ladder)
+        return;
+    m_ladderInterCode = ticket->mdMain->value(0, u"InterCode"_s);
+    const desk::Quote *quote = m_desk->quotes()->find(m_ladderInterCode);
+    pb::MemTable *table = ladder->mdMain;
+    for (const LadderField &field : kLadder) {
+        const QString name = QString::fromUtf16(field.name);
+        const auto [price, volume] = ladderValues(field, quote);
+        // Unchanged cells are left alone, so that only what moved is repainted.
+        if (table->value(PriceRecord, name) != price)
+            table->setValue(PriceRecord, name, price);
+        if (table->value(VolumeRecord, name) != volume)
+            table->setValue(VolumeRecord, name, volume);
+    }
+}
+
+void TFutureSingleTradeLiveBinder::retranslate()
+{
+    if (btnSend)
+        btnSend->setText(tr("Send"));
+    if (actCancelEntrust)
+        actCancelEntrust->setText(tr("Cancel entrust"));
+}
