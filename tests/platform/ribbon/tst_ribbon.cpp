@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -122,6 +123,8 @@ private Q_SLOTS:
     void titleShowsOnce();
     void paintedIconsAreCrispAtEveryScale_data();
     void paintedIconsAreCrispAtEveryScale();
+    void paintedIconOfNoSizeIsEmpty_data();
+    void paintedIconOfNoSizeIsEmpty();
     void destroyedTabLeavesTheStrip();
     void destroyedBarGivesItsStripToTheBody_data();
     void destroyedBarGivesItsStripToTheBody();
@@ -425,6 +428,26 @@ void tst_Ribbon::paintedIconsAreCrispAtEveryScale()
             ink += image.pixelColor(x, y).alphaF();
     const qreal diagonal = device * std::sqrt(2.0);
     QVERIFY2(ink > 0.6 * diagonal && ink < 1.4 * diagonal, qPrintable(QString::number(ink / diagonal)));
+}
+
+void tst_Ribbon::paintedIconOfNoSizeIsEmpty_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("no width") << QSize(0, 32);
+    QTest::newRow("no height") << QSize(32, 0);
+    QTest::newRow("nothing") << QSize(0, 0);
+}
+
+void tst_Ribbon::paintedIconOfNoSizeIsEmpty()
+{
+    // A ribbon squeezed to a sliver asks its buttons for icons of no size;
+    // painting on an empty pixmap only makes QPainter complain.
+    QFETCH(QSize, size);
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+    int drawn = 0;
+    const QIcon icon = pb::paintedIcon([&drawn](QPainter &, const QRectF &) { ++drawn; });
+    QVERIFY(icon.pixmap(size).isNull());
+    QCOMPARE(drawn, 0);
 }
 
 void tst_Ribbon::destroyedTabLeavesTheStrip()
