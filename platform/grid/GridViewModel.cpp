@@ -81,7 +81,11 @@ void GridViewModel::columnChanged(int column)
 
 int GridViewModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !m_source ? 0 : m_source->rowCount();
+    if (parent.isValid() || !m_source)
+        return 0;
+    // Sorted, the rows are those placed in the order so far: a row the table
+    // has just added counts once it has its place.
+    return m_sortColumn >= 0 ? int(m_order.size()) : m_source->rowCount();
 }
 
 int GridViewModel::columnCount(const QModelIndex &parent) const
@@ -191,46 +195,78 @@ int GridViewModel::sourceRow(int row) const
     return m_order.empty() ? row : m_order[size_t(row)];
 }
 
+namespace {
+
+bool keyLess(const bool xNumber, double x, const QString &xText, bool yNumber, double y, const QString &yText)
+{
+    if (xNumber && yNumber)
+        return x < y;
+    if (xNumber != yNumber) // numbers before text
+        return xNumber;
+    return QString::localeAwareCompare(xText, yText) < 0;
+}
+
+} // namespace
+
+GridViewModel::SortKey GridViewModel::sortKey(int sourceRow) const
+{
+    SortKey key;
+    const GridColumn *column = m_view->column(m_sortColumn);
+    const int field = m_fields.value(m_sortColumn, -1);
+    if (column->kind() == GridColumnKind::CheckBox) {
+        key.isNumber = true;
+        key.number = field >= 0 ? m_source->index(sourceRow, field).data(Qt::EditRole).toBool()
+                                : unboundChecked(column, sourceRow);
+    } else if (field >= 0) {
+        key.text = m_source->index(sourceRow, field).data(Qt::DisplayRole).toString();
+        key.number = key.text.toDouble(&key.isNumber);
+    }
+    return key;
+}
+
+bool GridViewModel::sortsBefore(int a, const SortKey &keyA, int b, const SortKey &keyB) const
+{
+    const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    const SortKey &x = ascending ? keyA : keyB;
+    const SortKey &y = ascending ? keyB : keyA;
+    if (keyLess(x.isNumber, x.number, x.text, y.isNumber, y.number, y.text))
+        return true;
+    if (keyLess(y.isNumber, y.number, y.text, x.isNumber, x.number, x.text))
+        return false;
+    return a < b; // equal rows keep the table's order
+}
+
 std::vector<int> GridViewModel::sortedOrder() const
 {
     if (m_sortColumn < 0 || !m_source)
         return {};
-    struct Key {
-        bool isNumber = false;
-        double number = 0;
-        QString text;
-    };
-    const GridColumn *column = m_view->column(m_sortColumn);
-    const int field = m_fields.value(m_sortColumn, -1);
-    const int rows = rowCount();
-    std::vector<Key> keys(static_cast<size_t>(rows));
-    for (int row = 0; row < rows; ++row) {
-        Key &key = keys[size_t(row)];
-        if (column->kind() == GridColumnKind::CheckBox) {
-            key.isNumber = true;
-            key.number = field >= 0 ? m_source->index(row, field).data(Qt::EditRole).toBool()
-                                    : unboundChecked(column, row);
-        } else if (field >= 0) {
-            key.text = m_source->index(row, field).data(Qt::DisplayRole).toString();
-            key.number = key.text.toDouble(&key.isNumber);
-        }
-    }
-    const auto less = [&keys](int a, int b) {
-        const Key &x = keys[size_t(a)];
-        const Key &y = keys[size_t(b)];
-        if (x.isNumber && y.isNumber)
-            return x.number < y.number;
-        if (x.isNumber != y.isNumber) // numbers before text
-            return x.isNumber;
-        return QString::localeAwareCompare(x.text, y.text) < 0;
-    };
+    const int rows = m_source->rowCount();
+    std::vector<SortKey> keys(static_cast<size_t>(rows));
+    for (int row = 0; row < rows; ++row)
+        keys[size_t(row)] = sortKey(row);
     std::vector<int> order(static_cast<size_t>(rows));
     std::iota(order.begin(), order.end(), 0);
-    if (m_sortOrder == Qt::AscendingOrder)
-        std::stable_sort(order.begin(), order.end(), less);
-    else
-        std::stable_sort(order.begin(), order.end(), [&less](int a, int b) { return less(b, a); });
+    std::sort(order.begin(), order.end(),
+              [this, &keys](int a, int b) { return sortsBefore(a, keys[size_t(a)], b, keys[size_t(b)]); });
     return order;
+}
+
+void GridViewModel::insertSorted(int first, int last)
+{
+    const int count = last - first + 1;
+    for (int &row : m_order)
+        if (row >= first)
+            row += count;
+    for (int row = first; row <= last; ++row) {
+        const SortKey key = sortKey(row);
+        const auto at = std::partition_point(m_order.begin(), m_order.end(), [&](int other) {
+            return sortsBefore(other, sortKey(other), row, key);
+        });
+        const int place = int(at - m_order.begin());
+        beginInsertRows({}, place, place);
+        m_order.insert(m_order.begin() + place, row);
+        endInsertRows();
+    }
 }
 
 bool GridViewModel::unboundChecked(const GridColumn *column, int sourceRow) const
@@ -265,11 +301,16 @@ void GridViewModel::follow(QAbstractItemModel *source)
         m_order = sortedOrder();
         endResetModel();
     });
-    // While sorted, rows that come or go land anywhere: that is a reset.
+    // While sorted, rows that come take their places once they are there to
+    // be read; rows that go may leave from anywhere: that is a reset.
     const auto rowsAboutToChange = [this](const QModelIndex &parent, int first, int last, bool inserting) {
         if (parent.isValid())
             return;
-        m_resetting = m_sortColumn >= 0;
+        const bool sorted = m_sortColumn >= 0;
+        m_insertingSorted = sorted && inserting;
+        m_resetting = sorted && !inserting;
+        if (m_insertingSorted)
+            return;
         if (m_resetting)
             beginResetModel();
         else if (inserting)
@@ -277,8 +318,10 @@ void GridViewModel::follow(QAbstractItemModel *source)
         else
             beginRemoveRows({}, first, last);
     };
-    const auto rowsChanged = [this](bool inserting) {
-        if (std::exchange(m_resetting, false)) {
+    const auto rowsChanged = [this](bool inserting, int first, int last) {
+        if (std::exchange(m_insertingSorted, false)) {
+            insertSorted(first, last);
+        } else if (std::exchange(m_resetting, false)) {
             m_order = sortedOrder();
             endResetModel();
         } else if (inserting) {
@@ -298,7 +341,7 @@ void GridViewModel::follow(QAbstractItemModel *source)
                 for (std::vector<char> &checks : m_unboundChecks)
                     if (size_t(first) <= checks.size())
                         checks.insert(checks.begin() + first, size_t(last - first + 1), 0);
-                rowsChanged(true);
+                rowsChanged(true, first, last);
             });
     connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [rowsAboutToChange](const QModelIndex &parent, int first, int last) {
@@ -312,7 +355,7 @@ void GridViewModel::follow(QAbstractItemModel *source)
                     if (size_t(first) < checks.size())
                         checks.erase(checks.begin() + first,
                                      checks.begin() + qMin(size_t(last) + 1, checks.size()));
-                rowsChanged(false);
+                rowsChanged(false, first, last);
             });
     connect(source, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
