@@ -218,8 +218,25 @@ GridViewModel::SortKey GridViewModel::sortKey(int sourceRow) const
         key.number = field >= 0 ? m_source->index(sourceRow, field).data(Qt::EditRole).toBool()
                                 : unboundChecked(column, sourceRow);
     } else if (field >= 0) {
-        key.text = m_source->index(sourceRow, field).data(Qt::DisplayRole).toString();
-        key.number = key.text.toDouble(&key.isNumber);
+        const QVariant value = m_source->index(sourceRow, field).data(Qt::DisplayRole);
+        switch (value.typeId()) {
+        // A number is taken as it is: going through its text and back is
+        // most of what a sort of many rows costs.
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            key.number = value.toDouble();
+            key.isNumber = !qIsNaN(key.number) && !qIsInf(key.number);
+            if (key.isNumber)
+                break;
+            Q_FALLTHROUGH();
+        default:
+            key.text = value.toString();
+            key.number = key.text.toDouble(&key.isNumber);
+        }
     }
     return key;
 }
