@@ -257,14 +257,41 @@ std::vector<int> GridViewModel::sortedOrder() const
 {
     if (m_sortColumn < 0 || !m_source)
         return {};
+    // Numbers and text apart: numbers compare as plain pairs of value and
+    // table row, which sorts many rows several times faster than one
+    // comparison that asks each time what the two keys are.
+    const bool ascending = m_sortOrder == Qt::AscendingOrder;
     const int rows = m_source->rowCount();
-    std::vector<SortKey> keys(static_cast<size_t>(rows));
-    for (int row = 0; row < rows; ++row)
-        keys[size_t(row)] = sortKey(row);
-    std::vector<int> order(static_cast<size_t>(rows));
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(),
-              [this, &keys](int a, int b) { return sortsBefore(a, keys[size_t(a)], b, keys[size_t(b)]); });
+    std::vector<std::pair<double, int>> numbers;
+    std::vector<std::pair<QString, int>> texts;
+    numbers.reserve(size_t(rows));
+    for (int row = 0; row < rows; ++row) {
+        SortKey key = sortKey(row);
+        if (key.isNumber)
+            numbers.emplace_back(ascending ? key.number : -key.number, row);
+        else
+            texts.emplace_back(std::move(key.text), row);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    std::sort(texts.begin(), texts.end(), [ascending](const auto &a, const auto &b) {
+        const int compared = QString::localeAwareCompare(a.first, b.first);
+        if (compared != 0)
+            return ascending ? compared < 0 : compared > 0;
+        return a.second < b.second; // equal rows keep the table's order
+    });
+    // Numbers come before text, and after it when descending.
+    std::vector<int> order;
+    order.reserve(size_t(rows));
+    const auto addNumbers = [&] {
+        for (const auto &number : numbers)
+            order.push_back(number.second);
+    };
+    if (ascending)
+        addNumbers();
+    for (const auto &text : texts)
+        order.push_back(text.second);
+    if (!ascending)
+        addNumbers();
     return order;
 }
 
