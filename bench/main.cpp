@@ -1,10 +1,13 @@
 // pbdesk_bench: measures pbdesk at a desk's scale against Qt's own floor and
 // prints one table. Run it from ./dev bench (offscreen, optimised build).
-//   pbdesk_bench [--only GROUP]...   GROUP: start-up, shows, memory, ticket, table, grid
-// The start-up, show and memory figures run in fresh processes:
+//   pbdesk_bench [--only GROUP]... [--flow-seconds N]
+//     GROUP: start-up, shows, memory, ticket, table, grid, flow
+//     N: how long the flow runs (a minute by default)
+// The start-up, show, memory and flow figures run in fresh processes:
 // bench_bare and bench_startup beside this program, and this program itself
-// with --scenario desk-shows | floor-shows.
+// with --scenario desk-shows | floor-shows | flow.
 
+#include "FlowFigures.h"
 #include "GridFigures.h"
 #include "Measure.h"
 #include "Report.h"
@@ -201,6 +204,8 @@ int main(int argc, char **argv)
             return bench::runDeskShows();
         if (name == u"floor-shows")
             return bench::runFloorShows();
+        if (name == u"flow")
+            return bench::runFlowScenario(args.value(args.indexOf(u"--flow-seconds"_s) + 1).toInt());
         std::fprintf(stderr, "pbdesk_bench: no scenario %s\n", qPrintable(name));
         return 2;
     }
@@ -217,11 +222,12 @@ int main(int argc, char **argv)
     } groups[] = {
         {u"start-up", bench::startupFigures}, {u"shows", bench::showFigures}, {u"memory", bench::memoryFigures},
         {u"ticket", bench::ticketFigures},    {u"table", bench::tableFigures}, {u"grid", bench::gridFigures},
+        {u"flow", bench::flowFigures},
     };
     for (const QString &name : std::as_const(only)) {
         if (std::none_of(std::begin(groups), std::end(groups),
                          [&name](const auto &group) { return name == QString::fromUtf16(group.group); })) {
-            std::fprintf(stderr, "usage: pbdesk_bench [--only start-up|shows|memory|ticket|table|grid]...\n");
+            std::fprintf(stderr, "usage: pbdesk_bench [--only start-up|shows|memory|ticket|table|grid|flow]... [--flow-seconds N]\n");
             return 2;
         }
     }

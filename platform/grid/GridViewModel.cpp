@@ -81,7 +81,11 @@ void GridViewModel::columnChanged(int column)
 
 int GridViewModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !m_source ? 0 : m_source->rowCount();
+    if (parent.isValid() || !m_source)
+        return 0;
+    // Sorted, the rows are those placed in the order so far: a row the table
+    // has just added counts once it has its place.
+    return m_sortColumn >= 0 ? int(m_order.size()) : m_source->rowCount();
 }
 
 int GridViewModel::columnCount(const QModelIndex &parent) const
@@ -191,46 +195,122 @@ int GridViewModel::sourceRow(int row) const
     return m_order.empty() ? row : m_order[size_t(row)];
 }
 
+namespace {
+
+bool keyLess(const bool xNumber, double x, const QString &xText, bool yNumber, double y, const QString &yText)
+{
+    if (xNumber && yNumber)
+        return x < y;
+    if (xNumber != yNumber) // numbers before text
+        return xNumber;
+    return QString::localeAwareCompare(xText, yText) < 0;
+}
+
+} // namespace
+
+GridViewModel::SortKey GridViewModel::sortKey(int sourceRow) const
+{
+    SortKey key;
+    const GridColumn *column = m_view->column(m_sortColumn);
+    const int field = m_fields.value(m_sortColumn, -1);
+    if (column->kind() == GridColumnKind::CheckBox) {
+        key.isNumber = true;
+        key.number = field >= 0 ? m_source->index(sourceRow, field).data(Qt::EditRole).toBool()
+                                : unboundChecked(column, sourceRow);
+    } else if (field >= 0) {
+        const QVariant value = m_source->index(sourceRow, field).data(Qt::DisplayRole);
+        switch (value.typeId()) {
+        // A number is taken as it is: going through its text and back is
+        // most of what a sort of many rows costs.
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            key.number = value.toDouble();
+            key.isNumber = !qIsNaN(key.number) && !qIsInf(key.number);
+            if (key.isNumber)
+                break;
+            Q_FALLTHROUGH();
+        default:
+            key.text = value.toString();
+            key.number = key.text.toDouble(&key.isNumber);
+        }
+    }
+    return key;
+}
+
+bool GridViewModel::sortsBefore(int a, const SortKey &keyA, int b, const SortKey &keyB) const
+{
+    const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    const SortKey &x = ascending ? keyA : keyB;
+    const SortKey &y = ascending ? keyB : keyA;
+    if (keyLess(x.isNumber, x.number, x.text, y.isNumber, y.number, y.text))
+        return true;
+    if (keyLess(y.isNumber, y.number, y.text, x.isNumber, x.number, x.text))
+        return false;
+    return a < b; // equal rows keep the table's order
+}
+
 std::vector<int> GridViewModel::sortedOrder() const
 {
     if (m_sortColumn < 0 || !m_source)
         return {};
-    struct Key {
-        bool isNumber = false;
-        double number = 0;
-        QString text;
-    };
-    const GridColumn *column = m_view->column(m_sortColumn);
-    const int field = m_fields.value(m_sortColumn, -1);
-    const int rows = rowCount();
-    std::vector<Key> keys(static_cast<size_t>(rows));
+    // Numbers and text apart: numbers compare as plain pairs of value and
+    // table row, which sorts many rows several times faster than one
+    // comparison that asks each time what the two keys are.
+    const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    const int rows = m_source->rowCount();
+    std::vector<std::pair<double, int>> numbers;
+    std::vector<std::pair<QString, int>> texts;
+    numbers.reserve(size_t(rows));
     for (int row = 0; row < rows; ++row) {
-        Key &key = keys[size_t(row)];
-        if (column->kind() == GridColumnKind::CheckBox) {
-            key.isNumber = true;
-            key.number = field >= 0 ? m_source->index(row, field).data(Qt::EditRole).toBool()
-                                    : unboundChecked(column, row);
-        } else if (field >= 0) {
-            key.text = m_source->index(row, field).data(Qt::DisplayRole).toString();
-            key.number = key.text.toDouble(&key.isNumber);
-        }
+        SortKey key = sortKey(row);
+        if (key.isNumber)
+            numbers.emplace_back(ascending ? key.number : -key.number, row);
+        else
+            texts.emplace_back(std::move(key.text), row);
     }
-    const auto less = [&keys](int a, int b) {
-        const Key &x = keys[size_t(a)];
-        const Key &y = keys[size_t(b)];
-        if (x.isNumber && y.isNumber)
-            return x.number < y.number;
-        if (x.isNumber != y.isNumber) // numbers before text
-            return x.isNumber;
-        return QString::localeAwareCompare(x.text, y.text) < 0;
+    std::sort(numbers.begin(), numbers.end());
+    std::sort(texts.begin(), texts.end(), [ascending](const auto &a, const auto &b) {
+        const int compared = QString::localeAwareCompare(a.first, b.first);
+        if (compared != 0)
+            return ascending ? compared < 0 : compared > 0;
+        return a.second < b.second; // equal rows keep the table's order
+    });
+    // Numbers come before text, and after it when descending.
+    std::vector<int> order;
+    order.reserve(size_t(rows));
+    const auto addNumbers = [&] {
+        for (const auto &number : numbers)
+            order.push_back(number.second);
     };
-    std::vector<int> order(static_cast<size_t>(rows));
-    std::iota(order.begin(), order.end(), 0);
-    if (m_sortOrder == Qt::AscendingOrder)
-        std::stable_sort(order.begin(), order.end(), less);
-    else
-        std::stable_sort(order.begin(), order.end(), [&less](int a, int b) { return less(b, a); });
+    if (ascending)
+        addNumbers();
+    for (const auto &text : texts)
+        order.push_back(text.second);
+    if (!ascending)
+        addNumbers();
     return order;
+}
+
+void GridViewModel::insertSorted(int first, int last)
+{
+    const int count = last - first + 1;
+    for (int &row : m_order)
+        if (row >= first)
+            row += count;
+    for (int row = first; row <= last; ++row) {
+        const SortKey key = sortKey(row);
+        const auto at = std::partition_point(m_order.begin(), m_order.end(), [&](int other) {
+            return sortsBefore(other, sortKey(other), row, key);
+        });
+        const int place = int(at - m_order.begin());
+        beginInsertRows({}, place, place);
+        m_order.insert(m_order.begin() + place, row);
+        endInsertRows();
+    }
 }
 
 bool GridViewModel::unboundChecked(const GridColumn *column, int sourceRow) const
@@ -265,11 +345,16 @@ void GridViewModel::follow(QAbstractItemModel *source)
         m_order = sortedOrder();
         endResetModel();
     });
-    // While sorted, rows that come or go land anywhere: that is a reset.
+    // While sorted, rows that come take their places once they are there to
+    // be read; rows that go may leave from anywhere: that is a reset.
     const auto rowsAboutToChange = [this](const QModelIndex &parent, int first, int last, bool inserting) {
         if (parent.isValid())
             return;
-        m_resetting = m_sortColumn >= 0;
+        const bool sorted = m_sortColumn >= 0;
+        m_insertingSorted = sorted && inserting;
+        m_resetting = sorted && !inserting;
+        if (m_insertingSorted)
+            return;
         if (m_resetting)
             beginResetModel();
         else if (inserting)
@@ -277,8 +362,10 @@ void GridViewModel::follow(QAbstractItemModel *source)
         else
             beginRemoveRows({}, first, last);
     };
-    const auto rowsChanged = [this](bool inserting) {
-        if (std::exchange(m_resetting, false)) {
+    const auto rowsChanged = [this](bool inserting, int first, int last) {
+        if (std::exchange(m_insertingSorted, false)) {
+            insertSorted(first, last);
+        } else if (std::exchange(m_resetting, false)) {
             m_order = sortedOrder();
             endResetModel();
         } else if (inserting) {
@@ -298,7 +385,7 @@ void GridViewModel::follow(QAbstractItemModel *source)
                 for (std::vector<char> &checks : m_unboundChecks)
                     if (size_t(first) <= checks.size())
                         checks.insert(checks.begin() + first, size_t(last - first + 1), 0);
-                rowsChanged(true);
+                rowsChanged(true, first, last);
             });
     connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [rowsAboutToChange](const QModelIndex &parent, int first, int last) {
@@ -312,7 +399,7 @@ void GridViewModel::follow(QAbstractItemModel *source)
                     if (size_t(first) < checks.size())
                         checks.erase(checks.begin() + first,
                                      checks.begin() + qMin(size_t(last) + 1, checks.size()));
-                rowsChanged(false);
+                rowsChanged(false, first, last);
             });
     connect(source, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {

@@ -4,7 +4,9 @@
 // as they are painted; check boxes of unbound columns are kept here, per row.
 // Sorted by a column, the rows are the table's in that column's order (numbers
 // by value, other text as the user's locale orders it; equal rows keep the
-// table's order); sorting by column -1 returns to the table's order.
+// table's order); sorting by column -1 returns to the table's order. A row
+// the table adds while sorted takes its place in that order; the rows there
+// stay put, so that a flow of new rows costs a search each, not a sort.
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -41,8 +43,19 @@ private:
     bool unboundChecked(const GridColumn *column, int sourceRow) const;
     // The table's row shown as row.
     int sourceRow(int row) const;
+    // What the sort column holds in a table row, as the sort compares it.
+    struct SortKey {
+        bool isNumber = false;
+        double number = 0;
+        QString text;
+    };
+    SortKey sortKey(int sourceRow) const;
+    // Whether table row a comes before table row b in the sort column's order.
+    bool sortsBefore(int a, const SortKey &keyA, int b, const SortKey &keyB) const;
     // The table rows in the order the sort column gives now; empty unsorted.
     std::vector<int> sortedOrder() const;
+    // Table rows first to last, just added while sorted, each put in its place.
+    void insertSorted(int first, int last);
 
     // Which table column each view column shows, by field name.
     void mapFields();
@@ -55,7 +68,8 @@ private:
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     std::vector<int> m_order; // table row of each row while sorted
-    bool m_resetting = false; // rows added or removed while sorted: a reset
+    bool m_resetting = false; // rows removed while sorted: a reset
+    bool m_insertingSorted = false; // rows being added while sorted
     int m_removingColumn = -1;
 };
 

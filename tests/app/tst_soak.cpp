@@ -6,6 +6,14 @@
 // PBDESK_SOAK_STEPS (or the arguments -seed N and -steps N); the defaults make
 // the short run of the test suite. A failure names the seed and the step, so
 // that the same run replays; PBDESK_SOAK_TRACE=1 prints every action.
+//
+// Live mode (PBDESK_SOAK_VENUE=sim or -venue sim) runs the desk on the
+// simulated venue, seeded from the soak's seed, and adds the operator's
+// trading: sending the ticket's order (Send button or Enter), cancelling from
+// Undeal, and letting the market move. After every step every entrust has at
+// most one final state, kept once reached, none is lost, and the stores agree
+// with each other; at the end every order has ended. The suite also runs a
+// short live soak of its own with a fixed seed.
 
 #include "formsupport.h"
 
@@ -17,6 +25,10 @@
 #include "app/uTestCreateFrame.h"
 #include "app/uTestForm.h"
 #include "data/uFutureSingleTradeDataCenterForm.h"
+#include "desk/Desk.h"
+#include "desk/SimVenue.h"
+#include "desksupport.h"
+#include "forms/common/uLiveDesk.h"
 #include "platform/docking/DockCaptionBar.h"
 #include "platform/docking/DockFloatingWindow.h"
 #include "platform/docking/DockPanel.h"
@@ -27,6 +39,7 @@
 #include "platform/editors/ListView.h"
 #include "platform/editors/LookupComboBox.h"
 #include "platform/editors/RadioGroup.h"
+#include "platform/grid/Grid.h"
 #include "platform/grid/VerticalGrid.h"
 #include "platform/kernel/Panel.h"
 #include "platform/models/DataSource.h"
@@ -39,6 +52,7 @@
 #include "trade/future_single/uFutureSingleTradeDealForm.h"
 #include "trade/future_single/uFutureSingleTradeFundForm.h"
 #include "trade/future_single/uFutureSingleTradeHqMainForm.h"
+#include "trade/future_single/uFutureSingleTradeLiveBinder.h"
 #include "trade/future_single/uFutureSingleTradeMainForm.h"
 #include "trade/future_single/uFutureSingleTradeOrderForm.h"
 #include "trade/future_single/uFutureSingleTradeOrderHqForm.h"
@@ -46,14 +60,17 @@
 #include "trade/future_single/uFutureSingleTradePositionForm.h"
 #include "trade/future_single/uFutureSingleTradeUndealForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSortFilterProxyModel>
 #include <QTabBar>
 #include <QTemporaryFile>
 #include <QTableView>
@@ -72,11 +89,15 @@ namespace {
 
 constexpr quint32 kDefaultSeed = 20240611;
 constexpr int kDefaultSteps = 1000;
+// The suite's own live run.
+constexpr quint32 kLiveSeed = 20261213;
+constexpr int kLiveSteps = 600;
 
 struct SoakOptions {
     quint32 seed = kDefaultSeed;
     int steps = kDefaultSteps;
     bool trace = false;
+    bool live = false; // on the simulated venue
 };
 
 SoakOptions g_options;
@@ -91,15 +112,18 @@ void readOptions(int &argc, char **argv)
     if (const int steps = qEnvironmentVariableIntValue("PBDESK_SOAK_STEPS", &ok); ok)
         g_options.steps = steps;
     g_options.trace = qEnvironmentVariableIntValue("PBDESK_SOAK_TRACE") != 0;
+    g_options.live = qEnvironmentVariable("PBDESK_SOAK_VENUE") == u"sim"_s;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg = argv[i];
-        if ((arg == "-seed" || arg == "-steps") && i + 1 < argc) {
+        if ((arg == "-seed" || arg == "-steps" || arg == "-venue") && i + 1 < argc) {
             const QByteArray value = argv[++i];
             if (arg == "-seed")
                 g_options.seed = value.toUInt();
-            else
+            else if (arg == "-steps")
                 g_options.steps = value.toInt();
+            else
+                g_options.live = value == "sim";
             continue;
         }
         argv[kept++] = argv[i];
@@ -328,7 +352,7 @@ QString describe(const QWidget *w)
 
 class Soak {
 public:
-    explicit Soak(quint32 seed) : m_random(seed) {}
+    Soak(quint32 seed, bool live) : m_random(seed), m_live(live) {}
 
     void start();
     // Returns the windows left behind that the launcher should have taken along.
@@ -346,6 +370,7 @@ private:
         bool (Soak::*run)(); // false: nothing to act on now
     };
     static const Action kActions[];
+    static const Action kLiveActions[];
 
     // Drawing.
     int below(int bound) { return bound <= 0 ? 0 : int(m_random.bounded(quint32(bound))); }
@@ -393,6 +418,20 @@ private:
     bool pressWorker();
     bool dismissPopup();
     bool restart();
+    // Live mode only.
+    bool sendOrder();
+    bool cancelFromUndeal();
+    bool moveMarket();
+    // A step towards the trading views, for a live action that found none.
+    bool towardsTheDesk();
+    // Picks product 100, which has asset units, in the ticket's product drop-down.
+    void pickTradableProduct(TfrmFutureSingleTradeOrderInputGrid *ticket);
+
+    // The desk on the simulated venue, as the program starts it with --venue
+    // sim, and what is watched of it; gone again with endDesk.
+    void startDesk();
+    QStringList endDesk();
+    void watchEntrusts(int first, int last);
 
     // The checks.
     QStringList check();
@@ -401,8 +440,15 @@ private:
     void checkTicket(const TfrmFutureSingleTradeOrderInputGrid *ticket, QStringList &problems) const;
     void checkDockLayout(QStringList &problems) const;
     void checkWindows(QStringList &problems) const;
+    void checkDesk(QStringList &problems);
 
     QRandomGenerator m_random;
+    const bool m_live;
+    std::unique_ptr<desk::SimVenue> m_venue;
+    std::unique_ptr<desk::Desk> m_desk;
+    QHash<qint64, desk::EntrustStatus> m_finals; // every entrust that has ended, as it ended
+    QStringList m_deskProblems;                   // seen as the stores changed
+    qint64 m_entrustsMade = 0;                    // by the soak's sends
     std::unique_ptr<DialogRecorder> m_dialogs;
     WarningLog m_warnings;
     QString m_action;
@@ -442,9 +488,18 @@ const Soak::Action Soak::kActions[] = {
     {"restart", 1, &Soak::restart},
 };
 
+// Added in live mode.
+const Soak::Action Soak::kLiveActions[] = {
+    {"send order", 30, &Soak::sendOrder},
+    {"cancel from Undeal", 12, &Soak::cancelFromUndeal},
+    {"market moves", 15, &Soak::moveMarket},
+};
+
 void Soak::start()
 {
     m_dialogs = std::make_unique<DialogRecorder>();
+    if (m_live)
+        startDesk();
     pbdesk::createStartupForms();
     frmMain->show();
     m_pbOpen = m_testOpen = m_loginOpen = false;
@@ -468,24 +523,100 @@ QStringList Soak::stop()
     left.sort(); // the set's order is not fixed from run to run
     deleteTopLevelWidgets();
     m_dialogs.reset();
+    left << endDesk();
     return left;
+}
+
+void Soak::startDesk()
+{
+    const desk::ReferenceData reference = pbdesk::deskReferenceData();
+    // The market moves when the soak says so, so that a seed replays.
+    m_venue = std::make_unique<desk::SimVenue>(reference, m_random.generate());
+    m_venue->setQuoteRate(0);
+    m_desk = std::make_unique<desk::Desk>(reference, m_venue.get());
+    m_finals.clear();
+    m_deskProblems.clear();
+    m_entrustsMade = 0;
+    desk::EntrustStore *entrusts = m_desk->entrusts();
+    QObject::connect(entrusts, &QAbstractItemModel::dataChanged, entrusts,
+                     [this](const QModelIndex &from, const QModelIndex &to) { watchEntrusts(from.row(), to.row()); });
+    QObject::connect(entrusts, &QAbstractItemModel::rowsInserted, entrusts,
+                     [this](const QModelIndex &, int first, int last) { watchEntrusts(first, last); });
+    setLiveDesk(m_desk.get());
+    m_venue->start();
+}
+
+// Notes each entrust's final state the moment the store shows it, and any
+// entrust that shows a second one.
+void Soak::watchEntrusts(int first, int last)
+{
+    for (int row = first; row <= last; ++row) {
+        const desk::EntrustRecord &e = m_desk->entrusts()->record(row);
+        if (!desk::isFinal(e.status)) {
+            if (m_finals.contains(e.serial))
+                m_deskProblems << u"entrust %1 open again after it ended"_s.arg(e.serial);
+            continue;
+        }
+        const auto it = m_finals.constFind(e.serial);
+        if (it != m_finals.cend() && *it != e.status)
+            m_deskProblems << u"entrust %1 ended twice: %2, then %3"_s.arg(e.serial)
+                                  .arg(desk::codeText(*it), desk::codeText(e.status));
+        m_finals.insert(e.serial, e.status);
+    }
+}
+
+// The end of the run: what is still open is cancelled, as an operator
+// closing the day would, and then every order has ended, once.
+QStringList Soak::endDesk()
+{
+    if (!m_desk)
+        return {};
+    QStringList problems;
+    for (const desk::EntrustRecord &e : m_desk->entrusts()->records())
+        if (desk::canWithdraw(e.status) && !m_desk->cancel(e.serial))
+            problems << u"open entrust %1 could not be cancelled"_s.arg(e.serial);
+    for (const desk::EntrustRecord &e : m_desk->entrusts()->records())
+        if (!desk::isFinal(e.status))
+            problems << u"entrust %1 never ended (status %2)"_s.arg(e.serial).arg(desk::codeText(e.status));
+    if (m_finals.size() != m_desk->entrusts()->rowCount())
+        problems << u"%1 final states noted for %2 entrusts"_s.arg(m_finals.size()).arg(m_desk->entrusts()->rowCount());
+    if (m_venue->openOrderCount() != 0)
+        problems << u"the venue still works %1 orders"_s.arg(m_venue->openOrderCount());
+    checkDesk(problems);
+    setLiveDesk(nullptr);
+    m_desk.reset();
+    m_venue.reset();
+    return problems;
 }
 
 QStringList Soak::step()
 {
-    int total = 0;
+    QList<const Action *> actions;
     for (const Action &a : kActions)
-        total += a.weight;
+        actions << &a;
+    if (m_live)
+        for (const Action &a : kLiveActions)
+            actions << &a;
+    int total = 0;
+    for (const Action *a : std::as_const(actions))
+        total += a->weight;
     QElapsedTimer stepClock;
     stepClock.start();
     m_action.clear();
     m_expectedDialog.clear();
     int drawn = below(total);
-    const Action *action = kActions;
-    while (drawn >= action->weight)
-        drawn -= (action++)->weight;
+    qsizetype drawnIndex = 0;
+    while (drawn >= actions[drawnIndex]->weight)
+        drawn -= actions[drawnIndex++]->weight;
+    const Action *action = actions[drawnIndex];
     m_action = QString::fromLatin1(action->name) + u": "_s;
+    const bool live = drawnIndex >= qsizetype(std::size(kActions));
     if (!(this->*action->run)()) {
+        if (live && chance(80)) {
+            m_action = u"towards the desk (for "_s + QString::fromLatin1(action->name) + u"): "_s;
+            if (towardsTheDesk())
+                return finishStep(stepClock);
+        }
         // Nothing to act on: the operator goes looking for it, through a tab,
         // the ribbon or the launcher.
         const QString missing = QString::fromLatin1(action->name);
@@ -977,6 +1108,219 @@ bool Soak::restart()
     return true;
 }
 
+// Chooses what the operator most often chooses before sending (a direction,
+// open or close, sometimes a limit near the market or another amount), then
+// sends with the Send button or with Enter in the ticket. An order the desk
+// would refuse must not become an entrust; one it would take must, once.
+bool Soak::sendOrder()
+{
+    TFutureSingleTradeLiveBinder *live = frmFutureSingleTradeMain ? frmFutureSingleTradeMain->liveBinder : nullptr;
+    TfrmFutureSingleTradeOrderInputGrid *ticket = frmFutureSingleTradeOrderInputGrid;
+    if (!live || !ticket || !live->btnSend || !live->btnSend->isVisible()
+        || clippedRectInWindow(live->btnSend).isEmpty())
+        return false;
+    pb::MemTable *record = ticket->mdMain;
+    // An edit left open is mostly given up first; else the send takes it.
+    if (ticket->grdMain->activeEditor() && chance(70)) {
+        note(u"Escape"_s);
+        QTest::keyClick(ticket->grdMain->activeEditor()->focusProxy() ? ticket->grdMain->activeEditor()->focusProxy()
+                                                                      : ticket->grdMain->activeEditor(),
+                        Qt::Key_Escape);
+        settle();
+    }
+    if (record->value(0, u"AssetId"_s).isEmpty() && chance(70))
+        pickTradableProduct(ticket);
+    if (chance(80)) {
+        const QString mm = chance(55) ? u"Buy"_s : u"Sale"_s;
+        const QString kp = chance(65) ? u"Open"_s : u"Close"_s;
+        note(u"choose %1 %2"_s.arg(mm, kp));
+        record->setValue(0, u"MM"_s, mm);
+        record->setValue(0, u"KP"_s, kp);
+    }
+    if (chance(40)) {
+        const QString amount = QString::number(chance(90) ? 1 + below(100) : 101 + below(20));
+        note(u"amount "_s + amount);
+        record->setValue(0, u"Amount"_s, amount);
+    }
+    if (chance(40)) {
+        // A limit a few ticks either side of the last price: some deal at
+        // once, some in part, some rest until the market comes or a cancel.
+        const desk::Quote quote = m_venue->quote(record->value(0, u"InterCode"_s));
+        const desk::Cents price = quote.last + below(13) - 6;
+        note(u"limit "_s + desk::centsText(price));
+        record->setValue(0, u"PriceType"_s, u"2"_s);
+        record->setValue(0, u"Price"_s, desk::centsText(price));
+    } else if (chance(30)) {
+        const QString type = QString::number(1 + below(5));
+        note(u"price type "_s + type);
+        record->setValue(0, u"PriceType"_s, type);
+    }
+    settle();
+    closePopupsOutside(ticket);
+    settle();
+    // With an edit under way the Send button takes the edit first, and Enter
+    // only ends the edit: what goes is known only afterwards.
+    const bool editing = ticket->grdMain->activeEditor() != nullptr;
+    const QString problem = editing ? QString() : m_desk->check(live->ticketOrder());
+    const desk::Order order = live->ticketOrder();
+    const int before = m_desk->entrusts()->rowCount();
+    const bool byEnter = chance(50);
+    note(byEnter ? u"Enter"_s : u"Send"_s);
+    if (byEnter)
+        QTest::keyClick(ticket->grdMain, Qt::Key_Return);
+    else
+        click(live->btnSend);
+    settle();
+    const int made = m_desk->entrusts()->rowCount() - before;
+    m_entrustsMade += made;
+    if (made > 1 || made < 0)
+        m_deskProblems << u"one send made %1 entrusts"_s.arg(made);
+    if (editing)
+        return true;
+    if (!problem.isEmpty()) {
+        if (made != 0)
+            m_deskProblems << u"an order the desk refuses was sent (%1)"_s.arg(problem);
+        else if (!live->lblOrderCheck->text().contains(problem))
+            m_deskProblems << u"the ticket does not say why the order is not sent: \"%1\""_s.arg(
+                live->lblOrderCheck->text());
+        note(u"refused: "_s + problem);
+    } else if (made != 1) {
+        m_deskProblems << u"an order the desk takes was not sent"_s;
+    } else {
+        const desk::EntrustRecord &e = m_desk->entrusts()->records().constLast();
+        if (e.interCode != order.interCode || e.assetId != order.assetId || e.amount != order.amount
+            || e.direction != order.direction || e.openClose != order.openClose)
+            m_deskProblems << u"entrust %1 is not the ticket's order"_s.arg(e.serial);
+        note(u"entrust %1 %2"_s.arg(e.serial).arg(desk::codeText(e.status)));
+    }
+    return true;
+}
+
+// Picks an open entrust in Undeal and cancels it with Delete or from the
+// context menu: it ends at once, cancelled, in part if some had dealt.
+bool Soak::cancelFromUndeal()
+{
+    TFutureSingleTradeLiveBinder *live = frmFutureSingleTradeMain ? frmFutureSingleTradeMain->liveBinder : nullptr;
+    TfrmFutureSingleTradeUndeal *undeal = frmFutureSingleTradeUndeal;
+    if (!live || !undeal || !live->actCancelEntrust)
+        return false;
+    QTableView *table = undeal->grdMain->tableView();
+    // Undeal shares its page with Entrust: the operator brings it to the front.
+    pb::DockPanel *panel = frmFutureSingleTradeMain->pnlUndeal;
+    auto *tabs = qobject_cast<pb::TabContainerDockSite *>(panel->parentNode());
+    if (!table->isVisible() && tabs && tabs->tabBar()->isVisible()) {
+        const int index = int(tabs->dockChildren().indexOf(panel));
+        if (index >= 0 && index < tabs->tabBar()->count()) {
+            note(u"tab Undeal"_s);
+            click(tabs->tabBar(), tabs->tabBar()->tabRect(index).center());
+            settle();
+        }
+    }
+    if (!table->isVisible() || clippedRectInWindow(table).isEmpty() || !table->model()
+        || table->model()->rowCount() == 0)
+        return false;
+    const QModelIndex index = table->model()->index(below(table->model()->rowCount()), 0);
+    table->scrollTo(index);
+    const QRect rect = table->visualRect(index) & table->viewport()->rect();
+    if (rect.isEmpty())
+        return false;
+    const QList<pb::GridColumn *> columns = undeal->gvMain->columns();
+    int serialColumn = 0;
+    while (serialColumn < columns.size() && columns.at(serialColumn)->fieldName() != u"L_ENTRUST_SERIAL_NO"_s)
+        ++serialColumn;
+    const qint64 serial = table->model()->index(index.row(), serialColumn).data().toLongLong();
+    click(table->viewport(), rect.center());
+    const bool byDelete = chance(50);
+    note(u"entrust %1, %2"_s.arg(serial).arg(byDelete ? u"Delete"_s : u"context menu"_s));
+    if (byDelete)
+        QTest::keyClick(table, Qt::Key_Delete);
+    else
+        live->actCancelEntrust->trigger();
+    settle();
+    const desk::EntrustRecord *e = m_desk->entrusts()->find(serial);
+    if (!e || (e->status != desk::EntrustStatus::Cancelled && e->status != desk::EntrustStatus::PartCancelled))
+        m_deskProblems << u"entrust %1 cancelled from Undeal stands %2"_s.arg(serial).arg(
+            e ? desk::codeText(e->status) : u"nowhere"_s);
+    return true;
+}
+
+void Soak::pickTradableProduct(TfrmFutureSingleTradeOrderInputGrid *ticket)
+{
+    pb::VerticalGrid *grid = ticket->grdMain;
+    const QRect rect = grid->cellRect(ticket->erProductId, 0);
+    if (rect.isEmpty() || !grid->viewport()->rect().contains(rect.center()))
+        return;
+    click(grid->viewport(), rect.center());
+    settle();
+    auto *editor = qobject_cast<pb::LookupComboBox *>(grid->activeEditor());
+    QToolButton *drop = editor ? editor->findChild<QToolButton *>() : nullptr;
+    if (!drop)
+        return;
+    click(drop);
+    settle();
+    QTableView *popup = editor->popup();
+    if (!popup->isVisible() || !popup->model())
+        return;
+    for (int row = 0; row < popup->model()->rowCount(); ++row) {
+        if (editor->properties().keyAt(row) != u"100"_s)
+            continue;
+        int column = 0;
+        while (column < popup->model()->columnCount() && popup->isColumnHidden(column))
+            ++column;
+        const QModelIndex index = popup->model()->index(row, column);
+        popup->scrollTo(index);
+        note(u"product 100"_s);
+        click(popup->viewport(), popup->visualRect(index).center());
+        settle();
+        return;
+    }
+    QTest::keyClick(popup, Qt::Key_Escape);
+}
+
+// The operator goes to the futures workspace: the PB workspace, then its
+// ribbon button. A trading panel closed for good takes a restart.
+bool Soak::towardsTheDesk()
+{
+    if (!frmPb || !frmPb->isVisible()) {
+        note(u"btnPb"_s);
+        click(frmMain->btnPb);
+        m_pbOpen = true;
+        return true;
+    }
+    TfrmFutureSingleTradeMain *workspace = frmFutureSingleTradeMain;
+    if (frmPb->pnlFutureSingleTrade->isClosed()
+        || (workspace && (workspace->pnlOrder->isClosed() || workspace->pnlUndeal->isClosed()))) {
+        note(u"restart, a trading panel is closed"_s);
+        return restart();
+    }
+    if (workspace && workspace->isVisible())
+        return false; // a tab further in: the usual way
+    for (QToolButton *button : visibleIn<QToolButton>({frmPb->rbMain})) {
+        if (button->text() == u"FutureSingleTrade"_s) {
+            note(button->text());
+            click(button);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The market moves some updates on, dealing what its levels reach; now and
+// then a frame passes, so that the grids show what was gathered.
+bool Soak::moveMarket()
+{
+    if (!m_venue)
+        return false;
+    const int updates = 1 + below(60);
+    note(u"%1 updates"_s.arg(updates));
+    m_venue->advance(updates);
+    if (chance(20)) {
+        note(u"a frame"_s);
+        QTest::qWait(TFutureSingleTradeLiveBinder::FrameMs + 4);
+    }
+    return true;
+}
+
 // --- checks -----------------------------------------------------------------
 
 QStringList Soak::check()
@@ -990,7 +1334,39 @@ QStringList Soak::check()
         checkTicket(ticket, problems);
     checkDockLayout(problems);
     checkWindows(problems);
+    if (m_desk)
+        checkDesk(problems);
     return problems;
+}
+
+void Soak::checkDesk(QStringList &problems)
+{
+    problems << std::exchange(m_deskProblems, {});
+    const desk::EntrustStore *entrusts = m_desk->entrusts();
+    if (entrusts->rowCount() != m_entrustsMade)
+        problems << u"%1 entrusts, though %2 were sent"_s.arg(entrusts->rowCount()).arg(m_entrustsMade);
+    // Every entrust that ended is still there, as it ended.
+    for (auto it = m_finals.cbegin(); it != m_finals.cend(); ++it) {
+        const desk::EntrustRecord *e = entrusts->find(it.key());
+        if (!e)
+            problems << u"entrust %1 is lost"_s.arg(it.key());
+        else if (e->status != it.value())
+            problems << u"entrust %1 ended %2 and now stands %3"_s.arg(it.key())
+                            .arg(desk::codeText(it.value()), desk::codeText(e->status));
+    }
+    if (const QString disagreement = storeDisagreement(*m_desk, desk::Desk::DefaultBalance); !disagreement.isEmpty())
+        problems << u"stores disagree: "_s + disagreement;
+    if (m_desk->ignoredAnswers() != 0)
+        problems << u"the desk ignored %1 answers of the venue"_s.arg(m_desk->ignoredAnswers());
+    // Undeal lists exactly the open entrusts.
+    const TFutureSingleTradeLiveBinder *live = frmFutureSingleTradeMain ? frmFutureSingleTradeMain->liveBinder : nullptr;
+    if (live && live->openEntrusts) {
+        int open = 0;
+        for (const desk::EntrustRecord &e : entrusts->records())
+            open += desk::isFinal(e.status) ? 0 : 1;
+        if (live->openEntrusts->rowCount() != open)
+            problems << u"Undeal lists %1 entrusts, %2 are open"_s.arg(live->openEntrusts->rowCount()).arg(open);
+    }
 }
 
 void Soak::checkDialogs(QStringList &problems)
@@ -1227,16 +1603,35 @@ class tst_Soak : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void soak();
+    void liveSoak();
+
+private:
+    void run(const SoakOptions &options);
 };
 
 void tst_Soak::soak()
 {
-    const SoakOptions options = g_options;
-    qInfo("soak: seed %u, %d actions (replay: PBDESK_SOAK_SEED=%u PBDESK_SOAK_STEPS=%d)", options.seed,
-          options.steps, options.seed, options.steps);
+    run(g_options);
+}
+
+// A short live run of its own; a long one is PBDESK_SOAK_VENUE=sim on soak.
+void tst_Soak::liveSoak()
+{
+    SoakOptions options = g_options;
+    options.seed = kLiveSeed;
+    options.steps = kLiveSteps;
+    options.live = true;
+    run(options);
+}
+
+void tst_Soak::run(const SoakOptions &options)
+{
+    const char *venue = options.live ? " PBDESK_SOAK_VENUE=sim" : "";
+    qInfo("soak: seed %u, %d actions%s (replay: PBDESK_SOAK_SEED=%u PBDESK_SOAK_STEPS=%d%s)", options.seed,
+          options.steps, options.live ? " on the simulated venue" : "", options.seed, options.steps, venue);
     QElapsedTimer clock;
     clock.start();
-    Soak soak(options.seed);
+    Soak soak(options.seed, options.live);
     soak.start();
     for (int step = 1; step <= options.steps; ++step) {
         if (step % 10000 == 0) // a sign of life on long runs
@@ -1245,9 +1640,10 @@ void tst_Soak::soak()
         if (!problems.isEmpty()) {
             const QString report =
                 u"soak seed %1 failed at step %2 (%3):\n  %4\nlast actions:\n  %5\nreplay: PBDESK_SOAK_SEED=%1 "
-                "PBDESK_SOAK_STEPS=%2 PBDESK_SOAK_TRACE=1"_s.arg(options.seed)
+                "PBDESK_SOAK_STEPS=%2 PBDESK_SOAK_TRACE=1%6"_s.arg(options.seed)
                     .arg(step)
-                    .arg(soak.lastAction(), problems.join(u"\n  "_s), soak.history().join(u"\n  "_s));
+                    .arg(soak.lastAction(), problems.join(u"\n  "_s), soak.history().join(u"\n  "_s),
+                         QString::fromLatin1(venue));
             soak.stop();
             QFAIL(qPrintable(report));
         }

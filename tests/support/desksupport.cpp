@@ -82,6 +82,17 @@ QString entrustDisagreement(const EntrustRecord &e, qint64 dealt, Cents balance,
                          .arg(dealt).arg(e.cancelledAmount).arg(e.revokeCause);
     if (isFinal(e.status) && (e.frozen != 0 || e.heldBack != 0))
         return who + u"ended still holding %1 frozen and %2 held back"_s.arg(e.frozen).arg(e.heldBack);
+    // While open, a buy holds its freeze price for every unit not yet dealt
+    // and a close holds back every unit not yet dealt; nothing else holds.
+    if (!isFinal(e.status)) {
+        const qint64 rest = e.amount - dealt;
+        const Cents frozen = e.direction == Direction::Buy ? e.freezePrice * rest : 0;
+        const qint64 heldBack = e.openClose == OpenClose::Close ? rest : 0;
+        if (e.frozen != frozen || e.heldBack != heldBack || (e.direction == Direction::Buy && e.freezePrice <= 0))
+            return who + u"open with %1 to deal holds %2 frozen (at %3 a unit) and %4 held back; it should hold "
+                         "%5 and %6"_s.arg(rest).arg(e.frozen).arg(e.freezePrice).arg(e.heldBack).arg(frozen)
+                             .arg(heldBack);
+    }
     return {};
 }
 
@@ -134,7 +145,8 @@ QString storeDisagreement(const Desk &desk, Cents startBalance)
     for (const PositionStore::Position &p : desk.positions()->positions()) {
         const QString key = keyText(p.key);
         const qint64 expected = expectedPositions.take(key);
-        if (p.amount != expected || p.available != expected - heldBack.value(key) || p.amount < 0)
+        if (p.amount != expected || p.available != expected - heldBack.value(key) || p.amount < 0
+            || p.available < 0)
             return u"position %1 holds %2 (%3 available); its fills say %4 (%5 available)"_s.arg(key)
                 .arg(p.amount).arg(p.available).arg(expected).arg(expected - heldBack.value(key));
     }
@@ -144,7 +156,7 @@ QString storeDisagreement(const Desk &desk, Cents startBalance)
 
     for (const FundStore::Fund &fund : desk.funds()->funds()) {
         const Cents balance = startBalance + expectedBalance.value(fund.assetId);
-        if (fund.balance != balance || fund.frozen != expectedFrozen.value(fund.assetId))
+        if (fund.balance != balance || fund.frozen != expectedFrozen.value(fund.assetId) || fund.available() < 0)
             return u"funds of %1: balance %2, frozen %3; the fills and entrusts say %4 and %5"_s.arg(fund.assetId)
                 .arg(fund.balance).arg(fund.frozen).arg(balance).arg(expectedFrozen.value(fund.assetId));
     }

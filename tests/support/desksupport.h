@@ -18,7 +18,10 @@ QHash<QString, QString> sampleTicket();
 
 // The first way the desk's stores disagree with each other, or empty:
 // serials unique and increasing; every entrust's dealt amount and balance are
-// the sum of its fills and its status fits them; positions are the opening
+// the sum of its fills and its status fits them; an open entrust holds what
+// its rest calls for (a buy its freeze price a unit, a close the units),
+// an ended one nothing; positions are the opening
 // fills less the closing ones, less what open closes hold back; funds are the
-// start balance moved by every fill, with exactly the open buys' freezes frozen.
+// start balance moved by every fill, with exactly the open buys' freezes
+// frozen; nothing available falls below 0.
 QString storeDisagreement(const desk::Desk &desk, desk::Cents startBalance);

@@ -16,6 +16,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
+#include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 
 #include <memory>
@@ -94,6 +96,8 @@ private Q_SLOTS:
     void headerClicksSortAscendingDescendingThenNot();
     void sortedViewFollowsTheTable();
     void checksFollowTheirRowsWhenSorted();
+    void rowsAddedWhileSortedTakeTheirPlaces_data();
+    void rowsAddedWhileSortedTakeTheirPlaces();
     void chooserListsSearchesHidesAndShowsAll();
     void lastShownColumnStays();
     void movedResizedHiddenAndSortedRoundTrip();
@@ -209,6 +213,64 @@ void tst_GridColumns::checksFollowTheirRowsWhenSorted()
     QCOMPARE(model->index(1, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
     QCOMPARE(model->index(2, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
     QCOMPARE(model->index(0, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
+}
+
+void tst_GridColumns::rowsAddedWhileSortedTakeTheirPlaces_data()
+{
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<QStringList>("expected"); // AMOUNT, then NAME, top to bottom
+    // Equal amounts keep the table's order either way; a row added in the
+    // middle of the table comes before an equal one further down.
+    QTest::newRow("ascending") << Qt::AscendingOrder
+                               << QStringList{u"5 mid"_s, u"9 c"_s, u"10 b"_s, u"10 d"_s, u"10 e"_s, u"50 f"_s,
+                                              u"100 a"_s};
+    QTest::newRow("descending") << Qt::DescendingOrder
+                                << QStringList{u"100 a"_s, u"50 f"_s, u"10 b"_s, u"10 d"_s, u"10 e"_s, u"9 c"_s,
+                                               u"5 mid"_s};
+}
+
+// A flow of new rows into a sorted grid: each takes its place in the order
+// as a full sort would give it, the rows shown keep theirs, and a place held
+// on a row (the current cell) stays on its record.
+void tst_GridColumns::rowsAddedWhileSortedTakeTheirPlaces()
+{
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(QStringList, expected);
+    QStandardItemModel source;
+    source.setHorizontalHeaderLabels({u"NAME"_s, u"AMOUNT"_s, u"NOTE"_s});
+    const auto add = [&source](int at, const QString &name, const QString &amount) {
+        source.insertRow(at, {new QStandardItem(name), new QStandardItem(amount), new QStandardItem(u"n"_s)});
+    };
+    add(0, u"b"_s, u"10"_s);
+    add(1, u"c"_s, u"9"_s);
+    add(2, u"a"_s, u"100"_s);
+    view->setDataModel(&source);
+    QAbstractItemModel *model = view->model();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    grid->tableView()->sortByColumn(2, order);
+    const QPersistentModelIndex recordA = model->index(order == Qt::AscendingOrder ? 2 : 0, 1);
+    QCOMPARE(recordA.data().toString(), u"a"_s);
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(model, &QAbstractItemModel::rowsInserted);
+
+    add(3, u"d"_s, u"10"_s);
+    add(4, u"f"_s, u"50"_s);
+    add(5, u"e"_s, u"10"_s);
+    add(1, u"mid"_s, u"5"_s); // between b and c in the table
+    QStringList shown;
+    for (int row = 0; row < model->rowCount(); ++row)
+        shown << model->index(row, 2).data().toString() + u' ' + model->index(row, 1).data().toString();
+    QCOMPARE(shown, expected);
+    QCOMPARE(resets.size(), 0);
+    QCOMPARE(inserts.size(), 4);
+    QCOMPARE(recordA.data().toString(), u"a"_s);
+
+    // The same as sorting afresh.
+    grid->tableView()->sortByColumn(2, order);
+    for (int row = 0; row < model->rowCount(); ++row)
+        QCOMPARE(model->index(row, 2).data().toString() + u' ' + model->index(row, 1).data().toString(),
+                 expected.at(row));
+    view->setDataModel(nullptr);
 }
 
 void tst_GridColumns::chooserListsSearchesHidesAndShowsAll()

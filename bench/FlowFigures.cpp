@@ -1,0 +1,385 @@
+#include "FlowFigures.h"
+
+#include "Floors.h"
+#include "Measure.h"
+#include "Painted.h"
+#include "Report.h"
+#include "app/uStartup.h"
+#include "desk/Desk.h"
+#include "desk/EntrustFields.h"
+#include "desk/SimVenue.h"
+#include "forms/common/uCommonGridForm.h"
+#include "forms/common/uLiveDesk.h"
+#include "platform/docking/DockPanel.h"
+#include "platform/docking/TabContainerDockSite.h"
+#include "platform/grid/Grid.h"
+#include "platform/kernel/Create.h"
+#include "trade/future_single/uFutureSingleTradeLiveBinder.h"
+#include "trade/future_single/uFutureSingleTradeMainForm.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace bench {
+
+namespace {
+
+constexpr quint32 Seed = 20261213;
+constexpr int QuotesPerSecond = 1000;
+constexpr int OrdersPerSecond = 100;
+constexpr int DefaultSeconds = 60;
+// Open orders beyond this are cancelled, oldest first, as an operator
+// cleaning up would: the flow stays a flow, not a pile.
+constexpr int MaxOpenOrders = 100;
+constexpr int GridEntrusts = 100000;
+constexpr int GridRuns = 5;
+
+// How late a 1 ms timer fires, again and again: the time an event waits for
+// the loop to come round to it.
+class LatencyProbe final : public QObject {
+public:
+    LatencyProbe()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setSingleShot(true);
+        m_timer.setInterval(1);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            lateness.append(monotonicMs() - m_due);
+            arm();
+        });
+    }
+    void start() { arm(); }
+    void stop() { m_timer.stop(); }
+
+    QList<double> lateness; // ms
+
+private:
+    void arm()
+    {
+        m_due = monotonicMs() + 1;
+        m_timer.start();
+    }
+
+    QTimer m_timer;
+    double m_due = 0;
+};
+
+double percentile(QList<double> values, double p)
+{
+    if (values.isEmpty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const qsizetype at = qBound(qsizetype(0), qsizetype(std::ceil(p * double(values.size()))) - 1, values.size() - 1);
+    return values.at(at);
+}
+
+void runLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The futures workspace on a window of its own at its design size, bound to
+// the live desk, with the Entrust page in front.
+std::unique_ptr<TfrmFutureSingleTradeMain> openWorkspace()
+{
+    std::unique_ptr<TfrmFutureSingleTradeMain> workspace(pb::create<TfrmFutureSingleTradeMain>(nullptr));
+    workspace->resize(1362, 741);
+    workspace->show();
+    settle();
+    if (auto *tabs = qobject_cast<pb::TabContainerDockSite *>(workspace->pnlEntrust->parentNode()))
+        tabs->setActiveChildIndex(int(tabs->dockChildren().indexOf(workspace->pnlEntrust)));
+    settle();
+    return workspace;
+}
+
+// Orders as an operator's ticket would make them: any instrument, an asset
+// unit of product 100, buy or sell to open, at the opposite best or at a limit
+// a few ticks from the last price.
+desk::Order flowOrder(QRandomGenerator &random, const desk::Desk &core)
+{
+    const desk::ReferenceData &reference = core.reference();
+    const desk::ReferenceData::Instrument &instrument =
+        reference.instruments.at(random.bounded(int(reference.instruments.size())));
+    desk::Order order;
+    order.productId = u"100"_s;
+    order.assetId = QString::number(1001 + random.bounded(3));
+    order.interCode = instrument.interCode;
+    order.marketNo = instrument.marketNo;
+    order.stockCode = instrument.code;
+    order.investType = reference.investTypes.first().code;
+    order.direction = random.bounded(2) ? desk::Direction::Buy : desk::Direction::Sell;
+    order.openClose = desk::OpenClose::Open;
+    order.amount = 1 + random.bounded(20);
+    if (random.bounded(2)) {
+        order.priceType = u"1"_s;
+    } else {
+        const desk::Quote *quote = core.quotes()->find(order.interCode);
+        order.priceType = u"2"_s;
+        order.price = (quote ? quote->last : 1000) + random.bounded(-5, 6);
+    }
+    return order;
+}
+
+// The event loop for seconds, watched by the probe; with a desk, the venue
+// quotes and orders flow meanwhile, into the workspace's views.
+void flowScenario(int seconds)
+{
+    {
+        LatencyProbe idle;
+        idle.start();
+        runLoop(seconds * 1000);
+        idle.stop();
+        std::printf("idle p99 %.4f max %.4f n %lld\n", percentile(idle.lateness, 0.99),
+                    percentile(idle.lateness, 1.0), qint64(idle.lateness.size()));
+    }
+
+    const desk::ReferenceData reference = pbdesk::deskReferenceData();
+    desk::SimVenue venue(reference, Seed);
+    venue.setQuoteRate(QuotesPerSecond);
+    desk::Desk core(reference, &venue, desk::Cents(1) << 50);
+    setLiveDesk(&core);
+    std::unique_ptr<TfrmFutureSingleTradeMain> workspace = openWorkspace();
+    venue.start();
+    settle();
+    const double rssStart = currentRssMb();
+
+    qint64 quotes = 0;
+    QObject::connect(&venue, &desk::Venue::quoted, &core, [&quotes] { ++quotes; });
+    QRandomGenerator random(Seed + 1);
+    std::deque<qint64> open;
+    qint64 sent = 0;
+    QElapsedTimer clock;
+    QTimer orders;
+    orders.setInterval(10);
+    QObject::connect(&orders, &QTimer::timeout, &core, [&] {
+        const qint64 due = clock.elapsed() * OrdersPerSecond / 1000 - sent;
+        for (qint64 i = 0; i < due; ++i) {
+            const qint64 serial = core.send(flowOrder(random, core));
+            ++sent;
+            if (!desk::isFinal(core.entrusts()->find(serial)->status))
+                open.push_back(serial);
+        }
+        while (!open.empty() && desk::isFinal(core.entrusts()->find(open.front())->status))
+            open.pop_front();
+        while (open.size() > size_t(MaxOpenOrders)) {
+            core.cancel(open.front());
+            open.pop_front();
+        }
+    });
+
+    LatencyProbe flow;
+    const double cpu = processCpuMs();
+    clock.start();
+    orders.start();
+    flow.start();
+    runLoop(seconds * 1000);
+    flow.stop();
+    orders.stop();
+    venue.stop();
+    const double cpuMs = processCpuMs() - cpu;
+    settle();
+    const double rssEnd = currentRssMb();
+    std::printf("flow p99 %.4f max %.4f n %lld quotes %lld orders %lld deals %d cpu %.1f\n",
+                percentile(flow.lateness, 0.99), percentile(flow.lateness, 1.0), qint64(flow.lateness.size()), quotes,
+                sent, core.deals()->rowCount(), cpuMs);
+    std::printf("rss start %.2f end %.2f\n", rssStart, rssEnd);
+    std::fflush(stdout);
+    workspace.reset();
+    settle();
+    setLiveDesk(nullptr);
+}
+
+// A day's worth of entrusts: resting limits, some dealing as they come.
+void fillDesk(desk::Desk &core, int count)
+{
+    QRandomGenerator random(Seed + 2);
+    for (int i = 0; i < count; ++i) {
+        desk::Order order = flowOrder(random, core);
+        order.priceType = u"2"_s;
+        const desk::Quote *quote = core.quotes()->find(order.interCode);
+        order.price = order.direction == desk::Direction::Buy ? quote->limitDown + random.bounded(40)
+                                                               : quote->limitUp - random.bounded(40);
+        core.send(order);
+    }
+}
+
+struct GridTimings {
+    QList<Timing> scroll, sort, arrive;
+};
+
+// Scrolls a page down, sorts by the amount one way and the other, and sends
+// one more entrust while sorted, each until windowName has been painted.
+void gridCycle(GridTimings &out, const QString &windowName, QTableView *table, int amountColumn,
+               const std::function<void()> &sendOne)
+{
+    for (int run = 0; run < GridRuns; ++run)
+        out.scroll.append(timePainted(windowName, [table] {
+            table->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        }));
+    for (int run = 0; run < GridRuns; ++run)
+        out.sort.append(timePainted(windowName, [table, amountColumn, run] {
+            table->sortByColumn(amountColumn, run % 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
+        }));
+    for (int run = 0; run < GridRuns; ++run)
+        out.arrive.append(timePainted(windowName, sendOne));
+}
+
+void gridScenario()
+{
+    const desk::ReferenceData reference = pbdesk::deskReferenceData();
+    desk::SimVenue venue(reference, Seed);
+    venue.setQuoteRate(0);
+    desk::Desk core(reference, &venue, desk::Cents(1) << 50);
+    venue.start();
+    fillDesk(core, GridEntrusts);
+    QRandomGenerator random(Seed + 3);
+    const auto sendOne = [&] { core.send(flowOrder(random, core)); };
+    const int amountField = desk::entrustFieldColumn(u"L_ENTRUST_AMOUNT"_s);
+
+    GridTimings ours;
+    {
+        setLiveDesk(&core);
+        std::unique_ptr<TfrmFutureSingleTradeMain> workspace = openWorkspace();
+        TfrmCommonGrid *entrust = workspace->liveBinder->frmEntrust;
+        QTableView *table = entrust->grdMain->tableView();
+        int amountColumn = -1;
+        const QList<pb::GridColumn *> columns = entrust->gvMain->columns();
+        for (int c = 0; c < columns.size() && amountColumn < 0; ++c)
+            if (columns.at(c)->fieldName() == u"L_ENTRUST_AMOUNT"_s)
+                amountColumn = c;
+        if (amountColumn < 0 || table->model()->rowCount() < GridEntrusts || !table->isVisible())
+            qFatal("bench: the Entrust grid does not show the entrusts");
+        gridCycle(ours, workspace->objectName(), table, amountColumn, sendOne);
+        workspace.reset();
+        settle();
+        setLiveDesk(nullptr);
+    }
+
+    // The floor: a plain table view sorting through a plain proxy.
+    GridTimings floor;
+    {
+        QWidget window;
+        window.setObjectName(u"floorFlowGrid"_s);
+        window.resize(1280, 720);
+        QSortFilterProxyModel proxy;
+        proxy.setSourceModel(core.entrusts());
+        auto *table = new QTableView(&window);
+        table->setGeometry(window.rect());
+        table->setModel(&proxy);
+        table->setSortingEnabled(true);
+        table->sortByColumn(-1, Qt::AscendingOrder);
+        window.show();
+        settle();
+        gridCycle(floor, window.objectName(), table, amountField, sendOne);
+    }
+    const auto line = [](const char *name, const QList<Timing> &timings) {
+        const Timing t = median(timings);
+        std::printf(" %s %.4f %.4f", name, t.wallMs, t.cpuMs);
+    };
+    std::printf("grid");
+    line("scroll", ours.scroll);
+    line("sort", ours.sort);
+    line("arrive", ours.arrive);
+    line("floorscroll", floor.scroll);
+    line("floorsort", floor.sort);
+    line("floorarrive", floor.arrive);
+    std::printf(" rows %d\n", core.entrusts()->rowCount());
+    std::fflush(stdout);
+}
+
+int flowSeconds()
+{
+    const QStringList args = QCoreApplication::arguments();
+    const qsizetype at = args.indexOf(u"--flow-seconds"_s);
+    bool ok = false;
+    const int seconds = at < 0 ? 0 : args.value(at + 1).toInt(&ok);
+    return ok && seconds > 0 ? seconds : DefaultSeconds;
+}
+
+// The value after name in a line of "name value" pairs.
+double field(const QStringList &line, const QString &name, int offset = 1)
+{
+    const qsizetype at = line.indexOf(name);
+    return at < 0 ? -1 : line.value(at + offset).toDouble();
+}
+
+} // namespace
+
+int runFlowScenario(int seconds)
+{
+    flowScenario(seconds > 0 ? seconds : DefaultSeconds);
+    gridScenario();
+    return 0;
+}
+
+void flowFigures(Report &report)
+{
+    const int seconds = flowSeconds();
+    QProcess process;
+    process.start(QCoreApplication::applicationFilePath(),
+                  {u"--scenario"_s, u"flow"_s, u"--flow-seconds"_s, QString::number(seconds)});
+    if (!process.waitForFinished(seconds * 4000 + 600000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        std::fprintf(stderr, "%s\n", process.readAllStandardError().constData());
+        qFatal("bench: the flow scenario failed");
+    }
+    for (const QByteArray &line : process.readAllStandardError().split('\n'))
+        if (line.startsWith("bench:"))
+            std::fprintf(stderr, "%s\n", line.constData());
+    QHash<QString, QStringList> lines;
+    for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
+        const QStringList words = QString::fromUtf8(line).split(u' ', Qt::SkipEmptyParts);
+        if (!words.isEmpty())
+            lines.insert(words.first(), words);
+    }
+    for (const QString &name : {u"idle"_s, u"flow"_s, u"rss"_s, u"grid"_s})
+        if (!lines.contains(name))
+            qFatal("bench: the flow scenario gave no line %s", qPrintable(name));
+    const QStringList idle = lines.value(u"idle"_s), flow = lines.value(u"flow"_s);
+    const QStringList rss = lines.value(u"rss"_s), grid = lines.value(u"grid"_s);
+
+    // Lateness is a wall-clock figure: the same in both columns.
+    const auto wall = [](double ms) { return Timing{ms, ms}; };
+    const QString group = u"flow: %L1 quotes + %L2 orders a second, %3 s (%L4 orders, %L5 fills)"_s
+                              .arg(QuotesPerSecond).arg(OrdersPerSecond).arg(seconds)
+                              .arg(qint64(field(flow, u"orders"_s))).arg(qint64(field(flow, u"deals"_s)));
+    const QString idleBase = u"idle event loop"_s;
+    report.addTime(group, u"event-loop lateness, 99th percentile"_s, wall(field(flow, u"p99"_s)), idleBase,
+                   wall(field(idle, u"p99"_s)), Target::atMost(Frame));
+    report.addTime(group, u"event-loop lateness, worst"_s, wall(field(flow, u"max"_s)), idleBase,
+                   wall(field(idle, u"max"_s)), Target{});
+    // The stores keep every entrust and fill of the day; beyond what they
+    // hold, nothing may grow.
+    const double start = field(rss, u"start"_s);
+    report.addSize(group, u"RSS at the end"_s, field(rss, u"end"_s), u"RSS at the start"_s, start,
+                   Target::atMost(start + 64));
+
+    const QString gridGroup = u"entrust grid, %L1 live entrusts"_s.arg(qint64(field(grid, u"rows"_s)));
+    const auto timing = [&grid](const QString &name) {
+        return Timing{field(grid, name), field(grid, name, 2)};
+    };
+    const QString floorBase = u"QTableView, QSortFilterProxyModel"_s;
+    const Target frame = Target::atMost(Frame);
+    report.addTime(gridGroup, u"scroll a page"_s, timing(u"scroll"_s), floorBase, timing(u"floorscroll"_s), frame);
+    report.addTime(gridGroup, u"sort by amount"_s, timing(u"sort"_s), floorBase, timing(u"floorsort"_s), frame);
+    report.addTime(gridGroup, u"an entrust arrives, sorted"_s, timing(u"arrive"_s), floorBase,
+                   timing(u"floorarrive"_s), frame);
+}
+
+} // namespace bench

@@ -1,0 +1,18 @@
+#pragma once
+// The desk under flow: the futures workspace bound to a live desk while the
+// simulated venue sends 1 000 quote updates a second and the operator side
+// 100 orders, against the same event loop with no desk; and the entrust grid
+// at 100 000 entrusts. The flow runs in a process of its own (--scenario flow),
+// so that its memory readings are its own.
+
+namespace bench {
+
+class Report;
+
+// The flow's length, in seconds: a minute unless --flow-seconds N says otherwise.
+void flowFigures(Report &report);
+
+// The child process's part: runs the flow and the grid, prints their lines.
+int runFlowScenario(int seconds);
+
+} // namespace bench
