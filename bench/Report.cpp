@@ -91,10 +91,11 @@ QString Report::table() const
         }
         out += u"| "_s + padded.join(u" | "_s) + u" |\n"_s;
         if (l == 0) {
+            // Each rule cell spans its column and the spaces beside it.
             QStringList rule;
             for (qsizetype c = 0; c < widths.size(); ++c)
-                rule << (c == 0 || c == 3 || c == 7 ? QString(widths[c], u'-') : QString(widths[c] - 1, u'-') + u':');
-            out += u"|-"_s + rule.join(u"-|-"_s) + u"-|\n"_s;
+                rule << (c == 0 || c == 3 || c == 7 ? QString(widths[c] + 2, u'-') : QString(widths[c] + 1, u'-') + u':');
+            out += u"|"_s + rule.join(u"|"_s) + u"|\n"_s;
         }
     }
     return out;
