@@ -396,6 +396,8 @@ private:
     QList<QWidget *> appWindows() const;
     QList<pb::DockNode *> dockRoots() const;
     QList<pb::DockFloatingWindow *> floatingWindows() const;
+    // The windows of the dock trees, and their floating windows if asked.
+    QList<QWidget *> dockWindows(bool withFloating) const;
     QList<TfrmFutureSingleTradeOrderInputGrid *> tickets() const;
     template <class T>
     QList<T *> visibleIn(const QList<QWidget *> &roots) const;
@@ -408,6 +410,7 @@ private:
     bool pressRibbon();
     bool switchTab();
     bool tearOutTab();
+    bool pressTab(bool twice);
     bool pressCaptionButton();
     bool doubleClickCaption();
     bool pickInTicketLookup();
@@ -698,6 +701,17 @@ QList<pb::DockNode *> Soak::dockRoots() const
     return roots;
 }
 
+QList<QWidget *> Soak::dockWindows(bool withFloating) const
+{
+    QList<QWidget *> windows;
+    for (pb::DockNode *root : dockRoots())
+        windows << root->window();
+    if (withFloating)
+        for (pb::DockFloatingWindow *w : floatingWindows())
+            windows << w;
+    return windows;
+}
+
 QList<pb::DockFloatingWindow *> Soak::floatingWindows() const
 {
     QList<pb::DockFloatingWindow *> windows;
@@ -832,13 +846,11 @@ bool Soak::pressRibbon()
     return true;
 }
 
-bool Soak::switchTab()
+// Clicks a random tab of a visible tab strip, once or twice.
+bool Soak::pressTab(bool twice)
 {
-    QList<QWidget *> roots;
-    for (pb::DockNode *root : dockRoots())
-        roots << root->window();
     QList<QTabBar *> bars;
-    for (pb::TabContainerDockSite *tabs : visibleIn<pb::TabContainerDockSite>(roots))
+    for (pb::TabContainerDockSite *tabs : visibleIn<pb::TabContainerDockSite>(dockWindows(false)))
         if (tabs->tabBar()->isVisible() && tabs->tabBar()->count() > 0)
             bars << tabs->tabBar();
     QTabBar *bar = pick(bars);
@@ -846,35 +858,27 @@ bool Soak::switchTab()
         return false;
     const int index = below(bar->count());
     note(u"%1 of %2"_s.arg(bar->tabText(index), describe(bar->parentWidget())));
-    click(bar, bar->tabRect(index).center());
+    const QPoint at = bar->tabRect(index).center();
+    if (twice)
+        doubleClick(bar, at);
+    else
+        click(bar, at);
     return true;
+}
+
+bool Soak::switchTab()
+{
+    return pressTab(false);
 }
 
 bool Soak::tearOutTab()
 {
-    QList<QWidget *> roots;
-    for (pb::DockNode *root : dockRoots())
-        roots << root->window();
-    QList<QTabBar *> bars;
-    for (pb::TabContainerDockSite *tabs : visibleIn<pb::TabContainerDockSite>(roots))
-        if (tabs->tabBar()->isVisible() && tabs->tabBar()->count() > 0)
-            bars << tabs->tabBar();
-    QTabBar *bar = pick(bars);
-    if (!bar)
-        return false;
-    const int index = below(bar->count());
-    note(u"%1 of %2"_s.arg(bar->tabText(index), describe(bar->parentWidget())));
-    doubleClick(bar, bar->tabRect(index).center());
-    return true;
+    return pressTab(true);
 }
 
 bool Soak::pressCaptionButton()
 {
-    QList<QWidget *> roots;
-    for (pb::DockNode *root : dockRoots())
-        roots << root->window();
-    for (pb::DockFloatingWindow *w : floatingWindows())
-        roots << w;
+    const QList<QWidget *> roots = dockWindows(true);
     // Closing is for good (nothing brings a closed panel back), so it is
     // drawn less often than floating and docking back.
     QList<QToolButton *> buttons;
@@ -893,11 +897,7 @@ bool Soak::pressCaptionButton()
 
 bool Soak::doubleClickCaption()
 {
-    QList<QWidget *> roots;
-    for (pb::DockNode *root : dockRoots())
-        roots << root->window();
-    for (pb::DockFloatingWindow *w : floatingWindows())
-        roots << w;
+    const QList<QWidget *> roots = dockWindows(true);
     pb::DockCaptionBar *bar = pick(visibleIn<pb::DockCaptionBar>(roots));
     if (!bar)
         return false;
