@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -58,6 +61,29 @@ QStringList LeftoverCheck::leftovers() const
         for (const QString &name : m_liveReferences())
             left << u"reference %1"_s.arg(name);
     return left;
+}
+
+void removeSettingsFile(const QString &path)
+{
+    QFile::remove(path);
+    QDir(path).removeRecursively();
+    QSettings(path, QSettings::IniFormat).allKeys();
+}
+
+QuietRaise::QuietRaise()
+{
+    s_previous = qInstallMessageHandler(&filter);
+}
+
+QuietRaise::~QuietRaise()
+{
+    qInstallMessageHandler(s_previous);
+}
+
+void QuietRaise::filter(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message != u"This plugin does not support raise()"_s)
+        s_previous(type, context, message);
 }
 
 void deleteTopLevelWidgets()

@@ -25,6 +25,23 @@
 bool enableTestPaths();
 inline const bool testPathsEnabled = enableTestPaths();
 
+// Deletes the settings file at path (or a folder standing where it should
+// be), and lets QSettings' cache see it gone: a file written again in the
+// same millisecond could otherwise slip past it.
+void removeSettingsFile(const QString &path);
+
+// Mutes the offscreen platform's complaint that it cannot raise windows, for
+// as long as it lives.
+class QuietRaise {
+public:
+    QuietRaise();
+    ~QuietRaise();
+
+private:
+    static void filter(QtMsgType type, const QMessageLogContext &context, const QString &message);
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
 // Records the modal boxes the program shows instead of showing them, for as
 // long as it lives.
 class DialogRecorder {

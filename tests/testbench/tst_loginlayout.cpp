@@ -74,25 +74,9 @@ void choose(TfrmLogin *form, const QString &action)
 
 void removeLayoutFile()
 {
-    QFile::remove(deskLayoutFile());
-    QDir(deskLayoutFile()).removeRecursively();
-    QSettings(deskLayoutFile(), QSettings::IniFormat).allKeys(); // the settings cache sees it gone
+    removeSettingsFile(deskLayoutFile());
 }
 
-// Mutes the offscreen platform's complaint that it cannot raise windows.
-class QuietRaise {
-public:
-    QuietRaise() { s_previous = qInstallMessageHandler(&filter); }
-    ~QuietRaise() { qInstallMessageHandler(s_previous); }
-
-private:
-    static void filter(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (message != u"This plugin does not support raise()"_s)
-            s_previous(type, context, message);
-    }
-    static inline QtMessageHandler s_previous = nullptr;
-};
 
 } // namespace
 

@@ -62,21 +62,6 @@ int topLevelCount()
     return int(QApplication::topLevelWidgets().size());
 }
 
-// Mutes the offscreen platform's complaint that it cannot raise windows,
-// which every "Login" press would print.
-class QuietRaise {
-public:
-    QuietRaise() { s_previous = qInstallMessageHandler(&filter); }
-    ~QuietRaise() { qInstallMessageHandler(s_previous); }
-
-private:
-    static void filter(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (message != u"This plugin does not support raise()"_s)
-            s_previous(type, context, message);
-    }
-    static inline QtMessageHandler s_previous = nullptr;
-};
 
 } // namespace
 

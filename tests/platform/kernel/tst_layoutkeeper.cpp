@@ -43,11 +43,7 @@ QString layoutFile()
 
 void removeLayoutFile()
 {
-    QFile::remove(layoutFile());
-    QDir(layoutFile()).removeRecursively();
-    // The settings keep files they read in a cache that a file written by
-    // hand in the same millisecond could slip past: let it see the file gone.
-    QSettings(layoutFile(), QSettings::IniFormat).allKeys();
+    removeSettingsFile(layoutFile());
 }
 
 // Writes the file by hand, as another program (or a broken disk) might.

@@ -157,9 +157,7 @@ bool dealColumnHidden()
 
 void removeLayoutFile()
 {
-    QFile::remove(deskLayoutFile());
-    QDir(deskLayoutFile()).removeRecursively();
-    QSettings(deskLayoutFile(), QSettings::IniFormat).allKeys(); // the settings cache sees it gone
+    removeSettingsFile(deskLayoutFile());
 }
 
 } // namespace
