@@ -72,7 +72,6 @@
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QTabBar>
-#include <QTemporaryFile>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -1653,21 +1652,12 @@ void tst_Soak::run(const SoakOptions &options)
     qInfo("soak: seed %u, %d actions in %.1f s", options.seed, soak.actionsRun(), clock.elapsed() / 1000.0);
 }
 
-// Headless runs get the screen of a desk (the default offscreen screen is
-// 800 x 600, smaller than the workspace's design size).
-std::unique_ptr<QTemporaryFile> deskScreen()
+// A run by hand on the plain offscreen platform gets the desk-sized screen
+// the suite runs on (the platform's own is smaller than the workspace).
+void useDeskScreen()
 {
-    if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
-        return {};
-    auto file = std::make_unique<QTemporaryFile>();
-    if (!file->open())
-        return {};
-    file->write(R"({"synchronousWindowSystemEvents": false, "windowFrameMargins": true,
-                   "screens": [{"name": "desk", "x": 0, "y": 0, "width": 1920, "height": 1080,
-                                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    file->close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(file->fileName()));
-    return file;
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" PBDESK_DESK_SCREEN);
 }
 
 int main(int argc, char **argv)
@@ -1676,7 +1666,7 @@ int main(int argc, char **argv)
     // A long run outlasts the test tool's watchdog (five minutes a test).
     if (g_options.steps > kDefaultSteps && !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
         qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(qint64(g_options.steps) * 1000));
-    const std::unique_ptr<QTemporaryFile> screen = deskScreen();
+    useDeskScreen();
     QApplication app(argc, argv);
     tst_Soak test;
     return QTest::qExec(&test, argc, argv);
