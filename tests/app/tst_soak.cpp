@@ -78,6 +78,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <span>
 
 using namespace Qt::StringLiterals;
 
@@ -398,6 +399,9 @@ private:
     // The windows of the dock trees, and their floating windows if asked.
     QList<QWidget *> dockWindows(bool withFloating) const;
     QList<TfrmFutureSingleTradeOrderInputGrid *> tickets() const;
+    // The wanted cells of every ticket that show on screen.
+    QList<std::pair<TfrmFutureSingleTradeOrderInputGrid *, TicketCell>>
+    cellsOnScreen(std::span<const TicketCell> wanted) const;
     template <class T>
     QList<T *> visibleIn(const QList<QWidget *> &roots) const;
 
@@ -938,18 +942,25 @@ void Soak::keyTurn(QWidget *editor, bool lookup)
     }
 }
 
-bool Soak::pickInTicketLookup()
+QList<std::pair<TfrmFutureSingleTradeOrderInputGrid *, TicketCell>>
+Soak::cellsOnScreen(std::span<const TicketCell> wanted) const
 {
     QList<std::pair<TfrmFutureSingleTradeOrderInputGrid *, TicketCell>> cells;
     for (TfrmFutureSingleTradeOrderInputGrid *ticket : tickets()) {
         if (!ticket->grdMain->isVisible() || clippedRectInWindow(ticket->grdMain).isEmpty())
             continue;
-        for (const TicketCell &c : kTicketLookups) {
+        for (const TicketCell &c : wanted) {
             const QRect rect = ticket->grdMain->cellRect(ticket->*c.row, c.cell);
             if (!rect.isEmpty() && ticket->grdMain->viewport()->rect().contains(rect.center()))
                 cells << std::make_pair(ticket, c);
         }
     }
+    return cells;
+}
+
+bool Soak::pickInTicketLookup()
+{
+    const QList<std::pair<TfrmFutureSingleTradeOrderInputGrid *, TicketCell>> cells = cellsOnScreen(kTicketLookups);
     if (cells.isEmpty())
         return false;
     const auto [ticket, cell] = pick(cells);
@@ -990,16 +1001,7 @@ bool Soak::pickInTicketLookup()
 
 bool Soak::editTicket()
 {
-    QList<std::pair<TfrmFutureSingleTradeOrderInputGrid *, TicketCell>> cells;
-    for (TfrmFutureSingleTradeOrderInputGrid *ticket : tickets()) {
-        if (!ticket->grdMain->isVisible() || clippedRectInWindow(ticket->grdMain).isEmpty())
-            continue;
-        for (const TicketCell &c : kTicketEditors) {
-            const QRect rect = ticket->grdMain->cellRect(ticket->*c.row, c.cell);
-            if (!rect.isEmpty() && ticket->grdMain->viewport()->rect().contains(rect.center()))
-                cells << std::make_pair(ticket, c);
-        }
-    }
+    const QList<std::pair<TfrmFutureSingleTradeOrderInputGrid *, TicketCell>> cells = cellsOnScreen(kTicketEditors);
     if (cells.isEmpty())
         return false;
     const auto [ticket, cell] = pick(cells);
