@@ -10,11 +10,19 @@
 #include "platform/kernel/Create.h"
 #include "platform/kernel/Guard.h"
 
+#ifdef PBDESK_WITH_FIX
+#include "fix/FixVenue.h"
+#endif
+
 #include <QApplication>
+#include <QDir>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QRegularExpression>
 
+#include <cstdio>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -46,6 +54,17 @@ QList<QHash<QString, QString>> rowsOf(const pb::MemTable *table)
         rows.append(row);
     }
     return rows;
+}
+
+#ifdef PBDESK_WITH_FIX
+constexpr bool fixBuilt = true;
+#else
+constexpr bool fixBuilt = false;
+#endif
+
+QString venueNames()
+{
+    return fixBuilt ? u"sim or fix"_s : u"sim"_s;
 }
 
 } // namespace
@@ -89,10 +108,20 @@ StartOptions parseStartOptions(const QStringList &arguments)
             venueGiven = true;
             const std::optional<QString> value = optionValue(arguments, i, inlineValue, hasInline);
             if (!value)
-                return fail(u"--venue needs a venue: sim"_s);
-            if (*value != u"sim"_s)
-                return fail(u"unknown venue \"%1\": the one venue is sim"_s.arg(*value));
-            options.venue = StartOptions::Venue::Sim;
+                return fail(u"--venue needs a venue: %1"_s.arg(venueNames()));
+            if (*value == u"sim"_s)
+                options.venue = StartOptions::Venue::Sim;
+            else if (*value == u"fix"_s && fixBuilt)
+                options.venue = StartOptions::Venue::Fix;
+            else
+                return fail(u"unknown venue \"%1\": the venues are %2"_s.arg(*value, venueNames()));
+        } else if (name == u"--fix-config"_s) {
+            if (!options.fixConfig.isEmpty())
+                return fail(u"--fix-config is given twice"_s);
+            const std::optional<QString> value = optionValue(arguments, i, inlineValue, hasInline);
+            if (!value || value->isEmpty())
+                return fail(u"--fix-config needs the FIX session settings file"_s);
+            options.fixConfig = *value;
         } else if (name == u"--seed"_s) {
             if (options.seed)
                 return fail(u"--seed is given twice"_s);
@@ -110,12 +139,17 @@ StartOptions parseStartOptions(const QStringList &arguments)
     }
     if (options.seed && options.venue != StartOptions::Venue::Sim)
         return fail(u"--seed is for the simulated venue: give --venue sim with it"_s);
+    if (!options.fixConfig.isEmpty() && options.venue != StartOptions::Venue::Fix)
+        return fail(u"--fix-config is for the FIX venue: give --venue fix with it"_s);
+    if (options.venue == StartOptions::Venue::Fix && options.fixConfig.isEmpty())
+        return fail(u"--venue fix needs --fix-config FILE"_s);
     return options;
 }
 
 QString startUsage()
 {
-    return u"pbdesk [--venue sim [--seed N]]"_s;
+    return fixBuilt ? u"pbdesk [--venue sim [--seed N] | --venue fix --fix-config FILE]"_s
+                    : u"pbdesk [--venue sim [--seed N]]"_s;
 }
 
 bool displayAvailable()
@@ -148,22 +182,55 @@ void destroyStartupForms()
     pb::Form::setMainForm(nullptr);
 }
 
+namespace {
+
+// The venue the options ask for, started; null with the reason when it cannot be.
+std::unique_ptr<desk::Venue> startVenue(const desk::ReferenceData &reference, const StartOptions &options,
+                                        QString *error)
+{
+#ifdef PBDESK_WITH_FIX
+    if (options.venue == StartOptions::Venue::Fix) {
+        const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(u"fix"_s);
+        std::unique_ptr<desk::FixVenue> fix = desk::FixVenue::create(reference, options.fixConfig, folder, error);
+        if (!fix || !fix->start(error))
+            return nullptr;
+        // A venue that cannot be reached at start is told on the terminal as
+        // well, once; the status bar keeps telling it until it is reached.
+        QObject::connect(fix.get(), &desk::FixVenue::connectFailed, fix.get(),
+                         [told = std::make_shared<bool>(false)](const QString &detail) {
+                             if (!std::exchange(*told, true))
+                                 std::fprintf(stderr, "pbdesk: FIX venue: %s\n", qPrintable(detail));
+                         });
+        return fix;
+    }
+#endif
+    Q_UNUSED(error);
+    auto sim = std::make_unique<desk::SimVenue>(reference, options.seed.value_or(QRandomGenerator::global()->generate()));
+    sim->start();
+    return sim;
+}
+
+} // namespace
+
 int startUp(QApplication &app, const StartOptions &options, void (*createForms)())
 {
     // Only the launcher ends the process, whatever else is open.
     app.setQuitOnLastWindowClosed(false);
     // The venue and the desk trading on it, for the length of the run; the
     // views bind to the desk as they are made. They outlive the windows.
-    std::unique_ptr<desk::SimVenue> venue;
+    std::unique_ptr<desk::Venue> venue;
     std::unique_ptr<desk::Desk> core;
     const int code = pb::guardedMain([&] {
-        if (options.venue == StartOptions::Venue::Sim) {
+        if (options.venue != StartOptions::Venue::None) {
             const desk::ReferenceData reference = deskReferenceData();
-            venue = std::make_unique<desk::SimVenue>(reference,
-                                                     options.seed.value_or(QRandomGenerator::global()->generate()));
+            QString error;
+            venue = startVenue(reference, options, &error);
+            if (!venue) {
+                std::fprintf(stderr, "pbdesk: %s\n", qPrintable(error));
+                return 2;
+            }
             core = std::make_unique<desk::Desk>(reference, venue.get());
             setLiveDesk(core.get());
-            venue->start();
         }
         createForms();
         frmMain->show();

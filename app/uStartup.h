@@ -14,15 +14,17 @@ namespace pbdesk {
 
 // What the command line asks for. No arguments: the workstation as always.
 struct StartOptions {
-    enum class Venue { None, Sim };
+    enum class Venue { None, Sim, Fix };
     Venue venue = Venue::None;
     std::optional<quint32> seed; // --seed N; without it the simulated venue draws one
+    QString fixConfig;           // --fix-config FILE: the FIX venue's session settings
     // Not empty when the arguments are not understood: what is wrong, in one line.
     QString error;
 };
 
-// Reads the arguments after the program's name: none, or "--venue sim" with
-// an optional "--seed N" (N from 0 to 4294967295), each also as --name=value.
+// Reads the arguments after the program's name: none, "--venue sim" with an
+// optional "--seed N" (N from 0 to 4294967295), or "--venue fix --fix-config
+// FILE" (in a build with the FIX venue); each also as --name=value.
 StartOptions parseStartOptions(const QStringList &arguments);
 
 // The data center's built-in reference rows, as the desk core takes them.
@@ -46,7 +48,8 @@ void destroyStartupForms();
 // The whole run: createForms (the start-up forms), the event loop until the
 // launcher is closed, then the forms the application owns are destroyed.
 // Returns the exit code: 0, or 1 after the fatal-error box when an exception
-// escapes the sequence. With a venue, the desk core trades on it for the
+// escapes the sequence, or 2 when the FIX venue's settings cannot be used.
+// With a venue, the desk core trades on it for the
 // length of the run.
 int startUp(QApplication &app, const StartOptions &options = {}, void (*createForms)() = createStartupForms);
 

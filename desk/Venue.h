@@ -47,6 +47,12 @@ public:
     // Asks to cancel an order while it is open; an order no longer open stays
     // as it ended.
     virtual void cancel(qint64 serial) = 0;
+    // The desk wants the instrument's quotes from now on. A venue that
+    // publishes every quote anyway has nothing to do.
+    virtual void watch(const QString &interCode) { Q_UNUSED(interCode); }
+    // More about the state, for the operator: where it is connected, why it
+    // is not. Changes come with runningChanged.
+    virtual QString stateDetail() const { return {}; }
 
 Q_SIGNALS:
     void entrustUpdated(const desk::EntrustUpdate &update);

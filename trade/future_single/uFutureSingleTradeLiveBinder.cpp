@@ -227,6 +227,10 @@ void TFutureSingleTradeLiveBinder::bindOrderPanel()
         connect(store, &QAbstractItemModel::rowsInserted, this, [this] { pb::guarded([this] { checkTicket(); }); });
     }
 
+    // Nothing goes while the venue is away; the status bar says why.
+    if (desk::Venue *venue = m_desk->venue())
+        connect(venue, &desk::Venue::runningChanged, this, [this] { pb::guarded([this] { checkTicket(); }); });
+
     ladder->setVolumeRecord(VolumeRecord);
     retranslate();
     refreshLadder();
@@ -347,6 +351,10 @@ void TFutureSingleTradeLiveBinder::btnSendClick()
             return;
     }
     const desk::Order order = ticketOrder();
+    if (!venueReady()) {
+        showCheck(tr("Not sent: the venue is not connected"), true);
+        return;
+    }
     if (const QString problem = m_desk->check(order); !problem.isEmpty()) {
         showCheck(tr("Not sent: %1").arg(problem), true);
         return;
@@ -420,8 +428,18 @@ void TFutureSingleTradeLiveBinder::checkTicket()
 {
     if (!m_desk || !lblOrderCheck)
         return;
+    btnSend->setEnabled(venueReady());
+    if (!venueReady()) {
+        showCheck(tr("The venue is not connected: nothing can be sent"), true);
+        return;
+    }
     const QString problem = m_desk->check(ticketOrder());
     showCheck(problem.isEmpty() ? QString() : tr("Would be refused: %1").arg(problem), !problem.isEmpty());
+}
+
+bool TFutureSingleTradeLiveBinder::venueReady() const
+{
+    return m_desk && m_desk->venue() && m_desk->venue()->isRunning();
 }
 
 void TFutureSingleTradeLiveBinder::showCheck(const QString &text, bool problem)
@@ -439,6 +457,9 @@ void TFutureSingleTradeLiveBinder::refreshLadder()
     if (!m_desk || !ticket || !ladder)
         return;
     m_ladderInterCode = ticket->mdMain->value(0, u"InterCode"_s);
+    // A venue that sends only the quotes asked for sends this one from now on.
+    if (desk::Venue *venue = m_desk->venue())
+        venue->watch(m_ladderInterCode);
     const desk::Quote *quote = m_desk->quotes()->find(m_ladderInterCode);
     pb::MemTable *table = ladder->mdMain;
     for (const LadderField &field : kLadder) {

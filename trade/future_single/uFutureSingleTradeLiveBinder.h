@@ -92,6 +92,8 @@ private:
     void keepColumns(pb::GridTableView *view, const QString &key, const char *title);
     void placeSendArea();
     // Shows why the ticket's order would be refused, or nothing.
+    // The venue takes orders now.
+    bool venueReady() const;
     void checkTicket();
     void showCheck(const QString &text, bool problem);
     // The ladder from the quote of the ticket's instrument, now.

@@ -1,0 +1,78 @@
+// pbdesk-venue: serves the desk's simulated market over FIX, for a desk
+// started with --venue fix. Runs until interrupted.
+#include "app/uStartup.h"
+#include "fix/FixServer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void quitOnSignal(int)
+{
+    QCoreApplication::quit();
+}
+
+int usage(const QString &error)
+{
+    std::fprintf(stderr, "pbdesk-venue: %s (usage: pbdesk-venue --fix-config FILE [--seed N] [--quote-rate N])\n",
+                 qPrintable(error));
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The reference data come from the desk's data center, which is a form:
+    // it needs a GUI application, never a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    app.setApplicationName(u"pbdesk-venue"_s);
+
+    QString settings;
+    quint32 seed = 1;
+    int quoteRate = desk::SimVenue::DefaultQuoteRate;
+    const QStringList arguments = app.arguments().mid(1);
+    static const QRegularExpression number(u"^[0-9]{1,9}$"_s);
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &name = arguments.at(i);
+        const QString value = i + 1 < arguments.size() ? arguments.at(i + 1) : QString();
+        if (name == u"--fix-config"_s && !value.isEmpty())
+            settings = value;
+        else if (name == u"--seed"_s && number.match(value).hasMatch())
+            seed = value.toUInt();
+        else if (name == u"--quote-rate"_s && number.match(value).hasMatch())
+            quoteRate = value.toInt();
+        else
+            return usage(u"cannot read \"%1\""_s.arg(name));
+        ++i;
+    }
+    if (settings.isEmpty())
+        return usage(u"--fix-config FILE is needed"_s);
+
+    const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(u"fix"_s);
+    QString error;
+    const std::unique_ptr<desk::FixServer> server =
+        desk::FixServer::create(pbdesk::deskReferenceData(), seed, settings, folder, &error);
+    if (!server || !server->start(&error)) {
+        std::fprintf(stderr, "pbdesk-venue: %s\n", qPrintable(error));
+        return 2;
+    }
+    server->market()->setQuoteRate(quoteRate);
+    QObject::connect(server.get(), &desk::FixServer::loggedOnChanged, [](bool loggedOn) {
+        std::fprintf(stderr, "pbdesk-venue: desk %s\n", loggedOn ? "logged on" : "gone");
+    });
+    std::signal(SIGINT, quitOnSignal);
+    std::signal(SIGTERM, quitOnSignal);
+    std::fprintf(stderr, "pbdesk-venue: serving seed %u at %d quotes a second\n", seed, quoteRate);
+    return app.exec();
+}

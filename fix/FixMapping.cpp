@@ -1,0 +1,442 @@
+#include "FixMapping.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace deskfix {
+
+namespace {
+
+using desk::Cents;
+using desk::Direction;
+using desk::EntrustStatus;
+using desk::OpenClose;
+using desk::PriceKind;
+
+struct SideCode {
+    Direction direction;
+    char fix;
+};
+constexpr SideCode Sides[] = {{Direction::Buy, '1'}, {Direction::Sell, '2'}};
+
+struct PositionEffectCode {
+    OpenClose openClose;
+    char fix;
+};
+constexpr PositionEffectCode PositionEffects[] = {{OpenClose::Open, 'O'}, {OpenClose::Close, 'C'}};
+
+struct OrdTypeCode {
+    PriceKind kind;
+    char ordType;
+    char execInst; // 0: none
+};
+constexpr OrdTypeCode OrdTypes[] = {
+    {PriceKind::Limit, '2', 0},        {PriceKind::Market, '1', 0}, {PriceKind::OppositeBest, 'P', 'P'},
+    {PriceKind::OwnBest, 'P', 'R'},    {PriceKind::Last, 'P', 'L'},
+};
+
+constexpr char BidEntry = '0';
+constexpr char OfferEntry = '1';
+constexpr char TradeEntry = '2';
+constexpr char ChangeAction = '1';
+constexpr char DeleteAction = '2';
+
+std::string text(const QString &value)
+{
+    return value.toStdString();
+}
+
+QString qtext(const std::string *value)
+{
+    return value ? QString::fromStdString(*value) : QString();
+}
+
+std::string charText(char c)
+{
+    return std::string(1, c);
+}
+
+std::string transactTime()
+{
+    return QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd-HH:mm:ss.zzz"_s).toStdString();
+}
+
+qint64 wholeNumber(const std::string *value)
+{
+    if (!value)
+        return 0;
+    bool ok = false;
+    // FIX writes quantities as decimals; the desk's are whole.
+    const double number = QString::fromStdString(*value).toDouble(&ok);
+    return ok ? qint64(number + (number < 0 ? -0.5 : 0.5)) : 0;
+}
+
+void addInstrument(fixengine::Fields &fields, const desk::ReferenceData::Instrument &instrument)
+{
+    fields.set(Tag::Symbol, text(instrument.code));
+    fields.set(Tag::SecurityExchange, text(instrument.marketNo));
+}
+
+void addOrderFields(fixengine::Fields &body, const desk::Order &order)
+{
+    body.set(Tag::Account, text(order.assetId));
+    body.set(Tag::Symbol, text(order.stockCode));
+    body.set(Tag::SecurityExchange, text(order.marketNo));
+    for (const SideCode &side : Sides)
+        if (side.direction == order.direction)
+            body.set(Tag::Side, charText(side.fix));
+    body.set(Tag::TransactTime, transactTime());
+    body.set(Tag::OrderQty, std::to_string(order.amount));
+}
+
+fixengine::Fields levelEntry(char action, char type, int position, const desk::QuoteLevel &level)
+{
+    fixengine::Fields entry;
+    if (action)
+        entry.set(Tag::MDUpdateAction, charText(action));
+    entry.set(Tag::MDEntryType, charText(type));
+    if (level.price) {
+        entry.set(Tag::MDEntryPx, priceText(level.price));
+        entry.set(Tag::MDEntrySize, std::to_string(level.volume));
+    }
+    if (position)
+        entry.set(Tag::MDEntryPositionNo, std::to_string(position));
+    return entry;
+}
+
+// The level an entry names in a book, or the last price for a trade; null for another entry.
+desk::QuoteLevel *levelOf(desk::Quote &book, const fixengine::Fields &entry, Cents **last)
+{
+    *last = nullptr;
+    const std::string *type = entry.find(Tag::MDEntryType);
+    if (!type || type->size() != 1)
+        return nullptr;
+    if ((*type)[0] == TradeEntry) {
+        *last = &book.last;
+        return nullptr;
+    }
+    const int position = int(wholeNumber(entry.find(Tag::MDEntryPositionNo)));
+    if (position < 1 || position > desk::QuoteLevels)
+        return nullptr;
+    if ((*type)[0] == BidEntry)
+        return &book.buy[size_t(position - 1)];
+    if ((*type)[0] == OfferEntry)
+        return &book.sell[size_t(position - 1)];
+    return nullptr;
+}
+
+void applyEntry(desk::Quote &book, const fixengine::Fields &entry, bool remove)
+{
+    Cents *last = nullptr;
+    desk::QuoteLevel *level = levelOf(book, entry, &last);
+    const std::optional<Cents> price = entry.find(Tag::MDEntryPx) ? priceFromText(*entry.find(Tag::MDEntryPx))
+                                                                 : std::optional<Cents>();
+    if (last) {
+        if (price && !remove)
+            *last = *price;
+    } else if (level) {
+        *level = remove || !price ? desk::QuoteLevel{}
+                                  : desk::QuoteLevel{*price, wholeNumber(entry.find(Tag::MDEntrySize))};
+    }
+}
+
+} // namespace
+
+std::string priceText(Cents cents)
+{
+    return desk::centsText(cents).toStdString();
+}
+
+std::optional<Cents> priceFromText(const std::string &value)
+{
+    static const QRegularExpression pattern(u"^(-?)(\\d{1,15})(?:\\.(\\d{0,2})0*)?$"_s);
+    const QRegularExpressionMatch match = pattern.match(QString::fromStdString(value));
+    if (!match.hasMatch())
+        return std::nullopt;
+    const Cents magnitude = match.captured(2).toLongLong() * 100 + match.captured(3).leftJustified(2, u'0').toLongLong();
+    return match.captured(1).isEmpty() ? magnitude : -magnitude;
+}
+
+QString interCodeOf(const desk::ReferenceData &reference, const std::string &code, const std::string &market)
+{
+    const QString c = QString::fromStdString(code);
+    const QString m = QString::fromStdString(market);
+    for (const auto &instrument : reference.instruments)
+        if (instrument.code == c && (m.isEmpty() || instrument.marketNo == m))
+            return instrument.interCode;
+    return {};
+}
+
+fixengine::Message newOrderSingle(const QString &clOrdId, const desk::Order &order)
+{
+    fixengine::Message message;
+    message.type = MsgType::NewOrderSingle;
+    message.body.set(Tag::ClOrdID, text(clOrdId));
+    addOrderFields(message.body, order);
+    for (const PositionEffectCode &effect : PositionEffects)
+        if (effect.openClose == order.openClose)
+            message.body.set(Tag::PositionEffect, charText(effect.fix));
+    const std::optional<PriceKind> kind = desk::priceKind(order.priceType);
+    for (const OrdTypeCode &type : OrdTypes) {
+        if (!kind || type.kind != *kind)
+            continue;
+        message.body.set(Tag::OrdType, charText(type.ordType));
+        if (type.execInst)
+            message.body.set(Tag::ExecInst, charText(type.execInst));
+    }
+    if (kind == PriceKind::Limit)
+        message.body.set(Tag::Price, priceText(order.price));
+    return message;
+}
+
+fixengine::Message orderCancelRequest(const QString &clOrdId, const QString &origClOrdId, const desk::Order &order)
+{
+    fixengine::Message message;
+    message.type = MsgType::OrderCancelRequest;
+    message.body.set(Tag::OrigClOrdID, text(origClOrdId));
+    message.body.set(Tag::ClOrdID, text(clOrdId));
+    addOrderFields(message.body, order);
+    return message;
+}
+
+fixengine::Message marketDataRequest(const QString &reqId, const desk::ReferenceData::Instrument &instrument)
+{
+    fixengine::Message message;
+    message.type = MsgType::MarketDataRequest;
+    message.body.set(Tag::MDReqID, text(reqId));
+    message.body.set(Tag::SubscriptionRequestType, "1");
+    message.body.set(Tag::MarketDepth, std::to_string(desk::QuoteLevels));
+    message.body.set(Tag::MDUpdateType, "1");
+    fixengine::Group types{Tag::NoMDEntryTypes, {}};
+    for (const char type : {BidEntry, OfferEntry, TradeEntry}) {
+        fixengine::Fields entry;
+        entry.set(Tag::MDEntryType, charText(type));
+        types.entries.push_back(entry);
+    }
+    fixengine::Group symbols{Tag::NoRelatedSym, {}};
+    fixengine::Fields symbol;
+    addInstrument(symbol, instrument);
+    symbols.entries.push_back(symbol);
+    message.body.groups = {types, symbols};
+    return message;
+}
+
+Execution readExecutionReport(const fixengine::Message &report)
+{
+    const fixengine::Fields &body = report.body;
+    Execution out;
+    out.clOrdId = qtext(body.find(Tag::ClOrdID));
+    out.origClOrdId = qtext(body.find(Tag::OrigClOrdID));
+    out.execId = qtext(body.find(Tag::ExecID));
+    const std::string execType = body.find(Tag::ExecType) ? *body.find(Tag::ExecType) : std::string();
+    if (execType == "0") {
+        desk::EntrustUpdate update;
+        update.status = EntrustStatus::Reported;
+        update.confirmNo = qtext(body.find(Tag::OrderID));
+        if (const std::string *price = body.find(Tag::Price))
+            update.price = priceFromText(*price).value_or(0);
+        out.update = update;
+    } else if (execType == "F") {
+        const std::optional<Cents> price = body.find(Tag::LastPx) ? priceFromText(*body.find(Tag::LastPx))
+                                                                   : std::optional<Cents>();
+        const qint64 amount = wholeNumber(body.find(Tag::LastQty));
+        if (!price || amount <= 0)
+            out.problem = u"a trade report without a price or an amount"_s;
+        else
+            out.fill = desk::Fill{0, out.execId, amount, *price};
+    } else if (execType == "4") {
+        desk::EntrustUpdate update;
+        update.status = wholeNumber(body.find(Tag::CumQty)) > 0 ? EntrustStatus::PartCancelled : EntrustStatus::Cancelled;
+        out.update = update;
+    } else if (execType == "8") {
+        desk::EntrustUpdate update;
+        update.status = EntrustStatus::Rejected;
+        update.revokeCause = qtext(body.find(Tag::Text));
+        if (update.revokeCause.isEmpty())
+            update.revokeCause = u"rejected by the venue"_s;
+        out.update = update;
+    } else {
+        out.problem = u"an execution report of type \"%1\""_s.arg(QString::fromStdString(execType));
+    }
+    return out;
+}
+
+QStringList applyMarketData(const fixengine::Message &message, const desk::ReferenceData &reference,
+                            QHash<QString, desk::Quote> &books)
+{
+    QStringList changed;
+    const auto touch = [&](const QString &interCode) -> desk::Quote & {
+        if (!changed.contains(interCode))
+            changed.append(interCode);
+        desk::Quote &book = books[interCode];
+        book.interCode = interCode;
+        return book;
+    };
+    const fixengine::Group *entries = message.body.group(Tag::NoMDEntries);
+    if (message.type == MsgType::MarketDataSnapshot) {
+        const std::string *code = message.body.find(Tag::Symbol);
+        const std::string *market = message.body.find(Tag::SecurityExchange);
+        const QString interCode = code ? interCodeOf(reference, *code, market ? *market : std::string()) : QString();
+        if (interCode.isEmpty())
+            return {};
+        desk::Quote &book = touch(interCode);
+        book = desk::Quote{interCode, 0, 0, 0, {}, {}};
+        if (const std::string *up = message.body.find(Tag::HighLimitPrice))
+            book.limitUp = priceFromText(*up).value_or(0);
+        if (const std::string *down = message.body.find(Tag::LowLimitPrice))
+            book.limitDown = priceFromText(*down).value_or(0);
+        if (entries)
+            for (const fixengine::Fields &entry : entries->entries)
+                applyEntry(book, entry, false);
+    } else if (message.type == MsgType::MarketDataIncremental && entries) {
+        for (const fixengine::Fields &entry : entries->entries) {
+            const std::string *code = entry.find(Tag::Symbol);
+            const std::string *market = entry.find(Tag::SecurityExchange);
+            const QString interCode = code ? interCodeOf(reference, *code, market ? *market : std::string()) : QString();
+            // An update for a book never shown has no limits to go with: it waits for the snapshot.
+            if (interCode.isEmpty() || !books.contains(interCode))
+                continue;
+            const std::string *action = entry.find(Tag::MDUpdateAction);
+            applyEntry(touch(interCode), entry, action && *action == charText(DeleteAction));
+        }
+    }
+    return changed;
+}
+
+desk::Order orderFromNewOrderSingle(const fixengine::Message &message, const desk::ReferenceData &reference,
+                                    QString *clOrdId)
+{
+    const fixengine::Fields &body = message.body;
+    desk::Order order;
+    if (clOrdId)
+        *clOrdId = qtext(body.find(Tag::ClOrdID));
+    order.assetId = qtext(body.find(Tag::Account));
+    if (const desk::ReferenceData::AssetUnit *unit = reference.assetUnit(order.assetId))
+        order.productId = unit->productId;
+    if (!reference.investTypes.isEmpty())
+        order.investType = reference.investTypes.first().code;
+    order.stockCode = qtext(body.find(Tag::Symbol));
+    order.marketNo = qtext(body.find(Tag::SecurityExchange));
+    order.interCode = interCodeOf(reference, order.stockCode.toStdString(), order.marketNo.toStdString());
+    const std::string side = body.find(Tag::Side) ? *body.find(Tag::Side) : std::string();
+    for (const SideCode &code : Sides)
+        if (side == charText(code.fix))
+            order.direction = code.direction;
+    const std::string effect = body.find(Tag::PositionEffect) ? *body.find(Tag::PositionEffect) : std::string();
+    for (const PositionEffectCode &code : PositionEffects)
+        if (effect == charText(code.fix))
+            order.openClose = code.openClose;
+    order.amount = wholeNumber(body.find(Tag::OrderQty));
+    const std::string ordType = body.find(Tag::OrdType) ? *body.find(Tag::OrdType) : std::string();
+    const std::string execInst = body.find(Tag::ExecInst) ? *body.find(Tag::ExecInst) : std::string();
+    for (const OrdTypeCode &code : OrdTypes)
+        if (ordType == charText(code.ordType) && (!code.execInst || execInst.find(code.execInst) != std::string::npos))
+            order.priceType = QString(QChar(char16_t(code.kind)));
+    if (const std::string *price = body.find(Tag::Price))
+        order.price = priceFromText(*price).value_or(0);
+    return order;
+}
+
+namespace {
+
+fixengine::Message reportBase(const VenueOrder &venueOrder, const QString &execId, char execType, char ordStatus)
+{
+    fixengine::Message message;
+    message.type = MsgType::ExecutionReport;
+    fixengine::Fields &body = message.body;
+    body.set(Tag::OrderID, text(venueOrder.orderId.isEmpty() ? u"NONE"_s : venueOrder.orderId));
+    body.set(Tag::ClOrdID, text(venueOrder.clOrdId));
+    body.set(Tag::ExecID, text(execId));
+    body.set(Tag::ExecType, charText(execType));
+    body.set(Tag::OrdStatus, charText(ordStatus));
+    addOrderFields(body, venueOrder.order);
+    const qint64 leaves = execType == 'F' ? venueOrder.order.amount - venueOrder.cumQty : 0;
+    body.set(Tag::LeavesQty, std::to_string(qMax<qint64>(0, leaves)));
+    body.set(Tag::CumQty, std::to_string(venueOrder.cumQty));
+    body.set(Tag::AvgPx, priceText(venueOrder.cumQty ? venueOrder.dealtValue / venueOrder.cumQty : 0));
+    return message;
+}
+
+} // namespace
+
+fixengine::Message executionReport(const VenueOrder &order, const QString &execId, const desk::EntrustUpdate &update)
+{
+    switch (update.status) {
+    case EntrustStatus::Reported: {
+        fixengine::Message report = reportBase(order, execId, '0', '0');
+        report.body.set(Tag::LeavesQty, std::to_string(order.order.amount));
+        if (update.price)
+            report.body.set(Tag::Price, priceText(update.price));
+        return report;
+    }
+    case EntrustStatus::Rejected: {
+        fixengine::Message report = reportBase(order, execId, '8', '8');
+        report.body.set(Tag::Text, text(update.revokeCause));
+        return report;
+    }
+    default:
+        return reportBase(order, execId, '4', '4');
+    }
+}
+
+fixengine::Message executionReport(const VenueOrder &order, const QString &execId, const desk::Fill &fill)
+{
+    fixengine::Message report = reportBase(order, execId, 'F', order.cumQty >= order.order.amount ? '2' : '1');
+    report.body.set(Tag::LastQty, std::to_string(fill.amount));
+    report.body.set(Tag::LastPx, priceText(fill.price));
+    return report;
+}
+
+fixengine::Message marketDataSnapshot(const QString &reqId, const desk::Quote &quote,
+                                      const desk::ReferenceData::Instrument &instrument)
+{
+    fixengine::Message message;
+    message.type = MsgType::MarketDataSnapshot;
+    message.body.set(Tag::MDReqID, text(reqId));
+    addInstrument(message.body, instrument);
+    message.body.set(Tag::LowLimitPrice, priceText(quote.limitDown));
+    message.body.set(Tag::HighLimitPrice, priceText(quote.limitUp));
+    fixengine::Group entries{Tag::NoMDEntries, {}};
+    for (int k = 0; k < desk::QuoteLevels; ++k) {
+        if (quote.buy[size_t(k)].price)
+            entries.entries.push_back(levelEntry(0, BidEntry, k + 1, quote.buy[size_t(k)]));
+        if (quote.sell[size_t(k)].price)
+            entries.entries.push_back(levelEntry(0, OfferEntry, k + 1, quote.sell[size_t(k)]));
+    }
+    if (quote.last)
+        entries.entries.push_back(levelEntry(0, TradeEntry, 0, desk::QuoteLevel{quote.last, 0}));
+    message.body.groups.push_back(entries);
+    return message;
+}
+
+std::optional<fixengine::Message> marketDataIncremental(const QString &reqId, const desk::Quote &before,
+                                                        const desk::Quote &after,
+                                                        const desk::ReferenceData::Instrument &instrument)
+{
+    fixengine::Group entries{Tag::NoMDEntries, {}};
+    const auto add = [&](char type, int position, const desk::QuoteLevel &was, const desk::QuoteLevel &is) {
+        if (was.price == is.price && was.volume == is.volume)
+            return;
+        fixengine::Fields entry = levelEntry(is.price ? ChangeAction : DeleteAction, type, position, is);
+        addInstrument(entry, instrument);
+        // The action first: it is the group's delimiter.
+        entries.entries.push_back(entry);
+    };
+    for (int k = 0; k < desk::QuoteLevels; ++k) {
+        add(BidEntry, k + 1, before.buy[size_t(k)], after.buy[size_t(k)]);
+        add(OfferEntry, k + 1, before.sell[size_t(k)], after.sell[size_t(k)]);
+    }
+    add(TradeEntry, 0, desk::QuoteLevel{before.last, 0}, desk::QuoteLevel{after.last, 0});
+    if (entries.entries.empty())
+        return std::nullopt;
+    fixengine::Message message;
+    message.type = MsgType::MarketDataIncremental;
+    message.body.set(Tag::MDReqID, text(reqId));
+    message.body.groups.push_back(entries);
+    return message;
+}
+
+} // namespace deskfix

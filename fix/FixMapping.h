@@ -1,0 +1,130 @@
+#pragma once
+// How the desk's orders, answers and quotes travel as FIX 4.4 messages: the
+// one table of it, used by the desk's FIX venue and by the venue serving it.
+//
+// message                    tag   field              carries
+// -------------------------  ----  -----------------  --------------------------------------------------
+// NewOrderSingle (D)           11  ClOrdID            the desk's order id: a per-run prefix and the serial
+//                               1  Account            Order::assetId
+//                              55  Symbol             the instrument's code (Order::stockCode)
+//                             207  SecurityExchange   the instrument's market (Order::marketNo)
+//                              54  Side               '1' Buy, '2' Sell (Direction)
+//                              77  PositionEffect     'O' Open, 'C' Close (OpenClose)
+//                              38  OrderQty           Order::amount
+//                              40  OrdType            price kind: Limit '2', Market '1', the rest 'P' (pegged)
+//                              18  ExecInst           pegged to: 'P' the opposite best, 'R' the own best, 'L' the last
+//                              44  Price              Order::price, for a limit order only
+//                              60  TransactTime       when it was sent
+// OrderCancelRequest (F)       41  OrigClOrdID        the order's ClOrdID; 11, 1, 55, 207, 54, 38 as above
+// ExecutionReport (8)         150  ExecType           '0' New: Reported, with 37 OrderID as the confirm
+//                                                     number and 44 Price as the price it works at;
+//                                                     'F' Trade: a Fill of 32 LastQty at 31 LastPx, 17 ExecID
+//                                                     its deal id; '4' Canceled: Cancelled, PartCancelled
+//                                                     when 14 CumQty is above 0; '8' Rejected: 58 Text is
+//                                                     the revoke cause
+//                              17  ExecID             unique among the venue's reports: a repeat is a duplicate
+// MarketDataRequest (V)       262  MDReqID            one per instrument; 263 '1' snapshot and updates,
+//                                                     264 depth 5, 265 '1' incremental; 146 the instrument
+// MarketDataSnapshot (W)     1148  LowLimitPrice      Quote::limitDown
+//                            1149  HighLimitPrice     Quote::limitUp
+//                             268  NoMDEntries        269 '0' bid / '1' offer with 290 MDEntryPositionNo 1-5
+//                                                     (level), 270 price, 271 volume; '2' trade: the last
+// MarketDataIncremental (X)   268  NoMDEntries        279 '1' Change or '2' Delete (the level is empty), then
+//                                                     as in the snapshot, with 55 and 207 naming the instrument
+//
+// Prices are decimal with two places ("12.30"), amounts whole numbers.
+
+#include "FixEngine.h"
+
+#include "desk/Order.h"
+#include "desk/Quote.h"
+#include "desk/ReferenceData.h"
+#include "desk/Venue.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace deskfix {
+
+namespace MsgType {
+inline constexpr char ExecutionReport[] = "8";
+inline constexpr char OrderCancelReject[] = "9";
+inline constexpr char NewOrderSingle[] = "D";
+inline constexpr char OrderCancelRequest[] = "F";
+inline constexpr char MarketDataRequest[] = "V";
+inline constexpr char MarketDataSnapshot[] = "W";
+inline constexpr char MarketDataIncremental[] = "X";
+inline constexpr char SessionReject[] = "3";
+} // namespace MsgType
+
+namespace Tag {
+enum : int {
+    Account = 1, AvgPx = 6, ClOrdID = 11, CumQty = 14, ExecID = 17, ExecInst = 18, LastPx = 31, LastQty = 32,
+    OrderID = 37, OrderQty = 38, OrdStatus = 39, OrdType = 40, OrigClOrdID = 41, Price = 44, RefSeqNum = 45,
+    Side = 54, Symbol = 55, Text = 58, TransactTime = 60, PositionEffect = 77, NoRelatedSym = 146, ExecType = 150,
+    LeavesQty = 151, SecurityExchange = 207, MDReqID = 262, SubscriptionRequestType = 263, MarketDepth = 264,
+    MDUpdateType = 265, NoMDEntryTypes = 267, NoMDEntries = 268, MDEntryType = 269, MDEntryPx = 270,
+    MDEntrySize = 271, MDUpdateAction = 279, MDEntryPositionNo = 290, SessionRejectReason = 373,
+    LowLimitPrice = 1148, HighLimitPrice = 1149,
+};
+} // namespace Tag
+
+// Prices as FIX writes them and back; none for text that is not a price in whole cents.
+std::string priceText(desk::Cents cents);
+std::optional<desk::Cents> priceFromText(const std::string &text);
+
+// The desk's instrument key for a code on a market; empty when none has them.
+QString interCodeOf(const desk::ReferenceData &reference, const std::string &code, const std::string &market);
+
+// --- the desk's side ----------------------------------------------------
+
+fixengine::Message newOrderSingle(const QString &clOrdId, const desk::Order &order);
+fixengine::Message orderCancelRequest(const QString &clOrdId, const QString &origClOrdId, const desk::Order &order);
+fixengine::Message marketDataRequest(const QString &reqId, const desk::ReferenceData::Instrument &instrument);
+
+// What an execution report says about an order: its ids and either a change
+// of state or a fill (the caller puts in the serial). Neither, with a reason,
+// when the report says nothing the desk follows.
+struct Execution {
+    QString clOrdId;
+    QString origClOrdId;
+    QString execId;
+    std::optional<desk::EntrustUpdate> update;
+    std::optional<desk::Fill> fill;
+    QString problem;
+};
+Execution readExecutionReport(const fixengine::Message &report);
+
+// Applies a snapshot or an incremental refresh to the books, keyed by
+// instrument; returns the instruments it changed.
+QStringList applyMarketData(const fixengine::Message &message, const desk::ReferenceData &reference,
+                            QHash<QString, desk::Quote> &books);
+
+// --- the venue's side ---------------------------------------------------
+
+// The order a NewOrderSingle asks for, with the product taken from its asset
+// unit's and the first investment type: FIX carries neither, and the desk
+// has checked both before sending. Its ClOrdID in clOrdId.
+desk::Order orderFromNewOrderSingle(const fixengine::Message &message, const desk::ReferenceData &reference,
+                                    QString *clOrdId);
+
+// An order as the venue keeps it, for the fields every report repeats.
+struct VenueOrder {
+    QString clOrdId;
+    desk::Order order;
+    QString orderId;
+    qint64 cumQty = 0;
+    desk::Cents dealtValue = 0; // the sum of price times amount of its fills
+};
+fixengine::Message executionReport(const VenueOrder &order, const QString &execId, const desk::EntrustUpdate &update);
+fixengine::Message executionReport(const VenueOrder &order, const QString &execId, const desk::Fill &fill);
+
+fixengine::Message marketDataSnapshot(const QString &reqId, const desk::Quote &quote,
+                                      const desk::ReferenceData::Instrument &instrument);
+// The levels that differ between before and after; none when nothing does.
+std::optional<fixengine::Message> marketDataIncremental(const QString &reqId, const desk::Quote &before,
+                                                        const desk::Quote &after,
+                                                        const desk::ReferenceData::Instrument &instrument);
+
+} // namespace deskfix

@@ -1,0 +1,254 @@
+#include "FixVenue.h"
+
+#include "FixDictionary.h"
+#include "FixEngine.h"
+#include "FixMapping.h"
+
+#include <QDateTime>
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace desk {
+
+namespace {
+
+constexpr int ReconnectSeconds = 5;
+
+} // namespace
+
+std::map<std::string, std::string> FixVenue::defaultSettings(const QString &folder)
+{
+    const QDir dir(folder);
+    return {
+        {"FileStorePath", dir.filePath(u"store"_s).toStdString()},
+        {"FileLogPath", dir.filePath(u"log"_s).toStdString()},
+        {"UseDataDictionary", "Y"},
+        {"DataDictionary", dir.filePath(QString::fromUtf16(deskfix::DictionaryFileName)).toStdString()},
+        {"StartTime", "00:00:00"},
+        {"EndTime", "00:00:00"},
+        {"ReconnectInterval", std::to_string(ReconnectSeconds)},
+    };
+}
+
+FixVenue::FixVenue(const ReferenceData &reference, QObject *parent)
+    : Venue(parent)
+    , m_reference(reference)
+    , m_idPrefix(QString::number(QDateTime::currentMSecsSinceEpoch(), 36).toUpper())
+{
+}
+
+FixVenue::~FixVenue()
+{
+    stop();
+}
+
+std::unique_ptr<FixVenue> FixVenue::create(const ReferenceData &reference, const QString &settingsPath,
+                                           const QString &dataFolder, QString *error, QObject *parent)
+{
+    std::unique_ptr<FixVenue> venue(new FixVenue(reference, parent));
+    if (const QString problem = deskfix::writeDictionary(dataFolder); !problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return nullptr;
+    }
+    // The engine answers on its own threads; everything it says is taken up
+    // on this object's.
+    FixVenue *self = venue.get();
+    fixengine::Engine::Events events;
+    events.loggedOn = [self] { QMetaObject::invokeMethod(self, [self] { self->onLoggedOn(); }, Qt::QueuedConnection); };
+    events.loggedOut = [self] { QMetaObject::invokeMethod(self, [self] { self->onLoggedOut(); }, Qt::QueuedConnection); };
+    events.received = [self](const fixengine::Message &message) {
+        QMetaObject::invokeMethod(self, [self, message] { self->onMessage(message); }, Qt::QueuedConnection);
+    };
+    events.event = [self](const std::string &text) {
+        const QString line = QString::fromStdString(text);
+        QMetaObject::invokeMethod(self, [self, line] { self->onEvent(line); }, Qt::QueuedConnection);
+    };
+    std::string why;
+    venue->m_engine = fixengine::Engine::create(fixengine::Engine::Role::Initiator, settingsPath.toStdString(),
+                                                defaultSettings(dataFolder), events, &why);
+    if (!venue->m_engine) {
+        if (error)
+            *error = QString::fromStdString(why);
+        return nullptr;
+    }
+    return venue;
+}
+
+bool FixVenue::start(QString *error)
+{
+    std::string why;
+    if (!m_engine->start(&why)) {
+        if (error)
+            *error = QString::fromStdString(why);
+        return false;
+    }
+    m_detail = tr("connecting to %1").arg(address());
+    Q_EMIT runningChanged(false);
+    return true;
+}
+
+void FixVenue::stop()
+{
+    if (m_engine)
+        m_engine->stop();
+}
+
+QString FixVenue::address() const
+{
+    return QString::fromStdString(m_engine->setting("SocketConnectHost")) + u':'
+        + QString::fromStdString(m_engine->setting("SocketConnectPort"));
+}
+
+QString FixVenue::name() const
+{
+    return u"fix"_s;
+}
+
+bool FixVenue::isRunning() const
+{
+    return m_loggedOn;
+}
+
+QString FixVenue::stateDetail() const
+{
+    return m_detail;
+}
+
+int FixVenue::duplicateReports() const
+{
+    return m_duplicates;
+}
+
+int FixVenue::unknownReports() const
+{
+    return m_unknown;
+}
+
+void FixVenue::submit(qint64 serial, const Order &order)
+{
+    if (m_sent.contains(serial)) {
+        qWarning("fix venue: serial %lld already taken; the order is ignored", serial);
+        return;
+    }
+    const QString clOrdId = m_idPrefix + u'-' + QString::number(serial);
+    m_sent.insert(serial, Sent{clOrdId, order, 0});
+    m_serialOf.insert(clOrdId, serial);
+    // What FIX does not carry (product, investment type) is checked here,
+    // the rest again by the venue.
+    if (const QString problem = orderProblem(order, m_reference); !problem.isEmpty())
+        return reject(serial, problem);
+    if (!m_loggedOn)
+        return reject(serial, tr("not connected to the venue"));
+    watch(order.interCode);
+    std::string why;
+    if (!m_engine->send(deskfix::newOrderSingle(clOrdId, order), &why))
+        reject(serial, tr("not sent: %1").arg(QString::fromStdString(why)));
+}
+
+void FixVenue::cancel(qint64 serial)
+{
+    const auto sent = m_sent.find(serial);
+    if (sent == m_sent.end() || !m_loggedOn)
+        return;
+    const QString clOrdId = sent->clOrdId + u"-C"_s + QString::number(++sent->cancels);
+    m_serialOf.insert(clOrdId, serial);
+    m_engine->send(deskfix::orderCancelRequest(clOrdId, sent->clOrdId, sent->order), nullptr);
+}
+
+void FixVenue::watch(const QString &interCode)
+{
+    if (interCode.isEmpty() || m_watched.contains(interCode) || !m_reference.instrument(interCode))
+        return;
+    m_watched.insert(interCode);
+    if (m_loggedOn)
+        subscribe(interCode);
+}
+
+void FixVenue::subscribe(const QString &interCode)
+{
+    const ReferenceData::Instrument *instrument = m_reference.instrument(interCode);
+    const QString reqId = m_idPrefix + u"-MD"_s + QString::number(++m_lastRequest);
+    m_engine->send(deskfix::marketDataRequest(reqId, *instrument), nullptr);
+}
+
+void FixVenue::reject(qint64 serial, const QString &cause)
+{
+    Q_EMIT entrustUpdated(EntrustUpdate{serial, EntrustStatus::Rejected, 0, {}, cause});
+}
+
+void FixVenue::onLoggedOn()
+{
+    if (m_loggedOn)
+        return;
+    m_loggedOn = true;
+    m_detail = tr("connected to %1").arg(address());
+    // A new session's subscriptions: the venue forgets them with the connection.
+    for (const QString &interCode : std::as_const(m_watched))
+        subscribe(interCode);
+    Q_EMIT runningChanged(true);
+}
+
+void FixVenue::onLoggedOut()
+{
+    if (!m_loggedOn)
+        return;
+    m_loggedOn = false;
+    m_detail = tr("connection to %1 lost; reconnecting").arg(address());
+    Q_EMIT runningChanged(false);
+}
+
+void FixVenue::onEvent(const QString &text)
+{
+    // QuickFIX's account of a connection or logon that did not come about.
+    if (m_loggedOn
+        || !(text.startsWith(u"Socket Error"_s) || text.startsWith(u"Timed out"_s) || text.contains(u"rejected"_s)))
+        return;
+    m_detail = tr("cannot connect to %1; retrying every %2 s").arg(address()).arg(ReconnectSeconds);
+    Q_EMIT connectFailed(m_detail);
+    Q_EMIT runningChanged(false);
+}
+
+void FixVenue::onMessage(const fixengine::Message &message)
+{
+    if (message.type == deskfix::MsgType::ExecutionReport) {
+        onExecutionReport(message);
+    } else if (message.type == deskfix::MsgType::MarketDataSnapshot
+               || message.type == deskfix::MsgType::MarketDataIncremental) {
+        for (const QString &interCode : deskfix::applyMarketData(message, m_reference, m_books))
+            Q_EMIT quoted(m_books.value(interCode));
+    }
+}
+
+void FixVenue::onExecutionReport(const fixengine::Message &report)
+{
+    const deskfix::Execution execution = deskfix::readExecutionReport(report);
+    if (m_execIds.contains(execution.execId)) {
+        ++m_duplicates;
+        return;
+    }
+    const qint64 serial = m_serialOf.value(execution.clOrdId, m_serialOf.value(execution.origClOrdId, 0));
+    if (!serial) {
+        ++m_unknown;
+        qWarning("fix venue: a report for order %s, which this run did not send", qPrintable(execution.clOrdId));
+        return;
+    }
+    if (!execution.problem.isEmpty()) {
+        qWarning("fix venue: %s for order %s", qPrintable(execution.problem), qPrintable(execution.clOrdId));
+        return;
+    }
+    m_execIds.insert(execution.execId);
+    if (execution.update) {
+        EntrustUpdate update = *execution.update;
+        update.serial = serial;
+        Q_EMIT entrustUpdated(update);
+    }
+    if (execution.fill) {
+        Fill fill = *execution.fill;
+        fill.serial = serial;
+        Q_EMIT dealt(fill);
+    }
+}
+
+} // namespace desk

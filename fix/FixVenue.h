@@ -1,0 +1,97 @@
+#pragma once
+// The desk's venue over FIX 4.4: orders go out as NewOrderSingle and
+// OrderCancelRequest, execution reports and market data come back. QuickFIX
+// keeps the session: its file store and resend carry the desk across a
+// dropped connection, and a report seen twice (a resend after a drop) is
+// taken once, by its ExecID.
+
+#include "desk/ReferenceData.h"
+#include "desk/Venue.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace fixengine {
+class Engine;
+struct Message;
+} // namespace fixengine
+
+namespace desk {
+
+class FixVenue final : public Venue {
+    Q_OBJECT
+public:
+    // Settings a file leaves out: a file store, a log folder and the data
+    // dictionary under folder (the per-user data location for the desk), and
+    // a session open all day that reconnects every few seconds.
+    static std::map<std::string, std::string> defaultSettings(const QString &folder);
+
+    // Reads the session settings file; null, with one line saying why in
+    // error, when it cannot be used.
+    static std::unique_ptr<FixVenue> create(const ReferenceData &reference, const QString &settingsPath,
+                                            const QString &dataFolder, QString *error, QObject *parent = nullptr);
+    ~FixVenue() override;
+    Q_DISABLE_COPY_MOVE(FixVenue)
+
+    // Connects and logs on, and keeps reconnecting after a drop.
+    bool start(QString *error);
+    void stop();
+    // host:port the session connects to.
+    QString address() const;
+
+    QString name() const override;
+    // Logged on: orders can go.
+    bool isRunning() const override;
+    QString stateDetail() const override;
+    // Refused here, and never sent, when the order is not valid or the
+    // session is not logged on.
+    void submit(qint64 serial, const desk::Order &order) override;
+    void cancel(qint64 serial) override;
+    void watch(const QString &interCode) override;
+
+    // Reports taken no further: seen before under their ExecID, or for no
+    // order of this run.
+    int duplicateReports() const;
+    int unknownReports() const;
+
+Q_SIGNALS:
+    // A connection or logon failed while not logged on; why, as the state detail says.
+    void connectFailed(const QString &detail);
+
+private:
+    FixVenue(const ReferenceData &reference, QObject *parent);
+    void onLoggedOn();
+    void onLoggedOut();
+    void onEvent(const QString &text);
+    void onMessage(const fixengine::Message &message);
+    void onExecutionReport(const fixengine::Message &report);
+    void reject(qint64 serial, const QString &cause);
+    void subscribe(const QString &interCode);
+
+    struct Sent {
+        QString clOrdId;
+        desk::Order order;
+        int cancels = 0;
+    };
+
+    ReferenceData m_reference;
+    std::unique_ptr<fixengine::Engine> m_engine;
+    bool m_loggedOn = false;
+    QString m_detail;
+    // Unique across runs: the start time in base 36 before every serial.
+    QString m_idPrefix;
+    QHash<qint64, Sent> m_sent;
+    QHash<QString, qint64> m_serialOf; // by ClOrdID, the cancels' too
+    QSet<QString> m_execIds;
+    QSet<QString> m_watched;
+    int m_lastRequest = 0;
+    QHash<QString, desk::Quote> m_books;
+    int m_duplicates = 0;
+    int m_unknown = 0;
+};
+
+} // namespace desk
