@@ -233,6 +233,22 @@ std::unique_ptr<Engine> Engine::create(Role role, const std::string &settingsPat
                 if (!target->has(entry.first))
                     target->setString(entry.first, entry.second);
         }
+        // QuickFIX finds a missing address only on its connecting thread, and
+        // keeps quiet about it: asked here, they are told at once.
+        const std::vector<std::string> needed = role == Role::Initiator
+            ? std::vector<std::string>{"SocketConnectHost", "SocketConnectPort", "HeartBtInt"}
+            : std::vector<std::string>{"SocketAcceptPort"};
+        for (const std::string &key : needed)
+            if (!dictionary.has(key) || dictionary.getString(key).empty())
+                return fail("the FIX settings file " + settingsPath + " does not set " + key);
+        for (const char *key : {"SocketConnectPort", "SocketAcceptPort"}) {
+            if (!dictionary.has(key))
+                continue;
+            const std::string port = dictionary.getString(key);
+            if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos
+                || std::stoi(port) < 1 || std::stoi(port) > 65535)
+                return fail("the FIX settings file " + settingsPath + ": " + key + " " + port + " is not a port");
+        }
         d->settings.set(common);
         d->settings.set(d->session, dictionary);
         d->stores = std::make_unique<FIX::FileStoreFactory>(d->settings);

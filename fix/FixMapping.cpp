@@ -74,17 +74,24 @@ qint64 wholeNumber(const std::string *value)
     return ok ? qint64(number + (number < 0 ? -0.5 : 0.5)) : 0;
 }
 
+// A field left out rather than sent empty, which FIX does not allow.
+void setIfAny(fixengine::Fields &fields, int tag, const QString &value)
+{
+    if (!value.isEmpty())
+        fields.set(tag, text(value));
+}
+
 void addInstrument(fixengine::Fields &fields, const desk::ReferenceData::Instrument &instrument)
 {
     fields.set(Tag::Symbol, text(instrument.code));
-    fields.set(Tag::SecurityExchange, text(instrument.marketNo));
+    setIfAny(fields, Tag::SecurityExchange, instrument.marketNo);
 }
 
 void addOrderFields(fixengine::Fields &body, const desk::Order &order)
 {
-    body.set(Tag::Account, text(order.assetId));
+    setIfAny(body, Tag::Account, order.assetId);
     body.set(Tag::Symbol, text(order.stockCode));
-    body.set(Tag::SecurityExchange, text(order.marketNo));
+    setIfAny(body, Tag::SecurityExchange, order.marketNo);
     for (const SideCode &side : Sides)
         if (side.direction == order.direction)
             body.set(Tag::Side, charText(side.fix));

@@ -116,6 +116,11 @@ QString FixVenue::stateDetail() const
     return m_detail;
 }
 
+void FixVenue::requestResendFrom(int sequence)
+{
+    m_engine->setNextIncomingSequence(sequence);
+}
+
 int FixVenue::duplicateReports() const
 {
     return m_duplicates;
@@ -142,8 +147,14 @@ void FixVenue::submit(qint64 serial, const Order &order)
     if (!m_loggedOn)
         return reject(serial, tr("not connected to the venue"));
     watch(order.interCode);
+    // The instrument's code and market as the reference data have them.
+    Order wire = order;
+    const ReferenceData::Instrument *instrument = m_reference.instrument(order.interCode);
+    wire.stockCode = instrument->code;
+    wire.marketNo = instrument->marketNo;
+    m_sent[serial].order = wire;
     std::string why;
-    if (!m_engine->send(deskfix::newOrderSingle(clOrdId, order), &why))
+    if (!m_engine->send(deskfix::newOrderSingle(clOrdId, wire), &why))
         reject(serial, tr("not sent: %1").arg(QString::fromStdString(why)));
 }
 

@@ -53,6 +53,11 @@ public:
     void cancel(qint64 serial) override;
     void watch(const QString &interCode) override;
 
+    // After the next logon, asks the venue to send again everything from this
+    // sequence number on, as after restoring an older store. What was taken
+    // already is not taken twice.
+    void requestResendFrom(int sequence);
+
     // Reports taken no further: seen before under their ExecID, or for no
     // order of this run.
     int duplicateReports() const;

@@ -6,6 +6,7 @@
 #include "formsupport.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
 
@@ -36,10 +37,17 @@ private Q_SLOTS:
         refused("unknown option", {u"--bogus"_s}, u"unknown option \"--bogus\""_s);
         refused("single-dash option", {u"-platform"_s, u"offscreen"_s}, u"unknown option \"-platform\""_s);
         refused("a bare word", {u"sim"_s}, u"unexpected argument \"sim\""_s);
-        refused("unknown venue", {u"--venue"_s, u"fix"_s}, u"unknown venue \"fix\": the one venue is sim"_s);
-        refused("venue without a value", {u"--venue"_s}, u"--venue needs a venue: sim"_s);
-        refused("venue followed by an option", {u"--venue"_s, u"--seed"_s, u"1"_s}, u"--venue needs a venue: sim"_s);
-        refused("empty venue", {u"--venue="_s}, u"unknown venue \"\": the one venue is sim"_s);
+        refused("unknown venue", {u"--venue"_s, u"lse"_s}, u"unknown venue \"lse\": the venues are sim or fix"_s);
+        refused("venue without a value", {u"--venue"_s}, u"--venue needs a venue: sim or fix"_s);
+        refused("venue followed by an option", {u"--venue"_s, u"--seed"_s, u"1"_s}, u"--venue needs a venue: sim or fix"_s);
+        refused("empty venue", {u"--venue="_s}, u"unknown venue \"\": the venues are sim or fix"_s);
+        refused("fix without its settings", {u"--venue=fix"_s}, u"--venue fix needs --fix-config FILE"_s);
+        refused("settings without fix", {u"--venue=sim"_s, u"--fix-config=a.cfg"_s},
+                u"--fix-config is for the FIX venue: give --venue fix with it"_s);
+        refused("settings without a file", {u"--venue=fix"_s, u"--fix-config"_s}, u"--fix-config needs the FIX session settings file"_s);
+        refused("settings twice", {u"--venue=fix"_s, u"--fix-config=a"_s, u"--fix-config=b"_s}, u"--fix-config is given twice"_s);
+        refused("a seed for fix", {u"--venue=fix"_s, u"--fix-config=a"_s, u"--seed=1"_s},
+                u"--seed is for the simulated venue: give --venue sim with it"_s);
         refused("venue twice", {u"--venue=sim"_s, u"--venue=sim"_s}, u"--venue is given twice"_s);
         refused("seed without a venue", {u"--seed"_s, u"5"_s}, u"--seed is for the simulated venue: give --venue sim with it"_s);
         refused("seed without a value", {u"--venue=sim"_s, u"--seed"_s},
@@ -94,7 +102,36 @@ private Q_SLOTS:
         QCOMPARE(program.exitCode(), 2);
         QCOMPARE(program.readAllStandardOutput(), QByteArray());
         const QString err = QString::fromLocal8Bit(program.readAllStandardError());
-        QCOMPARE(err, u"pbdesk: %1 (usage: pbdesk [--venue sim [--seed N]])\n"_s.arg(error));
+        QCOMPARE(err, u"pbdesk: %1 (usage: %2)\n"_s.arg(error, pbdesk::startUsage()));
+    }
+
+    void theFixVenueTakesItsSettingsFile()
+    {
+        for (const QStringList &arguments : {QStringList{u"--venue"_s, u"fix"_s, u"--fix-config"_s, u"desk.cfg"_s},
+                                             QStringList{u"--fix-config=desk.cfg"_s, u"--venue=fix"_s}}) {
+            const StartOptions options = pbdesk::parseStartOptions(arguments);
+            QCOMPARE(options.error, QString());
+            QVERIFY(options.venue == StartOptions::Venue::Fix);
+            QCOMPARE(options.fixConfig, u"desk.cfg"_s);
+        }
+    }
+
+    // Settings the FIX venue cannot use end the program before any window.
+    void unusableFixSettingsEndWithTwo()
+    {
+        QTemporaryDir home;
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"XDG_DATA_HOME"_s, home.path());
+        program.setProcessEnvironment(environment);
+        const QString missing = home.filePath(u"missing.cfg"_s);
+        program.start(QString::fromUtf8(PBDESK_EXECUTABLE), {u"--venue"_s, u"fix"_s, u"--fix-config"_s, missing});
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 2);
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(err.endsWith(u"pbdesk: cannot read the FIX settings file %1\n"_s.arg(missing)), qPrintable(err));
     }
 
     void withTheSimulatedVenueTheRunEndsAsAlways()

@@ -1,0 +1,200 @@
+// The table between the desk and FIX, both ways, without a session: orders
+// come out as they went in, the books the desk rebuilds from market data are
+// the venue's, and every execution report reads as the desk's answer.
+
+#include "desk/SimVenue.h"
+#include "desksupport.h"
+#include "fix/FixMapping.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace desk;
+
+namespace {
+
+const QString Sz = u"000001SZ"_s;
+
+QString bookText(const Quote &q)
+{
+    QStringList levels;
+    for (int k = 0; k < QuoteLevels; ++k)
+        levels << u"%1x%2/%3x%4"_s.arg(q.buy[size_t(k)].price)
+                      .arg(q.buy[size_t(k)].volume)
+                      .arg(q.sell[size_t(k)].price)
+                      .arg(q.sell[size_t(k)].volume);
+    return u"%1 %2..%3 last %4 | %5"_s.arg(q.interCode).arg(q.limitDown).arg(q.limitUp).arg(q.last).arg(levels.join(u' '));
+}
+
+fixengine::Message report(const char *execType, std::initializer_list<std::pair<int, const char *>> more)
+{
+    fixengine::Message message;
+    message.type = deskfix::MsgType::ExecutionReport;
+    message.body.set(deskfix::Tag::ClOrdID, "K-1");
+    message.body.set(deskfix::Tag::ExecID, "E1");
+    message.body.set(deskfix::Tag::ExecType, execType);
+    for (const auto &[tag, value] : more)
+        message.body.set(tag, value);
+    return message;
+}
+
+} // namespace
+
+class tst_FixMapping : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void pricesAreWholeCents_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("cents"); // -1: no price
+        QTest::newRow("two places") << u"12.30"_s << qint64(1230);
+        QTest::newRow("one place") << u"12.3"_s << qint64(1230);
+        QTest::newRow("whole") << u"12"_s << qint64(1200);
+        QTest::newRow("trailing zeros") << u"12.3000"_s << qint64(1230);
+        QTest::newRow("a cent") << u"0.01"_s << qint64(1);
+        QTest::newRow("negative") << u"-1.5"_s << qint64(-150);
+        QTest::newRow("a third place") << u"12.345"_s << qint64(-1);
+        QTest::newRow("empty") << QString() << qint64(-1);
+        QTest::newRow("letters") << u"1e3"_s << qint64(-1);
+    }
+
+    void pricesAreWholeCents()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, cents);
+        const std::optional<Cents> read = deskfix::priceFromText(text.toStdString());
+        QCOMPARE(read.has_value(), cents != -1);
+        if (read) {
+            QCOMPARE(*read, cents);
+            QCOMPARE(deskfix::priceFromText(deskfix::priceText(*read)), read);
+        }
+    }
+
+    void anOrderArrivesAsSent_data()
+    {
+        QTest::addColumn<QString>("priceType");
+        QTest::addColumn<Direction>("direction");
+        QTest::addColumn<OpenClose>("openClose");
+        for (const QString &type : {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s}) {
+            QTest::addRow("price type %s, buy to open", qPrintable(type)) << type << Direction::Buy << OpenClose::Open;
+            QTest::addRow("price type %s, sell to close", qPrintable(type)) << type << Direction::Sell << OpenClose::Close;
+        }
+    }
+
+    void anOrderArrivesAsSent()
+    {
+        QFETCH(QString, priceType);
+        QFETCH(Direction, direction);
+        QFETCH(OpenClose, openClose);
+        const ReferenceData reference = sampleReference();
+        Order sent = Order::fromTicket(sampleTicket());
+        sent.priceType = priceType;
+        sent.direction = direction;
+        sent.openClose = openClose;
+        sent.amount = 37;
+        sent.price = 1234;
+
+        QString clOrdId;
+        const Order arrived =
+            deskfix::orderFromNewOrderSingle(deskfix::newOrderSingle(u"K-7"_s, sent), reference, &clOrdId);
+        QCOMPARE(clOrdId, u"K-7"_s);
+        QCOMPARE(arrived.productId, sent.productId);
+        QCOMPARE(arrived.assetId, sent.assetId);
+        QCOMPARE(arrived.interCode, sent.interCode);
+        QCOMPARE(arrived.stockCode, sent.stockCode);
+        QCOMPARE(arrived.marketNo, sent.marketNo);
+        QCOMPARE(arrived.direction, direction);
+        QCOMPARE(arrived.openClose, openClose);
+        QCOMPARE(arrived.amount, 37);
+        QCOMPARE(arrived.priceType, priceType);
+        // Only a limit order carries its price.
+        QCOMPARE(arrived.price, priceType == u"2"_s ? 1234 : 0);
+        QVERIFY(orderProblem(arrived, reference).isEmpty());
+    }
+
+    void theDeskRebuildsTheVenuesBooks()
+    {
+        const ReferenceData reference = sampleReference();
+        const ReferenceData::Instrument &instrument = *reference.instrument(Sz);
+        SimVenue venue(reference, 7);
+        venue.setQuoteRate(0);
+        QHash<QString, Quote> books;
+        Quote sent = venue.quote(Sz);
+        QCOMPARE(deskfix::applyMarketData(deskfix::marketDataSnapshot(u"R1"_s, sent, instrument), reference, books),
+                 QStringList{Sz});
+        QCOMPARE(bookText(books.value(Sz)), bookText(sent));
+        int updates = 0;
+        for (int step = 0; step < 400; ++step) {
+            venue.advance();
+            const Quote now = venue.quote(Sz);
+            if (const auto update = deskfix::marketDataIncremental(u"R1"_s, sent, now, instrument)) {
+                ++updates;
+                deskfix::applyMarketData(*update, reference, books);
+            }
+            sent = now;
+            QCOMPARE(bookText(books.value(Sz)), bookText(now));
+        }
+        QVERIFY(updates > 0);
+
+        // A level that empties at a limit is taken off the book.
+        Quote atLimit = sent;
+        atLimit.sell[4] = {};
+        atLimit.sell[3] = {};
+        deskfix::applyMarketData(*deskfix::marketDataIncremental(u"R1"_s, sent, atLimit, instrument), reference, books);
+        QCOMPARE(bookText(books.value(Sz)), bookText(atLimit));
+        QVERIFY(!deskfix::marketDataIncremental(u"R1"_s, atLimit, atLimit, instrument));
+    }
+
+    void anUpdateBeforeItsSnapshotWaitsForIt()
+    {
+        const ReferenceData reference = sampleReference();
+        SimVenue venue(reference, 7);
+        Quote moved = venue.quote(Sz);
+        moved.last += 1;
+        QHash<QString, Quote> books;
+        const auto update = deskfix::marketDataIncremental(u"R1"_s, venue.quote(Sz), moved, *reference.instrument(Sz));
+        QVERIFY(deskfix::applyMarketData(*update, reference, books).isEmpty());
+        QVERIFY(books.isEmpty());
+    }
+
+    void executionReportsReadAsTheDesksAnswers_data()
+    {
+        QTest::addColumn<fixengine::Message>("message");
+        QTest::addColumn<QString>("reads");
+        QTest::newRow("new") << report("0", {{deskfix::Tag::OrderID, "S9"}, {deskfix::Tag::Price, "12.5"}})
+                             << u"update 2 at 1250, confirm S9"_s;
+        QTest::newRow("new, market") << report("0", {{deskfix::Tag::OrderID, "S9"}}) << u"update 2 at 0, confirm S9"_s;
+        QTest::newRow("trade") << report("F", {{deskfix::Tag::LastQty, "3"}, {deskfix::Tag::LastPx, "10.01"}})
+                               << u"fill E1 of 3 at 1001"_s;
+        QTest::newRow("trade without a price") << report("F", {{deskfix::Tag::LastQty, "3"}})
+                                               << u"problem: a trade report without a price or an amount"_s;
+        QTest::newRow("cancelled, nothing dealt") << report("4", {{deskfix::Tag::CumQty, "0"}}) << u"update 6 at 0, confirm "_s;
+        QTest::newRow("cancelled after fills") << report("4", {{deskfix::Tag::CumQty, "4"}}) << u"update 5 at 0, confirm "_s;
+        QTest::newRow("rejected") << report("8", {{deskfix::Tag::Text, "too late"}}) << u"update 7 at 0, confirm , cause too late"_s;
+        QTest::newRow("rejected without a word") << report("8", {})
+                                                 << u"update 7 at 0, confirm , cause rejected by the venue"_s;
+        QTest::newRow("an order status") << report("I", {}) << u"problem: an execution report of type \"I\""_s;
+    }
+
+    void executionReportsReadAsTheDesksAnswers()
+    {
+        QFETCH(fixengine::Message, message);
+        QFETCH(QString, reads);
+        const deskfix::Execution e = deskfix::readExecutionReport(message);
+        QCOMPARE(e.clOrdId, u"K-1"_s);
+        QString text;
+        if (e.update)
+            text = u"update %1 at %2, confirm %3"_s.arg(QChar(char16_t(e.update->status))).arg(e.update->price).arg(e.update->confirmNo)
+                + (e.update->revokeCause.isEmpty() ? QString() : u", cause "_s + e.update->revokeCause);
+        else if (e.fill)
+            text = u"fill %1 of %2 at %3"_s.arg(e.fill->dealId).arg(e.fill->amount).arg(e.fill->price);
+        else
+            text = u"problem: "_s + e.problem;
+        QCOMPARE(text, reads);
+    }
+};
+
+Q_DECLARE_METATYPE(fixengine::Message)
+
+QTEST_GUILESS_MAIN(tst_FixMapping)
+#include "tst_fixmapping.moc"

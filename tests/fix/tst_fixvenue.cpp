@@ -1,0 +1,406 @@
+// The desk on its FIX venue, end to end over loopback: a FixServer serves the
+// simulated market, the desk's FixVenue trades on it through QuickFIX. Every
+// order path ends as it does on the embedded venue with the same seed; a drop
+// in the middle of fills loses and doubles nothing; a malformed report is
+// refused by the session and the desk goes on; settings that cannot be used
+// are told in one line.
+
+#include "desk/Desk.h"
+#include "desk/SimVenue.h"
+#include "desksupport.h"
+#include "fix/FixMapping.h"
+#include "fix/FixServer.h"
+#include "fix/FixVenue.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace desk;
+
+namespace {
+
+const QString Sz = u"000001SZ"_s;
+constexpr quint32 Seed = 31;
+constexpr int WaitMs = 10000;
+
+void writeFile(const QString &path, const QString &text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+}
+
+QString deskSettings(int port)
+{
+    return uR"([DEFAULT]
+ConnectionType=initiator
+ReconnectInterval=1
+[SESSION]
+BeginString=FIX.4.4
+SenderCompID=DESK
+TargetCompID=VENUE
+SocketConnectHost=127.0.0.1
+SocketConnectPort=%1
+HeartBtInt=1
+)"_s.arg(port);
+}
+
+QString venueSettings(int port)
+{
+    return uR"([DEFAULT]
+ConnectionType=acceptor
+[SESSION]
+BeginString=FIX.4.4
+SenderCompID=VENUE
+TargetCompID=DESK
+SocketAcceptPort=%1
+)"_s.arg(port);
+}
+
+// A desk on the FIX venue, served on a loopback port found free by trying.
+struct FixDesk {
+    QTemporaryDir dir;
+    ReferenceData reference = sampleReference();
+    std::unique_ptr<FixServer> server;
+    std::unique_ptr<FixVenue> venue;
+    std::unique_ptr<Desk> desk;
+    int port = 0;
+
+    // Starts both ends and waits for the logon; the market moves only when told.
+    bool start()
+    {
+        QString error;
+        for (int attempt = 0; attempt < 20 && !server; ++attempt) {
+            port = 20000 + int(QRandomGenerator::global()->bounded(40000));
+            writeFile(dir.filePath(u"venue.cfg"_s), venueSettings(port));
+            server = FixServer::create(reference, Seed, dir.filePath(u"venue.cfg"_s), dir.filePath(u"venue"_s), &error);
+            if (server && !server->start(&error))
+                server.reset();
+        }
+        if (!server) {
+            qWarning("no venue: %s", qPrintable(error));
+            return false;
+        }
+        server->market()->setQuoteRate(0);
+        writeFile(dir.filePath(u"desk.cfg"_s), deskSettings(port));
+        venue = FixVenue::create(reference, dir.filePath(u"desk.cfg"_s), dir.filePath(u"desk"_s), &error);
+        if (!venue || !venue->start(&error)) {
+            qWarning("no desk venue: %s", qPrintable(error));
+            return false;
+        }
+        desk = std::make_unique<Desk>(reference, venue.get());
+        venue->watch(Sz);
+        return QTest::qWaitFor([this] { return venue->isRunning() && desk->quotes()->find(Sz); }, WaitMs);
+    }
+
+    // Waits until every entrust has ended or rests with nothing more to come.
+    bool settled(int entrusts)
+    {
+        return QTest::qWaitFor(
+            [this, entrusts] {
+                if (desk->entrusts()->rowCount() != entrusts)
+                    return false;
+                for (const EntrustRecord &e : desk->entrusts()->records())
+                    if (e.status == EntrustStatus::Unreported)
+                        return false;
+                return true;
+            },
+            WaitMs);
+    }
+};
+
+// The same desk on the embedded venue with the same seed.
+struct SimDesk {
+    ReferenceData reference = sampleReference();
+    SimVenue venue{reference, Seed};
+    Desk desk{reference, &venue};
+    SimDesk()
+    {
+        venue.setQuoteRate(0);
+        venue.publishQuotes();
+    }
+};
+
+// What trading left in the stores, as far as the venue decides it: each
+// entrust's state, amounts, price and cause, and each fill's amount and price.
+QString tradeRecord(const Desk &desk)
+{
+    QStringList lines;
+    for (const EntrustRecord &e : desk.entrusts()->records())
+        lines << u"entrust %1: status %2, dealt %3 for %4, cancelled %5, price %6, cause \"%7\""_s.arg(e.serial)
+                     .arg(QChar(char16_t(e.status)))
+                     .arg(e.dealtAmount)
+                     .arg(e.dealtBalance)
+                     .arg(e.cancelledAmount)
+                     .arg(e.price)
+                     .arg(e.revokeCause);
+    for (const EntrustRecord &d : desk.deals()->records())
+        lines << u"fill of %1: %2 at %3"_s.arg(d.serial).arg(d.dealAmount).arg(d.dealPrice);
+    return lines.join(u'\n');
+}
+
+Order ticketOrder(const QStringList &changes = {})
+{
+    QHash<QString, QString> ticket = sampleTicket();
+    for (const QString &change : changes)
+        ticket.insert(change.section(u'=', 0, 0), change.section(u'=', 1));
+    return Order::fromTicket(ticket);
+}
+
+// An order shaped from the instrument's book as the venue has it.
+using Shape = std::function<Order(const Quote &)>;
+
+Shape limitOrMarket(const QString &priceType, Direction direction, std::function<qint64(const Quote &)> amount,
+                    std::function<Cents(const Quote &)> price = {})
+{
+    return [=](const Quote &q) {
+        Order o = ticketOrder();
+        o.priceType = priceType;
+        o.direction = direction;
+        o.amount = amount(q);
+        if (price)
+            o.price = price(q);
+        return o;
+    };
+}
+
+Shape changed(const QStringList &changes)
+{
+    return [changes](const Quote &) { return ticketOrder(changes); };
+}
+
+enum class Then { Nothing, Cancel, MoveMarket };
+
+} // namespace
+
+class tst_FixVenue : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void settingsThatCannotBeUsedAreToldInOneLine_data()
+    {
+        QTest::addColumn<QString>("settings"); // empty: no file at all
+        QTest::addColumn<QString>("told");
+        const QString session = u"[SESSION]\nBeginString=FIX.4.4\nSenderCompID=DESK\nTargetCompID=VENUE\n"_s;
+        QTest::newRow("no file") << QString() << u"cannot read the FIX settings file"_s;
+        QTest::newRow("no session") << u"[DEFAULT]\nConnectionType=initiator\n"_s << u"names 0 sessions, not one"_s;
+        QTest::newRow("not a settings file") << u"SocketConnectPort\n[[[\n"_s << u"the FIX settings file"_s;
+        QTest::newRow("an acceptor's file")
+            << u"[DEFAULT]\nConnectionType=acceptor\nSocketAcceptPort=1\n"_s + session << u"not an initiator"_s;
+        QTest::newRow("no port") << u"[DEFAULT]\nConnectionType=initiator\nHeartBtInt=1\nSocketConnectHost=127.0.0.1\n"_s
+                                        + session
+                                 << u"does not set SocketConnectPort"_s;
+        QTest::newRow("a port out of range")
+            << u"[DEFAULT]\nConnectionType=initiator\nHeartBtInt=1\nSocketConnectHost=127.0.0.1\nSocketConnectPort=70000\n"_s
+                   + session
+            << u"SocketConnectPort 70000 is not a port"_s;
+        QTest::newRow("an unknown connection type")
+            << u"[DEFAULT]\nConnectionType=both\n"_s + session << u"the FIX settings file"_s;
+    }
+
+    void settingsThatCannotBeUsedAreToldInOneLine()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QString, told);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"desk.cfg"_s);
+        if (!settings.isEmpty())
+            writeFile(path, settings);
+        QString error;
+        const std::unique_ptr<FixVenue> venue = FixVenue::create(sampleReference(), path, dir.filePath(u"data"_s), &error);
+        QVERIFY(!venue);
+        QVERIFY2(error.contains(told), qPrintable(error));
+        QVERIFY2(!error.contains(u'\n'), qPrintable(error));
+    }
+
+    void aVenueThatRefusesIsToldAndTheDeskSendsNothing()
+    {
+        QTemporaryDir dir;
+        // A port nothing listens on: one just used by a venue that has stopped.
+        FixDesk probe;
+        QVERIFY(probe.start());
+        const int port = probe.port;
+        probe.desk.reset();
+        probe.venue.reset();
+        probe.server.reset();
+
+        writeFile(dir.filePath(u"desk.cfg"_s), deskSettings(port));
+        QString error;
+        const std::unique_ptr<FixVenue> venue =
+            FixVenue::create(sampleReference(), dir.filePath(u"desk.cfg"_s), dir.filePath(u"data"_s), &error);
+        QVERIFY2(venue, qPrintable(error));
+        QSignalSpy failed(venue.get(), &FixVenue::connectFailed);
+        QVERIFY(venue->start(&error));
+        QVERIFY(failed.wait(WaitMs));
+        QVERIFY(!venue->isRunning());
+        QVERIFY2(venue->stateDetail().contains(u"cannot connect to 127.0.0.1:%1"_s.arg(port)),
+                 qPrintable(venue->stateDetail()));
+
+        QList<EntrustUpdate> answers;
+        connect(venue.get(), &Venue::entrustUpdated, this, [&answers](const EntrustUpdate &u) { answers << u; });
+        venue->submit(1, ticketOrder());
+        QCOMPARE(answers.size(), 1);
+        QCOMPARE(answers.first().status, EntrustStatus::Rejected);
+        QCOMPARE(answers.first().revokeCause, u"not connected to the venue"_s);
+    }
+
+    void everyPathEndsAsOnTheEmbeddedVenue_data()
+    {
+        QTest::addColumn<Shape>("shape");
+        QTest::addColumn<Then>("then");
+        QTest::addColumn<EntrustStatus>("status");
+        const auto bestOffer = [](const Quote &q) { return q.sell[0].volume; };
+        QTest::newRow("opposite best: dealt") << limitOrMarket(u"1"_s, Direction::Buy, bestOffer) << Then::Nothing
+                                              << EntrustStatus::Dealt;
+        QTest::newRow("market sell: dealt")
+            << limitOrMarket(u"3"_s, Direction::Sell, [](const Quote &q) { return q.buy[0].volume; }) << Then::Nothing
+            << EntrustStatus::Dealt;
+        QTest::newRow("limit through two levels: two fills")
+            << limitOrMarket(u"2"_s, Direction::Buy, [](const Quote &q) { return q.sell[0].volume + 1; },
+                             [](const Quote &q) { return q.sell[1].price; })
+            << Then::Nothing << EntrustStatus::Dealt;
+        QTest::newRow("partly dealt, then cancelled")
+            << limitOrMarket(u"1"_s, Direction::Buy, [](const Quote &q) { return q.sell[0].volume + 5; })
+            << Then::Cancel << EntrustStatus::PartCancelled;
+        QTest::newRow("resting, then cancelled")
+            << limitOrMarket(u"2"_s, Direction::Buy, [](const Quote &) { return 5; },
+                             [](const Quote &q) { return q.buy[0].price; })
+            << Then::Cancel << EntrustStatus::Cancelled;
+        QTest::newRow("own best, dealt as the market moves")
+            << limitOrMarket(u"4"_s, Direction::Buy, [](const Quote &) { return 1; }) << Then::MoveMarket
+            << EntrustStatus::Dealt;
+        QTest::newRow("last price sell, dealt as the market moves")
+            << limitOrMarket(u"5"_s, Direction::Sell, [](const Quote &) { return 1; }) << Then::MoveMarket
+            << EntrustStatus::Dealt;
+        QTest::newRow("rejected by the venue: outside the limits")
+            << changed({u"PriceType=2"_s, u"Price=1"_s}) << Then::Nothing << EntrustStatus::Rejected;
+        QTest::newRow("rejected by the venue: above the maximum")
+            << changed({u"Amount=101"_s}) << Then::Nothing << EntrustStatus::Rejected;
+        QTest::newRow("rejected before it goes: no direction") << changed({u"MM=W"_s}) << Then::Nothing
+                                                               << EntrustStatus::Rejected;
+        QTest::newRow("rejected before it goes: another product's asset unit")
+            << changed({u"AssetId=1004"_s}) << Then::Nothing << EntrustStatus::Rejected;
+    }
+
+    void everyPathEndsAsOnTheEmbeddedVenue()
+    {
+        QFETCH(Shape, shape);
+        QFETCH(Then, then);
+        QFETCH(EntrustStatus, status);
+
+        SimDesk sim;
+        FixDesk fix;
+        QVERIFY(fix.start());
+        const Order order = shape(sim.venue.quote(Sz));
+        QCOMPARE(shape(fix.server->market()->quote(Sz)).amount, order.amount); // the same market
+
+        const qint64 simSerial = sim.desk.send(order);
+        const qint64 fixSerial = fix.desk->send(order);
+        QCOMPARE(fixSerial, simSerial);
+        QVERIFY(fix.settled(1));
+        if (then == Then::Cancel) {
+            QVERIFY(sim.desk.cancel(simSerial));
+            QVERIFY(fix.desk->cancel(fixSerial));
+        } else if (then == Then::MoveMarket) {
+            // The market moves by the same steps on both venues until the order ends.
+            int steps = 0;
+            while (!isFinal(sim.desk.entrusts()->find(simSerial)->status) && steps < 20000) {
+                sim.venue.advance();
+                ++steps;
+            }
+            fix.server->market()->advance(steps);
+        }
+        QVERIFY2(QTest::qWaitFor([&] { return isFinal(fix.desk->entrusts()->find(fixSerial)->status); }, WaitMs),
+                 qPrintable(tradeRecord(*fix.desk)));
+        QCOMPARE(fix.desk->entrusts()->find(fixSerial)->status, status);
+        QCOMPARE(tradeRecord(*fix.desk), tradeRecord(sim.desk));
+        QCOMPARE(fix.desk->ignoredAnswers(), 0);
+        const QString disagreement = storeDisagreement(*fix.desk, Desk::DefaultBalance);
+        QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
+    }
+
+    void aDropInTheMiddleOfFillsLosesAndDoublesNothing()
+    {
+        SimDesk sim;
+        FixDesk fix;
+        QVERIFY(fix.start());
+        // Orders that rest a tick below the market and deal as it moves.
+        QList<Order> orders;
+        for (int i = 0; i < 6; ++i) {
+            Order o = ticketOrder();
+            o.priceType = u"2"_s;
+            o.direction = i % 2 ? Direction::Sell : Direction::Buy;
+            const Quote q = sim.venue.quote(Sz);
+            o.price = i % 2 ? q.sell[1].price : q.buy[1].price;
+            o.amount = 20 + i;
+            orders << o;
+            sim.desk.send(o);
+            fix.desk->send(o);
+        }
+        QVERIFY(fix.settled(int(orders.size())));
+
+        fix.server->dropConnection();
+        QVERIFY(QTest::qWaitFor([&] { return !fix.venue->isRunning(); }, WaitMs));
+        // While the desk is away the market moves and the orders deal.
+        const int steps = 3000;
+        sim.venue.advance(steps);
+        fix.server->market()->advance(steps);
+        QVERIFY(!tradeRecord(sim.desk).isEmpty());
+        QVERIFY(QTest::qWaitFor([&] { return fix.venue->isRunning(); }, WaitMs));
+        QVERIFY2(QTest::qWaitFor([&] { return tradeRecord(*fix.desk) == tradeRecord(sim.desk); }, WaitMs),
+                 qPrintable(tradeRecord(*fix.desk) + u"\n--- expected\n"_s + tradeRecord(sim.desk)));
+        QVERIFY(sim.desk.deals()->rowCount() > 0);
+
+        // Everything the venue ever sent comes again, as possible duplicates:
+        // taken once.
+        const QString before = tradeRecord(*fix.desk);
+        fix.venue->requestResendFrom(1);
+        fix.server->dropConnection();
+        QVERIFY(QTest::qWaitFor([&] { return fix.venue->duplicateReports() >= fix.desk->deals()->rowCount(); }, WaitMs));
+        QVERIFY(fix.venue->isRunning());
+        QCOMPARE(tradeRecord(*fix.desk), before);
+        QCOMPARE(fix.desk->ignoredAnswers(), 0);
+        const QString disagreement = storeDisagreement(*fix.desk, Desk::DefaultBalance);
+        QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
+    }
+
+    void aMalformedReportIsRefusedByTheSessionAndTheDeskGoesOn()
+    {
+        FixDesk fix;
+        QVERIFY(fix.start());
+        fixengine::Message report;
+        report.type = deskfix::MsgType::ExecutionReport;
+        report.body.set(deskfix::Tag::OrderID, "X1");
+        report.body.set(deskfix::Tag::ClOrdID, "nobody");
+        report.body.set(deskfix::Tag::ExecType, "F");
+        report.body.set(deskfix::Tag::OrdStatus, "2");
+        report.body.set(deskfix::Tag::Symbol, "000001");
+        report.body.set(deskfix::Tag::Side, "1");
+        report.body.set(deskfix::Tag::LastQty, "many"); // not a quantity; no ExecID either
+        report.body.set(deskfix::Tag::LeavesQty, "0");
+        report.body.set(deskfix::Tag::CumQty, "1");
+        report.body.set(deskfix::Tag::AvgPx, "1");
+        QSignalSpy rejected(fix.server.get(), &FixServer::rejectReceived);
+        QVERIFY(fix.server->sendRaw(report));
+        QVERIFY(rejected.wait(WaitMs));
+        QCOMPARE(fix.server->rejectsReceived(), 1);
+        QVERIFY(fix.venue->isRunning());
+        QCOMPARE(fix.venue->unknownReports(), 0); // never reached the desk
+
+        Order order = ticketOrder();
+        order.priceType = u"1"_s;
+        order.amount = fix.server->market()->quote(Sz).sell[0].volume;
+        const qint64 serial = fix.desk->send(order);
+        QVERIFY(QTest::qWaitFor([&] { return fix.desk->entrusts()->find(serial)->status == EntrustStatus::Dealt; },
+                                WaitMs));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_FixVenue)
+#include "tst_fixvenue.moc"
