@@ -162,6 +162,7 @@ private Q_SLOTS:
     void refusedOrderIsNotSent_data();
     void refusedOrderIsNotSent();
     void checkFollowsTheBook();
+    void nothingGoesWhileTheVenueIsAway();
     void cancelFromUndeal_data();
     void cancelFromUndeal();
     void ladderFollowsTheTicketsInstrument();
@@ -302,6 +303,30 @@ void tst_LiveDesk::refusedOrderIsNotSent()
     QCOMPARE(venue->openOrderCount(), 0);
     QVERIFY2(live->lblOrderCheck->text().contains(problem), qPrintable(live->lblOrderCheck->text()));
     QCOMPARE(shownRows(live->frmEntrust->grdMain), 0);
+}
+
+void tst_LiveDesk::nothingGoesWhileTheVenueIsAway()
+{
+    // A venue that stops (a dropped connection) turns the send action off
+    // and says why; nothing goes by the button or by Enter until it is back.
+    startDesk();
+    openWorkspace();
+    TFutureSingleTradeLiveBinder *live = binder();
+    fillTicket(restingBuy());
+    QVERIFY(live->btnSend->isEnabled());
+    venue->stop();
+    QVERIFY(!live->btnSend->isEnabled());
+    QVERIFY(live->lblOrderCheck->property("problem").toBool());
+    QVERIFY2(live->lblOrderCheck->text().contains(u"not connected"_s), qPrintable(live->lblOrderCheck->text()));
+    ticket()->grdMain->setFocus();
+    QTest::keyClick(ticket()->grdMain, Qt::Key_Return);
+    QCOMPARE(core->entrusts()->rowCount(), 0);
+
+    venue->start();
+    QVERIFY(live->btnSend->isEnabled());
+    QCOMPARE(live->lblOrderCheck->text(), QString());
+    QTest::mouseClick(live->btnSend, Qt::LeftButton);
+    QCOMPARE(core->entrusts()->rowCount(), 1);
 }
 
 void tst_LiveDesk::checkFollowsTheBook()
