@@ -196,11 +196,14 @@ std::unique_ptr<desk::Venue> startVenue(const desk::ReferenceData &reference, co
             return nullptr;
         // A venue that cannot be reached at start is told on the terminal as
         // well, once; the status bar keeps telling it until it is reached.
-        QObject::connect(fix.get(), &desk::FixVenue::connectFailed, fix.get(),
-                         [told = std::make_shared<bool>(false)](const QString &detail) {
-                             if (!std::exchange(*told, true))
-                                 std::fprintf(stderr, "pbdesk: FIX venue: %s\n", qPrintable(detail));
-                         });
+        const auto told = std::make_shared<bool>(false);
+        QObject::connect(fix.get(), &desk::Venue::runningChanged, fix.get(), [told](bool running) {
+            *told = *told || running;
+        });
+        QObject::connect(fix.get(), &desk::FixVenue::connectFailed, fix.get(), [told](const QString &detail) {
+            if (!std::exchange(*told, true))
+                std::fprintf(stderr, "pbdesk: FIX venue: %s\n", qPrintable(detail));
+        });
         return fix;
     }
 #endif

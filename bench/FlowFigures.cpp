@@ -8,6 +8,9 @@
 #include "desk/Desk.h"
 #include "desk/EntrustFields.h"
 #include "desk/SimVenue.h"
+#ifdef PBDESK_WITH_FIX
+#include "fix/FixVenue.h"
+#endif
 #include "forms/common/uCommonGridForm.h"
 #include "forms/common/uLiveDesk.h"
 #include "platform/docking/DockPanel.h"
@@ -20,6 +23,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -136,26 +141,25 @@ desk::Order flowOrder(QRandomGenerator &random, const desk::Desk &core)
     return order;
 }
 
-// The event loop for seconds, watched by the probe; with a desk, the venue
-// quotes and orders flow meanwhile, into the workspace's views.
-void flowScenario(int seconds)
+// The event loop for seconds with nothing to do, watched by the probe.
+void idleScenario(int seconds)
 {
-    {
-        LatencyProbe idle;
-        idle.start();
-        runLoop(seconds * 1000);
-        idle.stop();
-        std::printf("idle p99 %.4f max %.4f n %lld\n", percentile(idle.lateness, 0.99),
-                    percentile(idle.lateness, 1.0), qint64(idle.lateness.size()));
-    }
+    LatencyProbe idle;
+    idle.start();
+    runLoop(seconds * 1000);
+    idle.stop();
+    std::printf("idle p99 %.4f max %.4f n %lld\n", percentile(idle.lateness, 0.99), percentile(idle.lateness, 1.0),
+                qint64(idle.lateness.size()));
+}
 
-    const desk::ReferenceData reference = pbdesk::deskReferenceData();
-    desk::SimVenue venue(reference, Seed);
-    venue.setQuoteRate(QuotesPerSecond);
+// The event loop for seconds, watched by the probe, while the venue's quotes
+// and the desk's orders flow into the workspace's views. The lines it prints
+// start with prefix.
+void flowScenario(int seconds, const desk::ReferenceData &reference, desk::Venue &venue, const char *prefix)
+{
     desk::Desk core(reference, &venue, desk::Cents(1) << 50);
     setLiveDesk(&core);
     std::unique_ptr<TfrmFutureSingleTradeMain> workspace = openWorkspace();
-    venue.start();
     settle();
     const double rssStart = currentRssMb();
 
@@ -191,14 +195,13 @@ void flowScenario(int seconds)
     runLoop(seconds * 1000);
     flow.stop();
     orders.stop();
-    venue.stop();
     const double cpuMs = processCpuMs() - cpu;
     settle();
     const double rssEnd = currentRssMb();
-    std::printf("flow p99 %.4f max %.4f n %lld quotes %lld orders %lld deals %d cpu %.1f\n",
+    std::printf("%sflow p99 %.4f max %.4f n %lld quotes %lld orders %lld deals %d cpu %.1f\n", prefix,
                 percentile(flow.lateness, 0.99), percentile(flow.lateness, 1.0), qint64(flow.lateness.size()), quotes,
                 sent, core.deals()->rowCount(), cpuMs);
-    std::printf("rss start %.2f end %.2f\n", rssStart, rssEnd);
+    std::printf("%srss start %.2f end %.2f\n", prefix, rssStart, rssEnd);
     std::fflush(stdout);
     workspace.reset();
     settle();
@@ -303,6 +306,69 @@ void gridScenario()
     std::fflush(stdout);
 }
 
+#ifdef PBDESK_WITH_FIX
+// The same flow over FIX on loopback: pbdesk-venue serves the market in a
+// process of its own at the same rates, and the desk asks for every
+// instrument's quotes, so that all of them cross the wire.
+void fixFlowScenario(int seconds, const desk::ReferenceData &reference)
+{
+    QTemporaryDir dir;
+    QProcess server;
+    int port = 0;
+    for (int attempt = 0; attempt < 20 && server.state() != QProcess::Running; ++attempt) {
+        port = 20000 + int(QRandomGenerator::global()->bounded(40000));
+        QFile settings(dir.filePath(u"venue.cfg"_s));
+        if (!settings.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            qFatal("bench: cannot write the venue's settings");
+        settings.write(QStringLiteral("[DEFAULT]\nConnectionType=acceptor\n[SESSION]\nBeginString=FIX.4.4\n"
+                                      "SenderCompID=VENUE\nTargetCompID=DESK\nSocketAcceptPort=%1\n")
+                           .arg(port)
+                           .toUtf8());
+        settings.close();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_DATA_HOME"_s, dir.path());
+        server.setProcessEnvironment(environment);
+        server.start(QString::fromUtf8(PBDESK_VENUE_EXECUTABLE),
+                     {u"--fix-config"_s, settings.fileName(), u"--seed"_s, QString::number(Seed), u"--quote-rate"_s,
+                      QString::number(QuotesPerSecond)});
+        // It says it serves once it listens, or ends when it cannot.
+        while (server.waitForReadyRead(10000) || server.state() == QProcess::Running)
+            if (server.readAllStandardError().contains("serving") || server.state() != QProcess::Running)
+                break;
+    }
+    if (server.state() != QProcess::Running)
+        qFatal("bench: pbdesk-venue did not start");
+
+    QFile settings(dir.filePath(u"desk.cfg"_s));
+    if (!settings.open(QIODevice::WriteOnly))
+        qFatal("bench: cannot write the desk's settings");
+    settings.write(QStringLiteral("[DEFAULT]\nConnectionType=initiator\n[SESSION]\nBeginString=FIX.4.4\n"
+                                  "SenderCompID=DESK\nTargetCompID=VENUE\nSocketConnectHost=127.0.0.1\n"
+                                  "SocketConnectPort=%1\nHeartBtInt=30\n")
+                       .arg(port)
+                       .toUtf8());
+    settings.close();
+    QString error;
+    const std::unique_ptr<desk::FixVenue> venue =
+        desk::FixVenue::create(reference, settings.fileName(), dir.filePath(u"desk"_s), &error);
+    if (!venue || !venue->start(&error))
+        qFatal("bench: the FIX venue did not start: %s", qPrintable(error));
+    QElapsedTimer wait;
+    wait.start();
+    while (!venue->isRunning() && wait.elapsed() < 20000)
+        runLoop(50);
+    if (!venue->isRunning())
+        qFatal("bench: the FIX venue did not log on");
+    for (const desk::ReferenceData::Instrument &instrument : reference.instruments)
+        venue->watch(instrument.interCode);
+    runLoop(500);
+    flowScenario(seconds, reference, *venue, "fix");
+    venue->stop();
+    server.terminate();
+    server.waitForFinished(10000);
+}
+#endif
+
 int flowSeconds()
 {
     const QStringList args = QCoreApplication::arguments();
@@ -323,7 +389,19 @@ double field(const QStringList &line, const QString &name, int offset = 1)
 
 int runFlowScenario(int seconds)
 {
-    flowScenario(seconds > 0 ? seconds : DefaultSeconds);
+    seconds = seconds > 0 ? seconds : DefaultSeconds;
+    idleScenario(seconds);
+    const desk::ReferenceData reference = pbdesk::deskReferenceData();
+    {
+        desk::SimVenue venue(reference, Seed);
+        venue.setQuoteRate(QuotesPerSecond);
+        venue.start();
+        flowScenario(seconds, reference, venue, "");
+        venue.stop();
+    }
+#ifdef PBDESK_WITH_FIX
+    fixFlowScenario(seconds, reference);
+#endif
     gridScenario();
     return 0;
 }
@@ -369,6 +447,23 @@ void flowFigures(Report &report)
     const double start = field(rss, u"start"_s);
     report.addSize(group, u"RSS at the end"_s, field(rss, u"end"_s), u"RSS at the start"_s, start,
                    Target::atMost(start + 64));
+
+    // The same flow over FIX, beside the embedded venue's figures.
+    if (lines.contains(u"fixflow"_s) && lines.contains(u"fixrss"_s)) {
+        const QStringList fixFlow = lines.value(u"fixflow"_s), fixRss = lines.value(u"fixrss"_s);
+        const QString fixGroup = u"flow over FIX on loopback (pbdesk-venue): %L1 quotes + %L2 orders a second, %3 s "
+                                 u"(%L4 quotes and %L5 fills arrived)"_s
+                                     .arg(QuotesPerSecond).arg(OrdersPerSecond).arg(seconds)
+                                     .arg(qint64(field(fixFlow, u"quotes"_s))).arg(qint64(field(fixFlow, u"deals"_s)));
+        const QString embedded = u"embedded venue"_s;
+        report.addTime(fixGroup, u"event-loop lateness, 99th percentile"_s, wall(field(fixFlow, u"p99"_s)), embedded,
+                       wall(field(flow, u"p99"_s)), Target::atMost(Frame));
+        report.addTime(fixGroup, u"event-loop lateness, worst"_s, wall(field(fixFlow, u"max"_s)), embedded,
+                       wall(field(flow, u"max"_s)), Target{});
+        const double fixStart = field(fixRss, u"start"_s);
+        report.addSize(fixGroup, u"RSS at the end"_s, field(fixRss, u"end"_s), u"RSS at the start"_s, fixStart,
+                       Target::atMost(fixStart + 64));
+    }
 
     const QString gridGroup = u"entrust grid, %L1 live entrusts"_s.arg(qint64(field(grid, u"rows"_s)));
     const auto timing = [&grid](const QString &name) {

@@ -139,14 +139,15 @@ void applyEntry(desk::Quote &book, const fixengine::Fields &entry, bool remove)
 {
     Cents *last = nullptr;
     desk::QuoteLevel *level = levelOf(book, entry, &last);
-    const std::optional<Cents> price = entry.find(Tag::MDEntryPx) ? priceFromText(*entry.find(Tag::MDEntryPx))
-                                                                 : std::optional<Cents>();
+    const std::string *priceField = entry.find(Tag::MDEntryPx);
+    // A price of 0 is no price: the level is empty.
+    const Cents price = priceField ? priceFromText(*priceField).value_or(0) : 0;
     if (last) {
         if (price && !remove)
-            *last = *price;
+            *last = price;
     } else if (level) {
         *level = remove || !price ? desk::QuoteLevel{}
-                                  : desk::QuoteLevel{*price, wholeNumber(entry.find(Tag::MDEntrySize))};
+                                  : desk::QuoteLevel{price, wholeNumber(entry.find(Tag::MDEntrySize))};
     }
 }
 
