@@ -5,13 +5,13 @@
 
 namespace pb {
 
-QList<double> columnNumbers(const QAbstractItemModel *model, int column)
+QList<double> columnNumbers(QAbstractItemModel *model, int column)
 {
     QList<double> numbers;
     if (!model || model->metaObject()->indexOfMethod("columnNumbers(int)") < 0)
         return numbers;
-    QMetaObject::invokeMethod(const_cast<QAbstractItemModel *>(model), "columnNumbers", Qt::DirectConnection,
-                              Q_RETURN_ARG(QList<double>, numbers), Q_ARG(int, column));
+    QMetaObject::invokeMethod(model, "columnNumbers", Qt::DirectConnection, Q_RETURN_ARG(QList<double>, numbers),
+                              Q_ARG(int, column));
     return numbers;
 }
 

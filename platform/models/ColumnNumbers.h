@@ -12,6 +12,6 @@ class QAbstractItemModel;
 namespace pb {
 
 // The model's numbers of column; empty when it offers none.
-QList<double> columnNumbers(const QAbstractItemModel *model, int column);
+QList<double> columnNumbers(QAbstractItemModel *model, int column);
 
 } // namespace pb
