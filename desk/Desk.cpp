@@ -96,14 +96,14 @@ QString Desk::bookProblem(const Order &order, Cents *freezePrice) const
         if (!isPriced(*priceKind(order.priceType))) {
             const Quote *quote = m_quotes->find(order.interCode);
             if (!quote)
-                return u"no quote for %1 yet"_s.arg(order.interCode);
+                return tr("no quote for %1 yet").arg(order.interCode);
             price = quote->limitUp;
         }
         const FundStore::Fund *fund = m_funds->find(order.assetId);
         const Cents available = fund ? fund->available() : 0;
         if (price * order.amount > available)
-            return u"not enough funds: %1 needed, %2 available"_s.arg(centsText(price * order.amount),
-                                                                    centsText(available));
+            return tr("not enough funds: %1 needed, %2 available")
+                .arg(centsText(price * order.amount), centsText(available));
         *freezePrice = price;
     }
     if (order.openClose == OpenClose::Close) {
@@ -111,8 +111,9 @@ QString Desk::bookProblem(const Order &order, Cents *freezePrice) const
         const PositionStore::Position *position = m_positions->find(key);
         const qint64 available = position ? position->available : 0;
         if (order.amount > available)
-            return u"not enough %1 position to close: %2 available"_s.arg(
-                key.side == PositionSide::Long ? u"long"_s : u"short"_s, QString::number(available));
+            return (key.side == PositionSide::Long ? tr("not enough long position to close: %1 available")
+                                                   : tr("not enough short position to close: %1 available"))
+                .arg(available);
     }
     return {};
 }
@@ -141,7 +142,7 @@ qint64 Desk::send(const Order &order)
     Cents freezePrice = 0;
     QString cause = valid ? bookProblem(order, &freezePrice) : QString();
     if (cause.isEmpty() && !m_venue)
-        cause = u"no venue to send to"_s;
+        cause = tr("no venue to send to");
     if (valid && cause.isEmpty()) {
         entrust.freezePrice = freezePrice;
         entrust.frozen = freezePrice * order.amount;

@@ -44,8 +44,8 @@ public:
     QuoteStore *quotes() const;
 
     // Why sending the order now would be refused, by the venue's check or for
-    // want of funds or position; empty when it would go. For the ticket, before
-    // anything is sent.
+    // want of funds or position, in the desk's language; empty when it would
+    // go. For the ticket, before anything is sent.
     QString check(const Order &order) const;
     // Sends the order and returns its serial. An order the venue's check
     // refuses goes to the venue, which rejects it; one the funds or positions

@@ -2,6 +2,8 @@
 
 #include "EntrustFields.h"
 
+#include <QtNumeric>
+
 #include <array>
 #include <iterator>
 
@@ -115,6 +117,21 @@ QVariant EntrustRecord::value(int column) const
         return {};
     const Getter getter = gettersByColumn()[size_t(column)];
     return getter ? getter(*this) : QVariant();
+}
+
+double EntrustRecord::number(int column) const
+{
+    const QVariant v = value(column);
+    switch (v.typeId()) {
+    case QMetaType::Int:
+        return v.toInt();
+    case QMetaType::LongLong:
+        return double(v.toLongLong());
+    case QMetaType::Double:
+        return v.toDouble();
+    default:
+        return qQNaN();
+    }
 }
 
 QStringList EntrustRecord::keptFields()

@@ -55,6 +55,8 @@ struct EntrustRecord {
     // and EN_ fields (EN_ in currency units), text for C_ and VC_, the
     // date-time for D_DATETIME; empty for what the desk does not keep.
     QVariant value(int column) const;
+    // The number value() gives, NaN for anything else.
+    double number(int column) const;
     // The field names value() gives something for.
     static QStringList keptFields();
 };

@@ -40,6 +40,15 @@ QVariant EntrustTable::headerData(int section, Qt::Orientation orientation, int 
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
+QList<double> EntrustTable::columnNumbers(int column) const
+{
+    QList<double> numbers;
+    numbers.reserve(m_rows.size());
+    for (const EntrustRecord &row : m_rows)
+        numbers.append(row.number(column));
+    return numbers;
+}
+
 void EntrustTable::append(const EntrustRecord &record)
 {
     const int row = int(m_rows.size());

@@ -22,6 +22,9 @@ public:
     // DisplayRole and EditRole: EntrustRecord::value.
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // The numbers of a column, one a row, NaN where data() gives no number:
+    // views that sort many rows read them at once instead of cell by cell.
+    Q_INVOKABLE QList<double> columnNumbers(int column) const;
 
 protected:
     void append(const EntrustRecord &record);

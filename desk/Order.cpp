@@ -3,6 +3,7 @@
 #include "Quote.h"
 #include "ReferenceData.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -54,34 +55,36 @@ Order Order::fromTicket(const QHash<QString, QString> &ticket)
 QString orderProblem(const Order &order, const ReferenceData &reference, const Quote *quote)
 {
     if (!reference.product(order.productId))
-        return u"unknown product \"%1\""_s.arg(order.productId);
+        return QCoreApplication::translate("desk::Order", "unknown product \"%1\"").arg(order.productId);
     const ReferenceData::AssetUnit *unit = reference.assetUnit(order.assetId);
     if (!unit)
-        return u"unknown asset unit \"%1\""_s.arg(order.assetId);
+        return QCoreApplication::translate("desk::Order", "unknown asset unit \"%1\"").arg(order.assetId);
     if (unit->productId != order.productId)
-        return u"asset unit %1 belongs to product %2, not to product %3"_s.arg(unit->id, unit->productId,
-                                                                            order.productId);
+        return QCoreApplication::translate("desk::Order", "asset unit %1 belongs to product %2, not to product %3")
+            .arg(unit->id, unit->productId, order.productId);
     if (!reference.instrument(order.interCode))
-        return u"unknown instrument \"%1\""_s.arg(order.interCode);
+        return QCoreApplication::translate("desk::Order", "unknown instrument \"%1\"").arg(order.interCode);
     if (!reference.investType(order.investType))
-        return u"unknown investment type \"%1\""_s.arg(order.investType);
+        return QCoreApplication::translate("desk::Order", "unknown investment type \"%1\"").arg(order.investType);
     if (order.direction == Direction::None)
-        return u"no direction chosen: Buy or Sale"_s;
+        return QCoreApplication::translate("desk::Order", "no direction chosen: Buy or Sale");
     if (order.openClose == OpenClose::None)
-        return u"neither Open nor Close chosen"_s;
+        return QCoreApplication::translate("desk::Order", "neither Open nor Close chosen");
     if (order.amount < 1)
-        return u"the amount must be a whole number above 0"_s;
+        return QCoreApplication::translate("desk::Order", "the amount must be a whole number above 0");
     if (order.amount > reference.maxAmount)
-        return u"the amount %1 is above the maximum %2"_s.arg(order.amount).arg(reference.maxAmount);
+        return QCoreApplication::translate("desk::Order", "the amount %1 is above the maximum %2")
+            .arg(order.amount)
+            .arg(reference.maxAmount);
     const std::optional<PriceKind> kind = priceKind(order.priceType);
     if (!reference.priceType(order.priceType) || !kind)
-        return u"unknown price type \"%1\""_s.arg(order.priceType);
+        return QCoreApplication::translate("desk::Order", "unknown price type \"%1\"").arg(order.priceType);
     if (isPriced(*kind)) {
         if (order.price <= 0)
-            return u"the price must be above 0 with at most two decimals"_s;
+            return QCoreApplication::translate("desk::Order", "the price must be above 0 with at most two decimals");
         if (quote && (order.price > quote->limitUp || order.price < quote->limitDown))
-            return u"the price %1 is outside today's limits %2 to %3"_s.arg(
-                centsText(order.price), centsText(quote->limitDown), centsText(quote->limitUp));
+            return QCoreApplication::translate("desk::Order", "the price %1 is outside today's limits %2 to %3")
+                .arg(centsText(order.price), centsText(quote->limitDown), centsText(quote->limitUp));
     }
     return {};
 }

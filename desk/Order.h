@@ -31,8 +31,9 @@ struct Order {
     static Order fromTicket(const QHash<QString, QString> &ticket);
 };
 
-// Why the order must be refused, as a sentence the operator reads; empty when
-// it may go. With a quote, a priced order must also lie within its limits.
+// Why the order must be refused, as a sentence the operator reads, in the
+// desk's language; empty when it may go. With a quote, a priced order must
+// also lie within its limits.
 QString orderProblem(const Order &order, const ReferenceData &reference, const Quote *quote = nullptr);
 
 // Cents as the operator writes them: "12.30".

@@ -2,6 +2,72 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>LiveDesk</name>
+    <message>
+        <source>No venue</source>
+        <translation>无交易场所</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <translation>运行中</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>已停止</translation>
+    </message>
+    <message>
+        <source>Venue %1: %2, seed %3</source>
+        <translation>交易场所 %1：%2，种子 %3</translation>
+    </message>
+    <message>
+        <source>Venue %1: %2</source>
+        <translation>交易场所 %1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>TFutureSingleTradeLiveBinder</name>
+    <message>
+        <source>the columns of Entrust</source>
+        <translation>委托的列</translation>
+    </message>
+    <message>
+        <source>the columns of Undeal</source>
+        <translation>未成交的列</translation>
+    </message>
+    <message>
+        <source>the columns of Position</source>
+        <translation>持仓的列</translation>
+    </message>
+    <message>
+        <source>the columns of Fund</source>
+        <translation>资金的列</translation>
+    </message>
+    <message>
+        <source>the columns of Hq</source>
+        <translation>行情的列</translation>
+    </message>
+    <message>
+        <source>Not sent: %1</source>
+        <translation>未发送：%1</translation>
+    </message>
+    <message>
+        <source>Sent as entrust %1.</source>
+        <translation>已发送，委托号 %1。</translation>
+    </message>
+    <message>
+        <source>Would be refused: %1</source>
+        <translation>将被拒绝：%1</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>发送</translation>
+    </message>
+    <message>
+        <source>Cancel entrust</source>
+        <translation>撤单</translation>
+    </message>
+</context>
+<context>
     <name>TfrmCommonHq</name>
     <message>
         <source>LimitUp</source>
@@ -193,6 +259,80 @@
     </message>
 </context>
 <context>
+    <name>desk::Desk</name>
+    <message>
+        <source>no quote for %1 yet</source>
+        <translation>%1 尚无行情</translation>
+    </message>
+    <message>
+        <source>not enough funds: %1 needed, %2 available</source>
+        <translation>资金不足：需要 %1，可用 %2</translation>
+    </message>
+    <message>
+        <source>not enough long position to close: %1 available</source>
+        <translation>可平多头持仓不足：可用 %1</translation>
+    </message>
+    <message>
+        <source>not enough short position to close: %1 available</source>
+        <translation>可平空头持仓不足：可用 %1</translation>
+    </message>
+    <message>
+        <source>no venue to send to</source>
+        <translation>没有可发送的交易场所</translation>
+    </message>
+</context>
+<context>
+    <name>desk::Order</name>
+    <message>
+        <source>unknown product &quot;%1&quot;</source>
+        <translation>未知产品“%1”</translation>
+    </message>
+    <message>
+        <source>unknown asset unit &quot;%1&quot;</source>
+        <translation>未知资产单元“%1”</translation>
+    </message>
+    <message>
+        <source>asset unit %1 belongs to product %2, not to product %3</source>
+        <translation>资产单元 %1 属于产品 %2，不属于产品 %3</translation>
+    </message>
+    <message>
+        <source>unknown instrument &quot;%1&quot;</source>
+        <translation>未知合约“%1”</translation>
+    </message>
+    <message>
+        <source>unknown investment type &quot;%1&quot;</source>
+        <translation>未知投资类型“%1”</translation>
+    </message>
+    <message>
+        <source>no direction chosen: Buy or Sale</source>
+        <translation>未选择买卖方向：买入或卖出</translation>
+    </message>
+    <message>
+        <source>neither Open nor Close chosen</source>
+        <translation>未选择开仓或平仓</translation>
+    </message>
+    <message>
+        <source>the amount must be a whole number above 0</source>
+        <translation>数量必须是大于 0 的整数</translation>
+    </message>
+    <message>
+        <source>the amount %1 is above the maximum %2</source>
+        <translation>数量 %1 超过上限 %2</translation>
+    </message>
+    <message>
+        <source>unknown price type &quot;%1&quot;</source>
+        <translation>未知价格类型“%1”</translation>
+    </message>
+    <message>
+        <source>the price must be above 0 with at most two decimals</source>
+        <translation>价格必须大于 0，且最多两位小数</translation>
+    </message>
+    <message>
+        <source>the price %1 is outside today&apos;s limits %2 to %3</source>
+        <translation>价格 %1 超出今日涨跌停范围 %2 至 %3</translation>
+    </message>
+</context>
+<context>
     <name>pb::DockLayout</name>
     <message>
         <source>%1 was saved in another place</source>
@@ -380,72 +520,6 @@
     <message>
         <source>File</source>
         <translation>文件</translation>
-    </message>
-</context>
-<context>
-    <name>TFutureSingleTradeLiveBinder</name>
-    <message>
-        <source>the columns of Entrust</source>
-        <translation>委托的列</translation>
-    </message>
-    <message>
-        <source>the columns of Undeal</source>
-        <translation>未成交的列</translation>
-    </message>
-    <message>
-        <source>the columns of Position</source>
-        <translation>持仓的列</translation>
-    </message>
-    <message>
-        <source>the columns of Fund</source>
-        <translation>资金的列</translation>
-    </message>
-    <message>
-        <source>the columns of Hq</source>
-        <translation>行情的列</translation>
-    </message>
-    <message>
-        <source>Not sent: %1</source>
-        <translation>未发送：%1</translation>
-    </message>
-    <message>
-        <source>Sent as entrust %1.</source>
-        <translation>已发送，委托号 %1。</translation>
-    </message>
-    <message>
-        <source>Would be refused: %1</source>
-        <translation>将被拒绝：%1</translation>
-    </message>
-    <message>
-        <source>Send</source>
-        <translation>发送</translation>
-    </message>
-    <message>
-        <source>Cancel entrust</source>
-        <translation>撤单</translation>
-    </message>
-</context>
-<context>
-    <name>LiveDesk</name>
-    <message>
-        <source>No venue</source>
-        <translation>无交易场所</translation>
-    </message>
-    <message>
-        <source>running</source>
-        <translation>运行中</translation>
-    </message>
-    <message>
-        <source>stopped</source>
-        <translation>已停止</translation>
-    </message>
-    <message>
-        <source>Venue %1: %2, seed %3</source>
-        <translation>交易场所 %1：%2，种子 %3</translation>
-    </message>
-    <message>
-        <source>Venue %1: %2</source>
-        <translation>交易场所 %1：%2</translation>
     </message>
 </context>
 </TS>

@@ -1,10 +1,14 @@
 #include "grid/GridViewModel.h"
 
 #include "grid/Grid.h"
+#include "models/ColumnNumbers.h"
 
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
 #include <numeric>
 #include <utility>
 
@@ -206,38 +210,86 @@ bool keyLess(const bool xNumber, double x, const QString &xText, bool yNumber, d
     return QString::localeAwareCompare(xText, yText) < 0;
 }
 
+// A number's bits as an unsigned integer in the number's order: the sign bit
+// set for positives, every bit flipped for negatives.
+quint64 orderedBits(double number)
+{
+    const quint64 bits = std::bit_cast<quint64>(number + 0.0); // -0 and 0 are one number
+    return bits >> 63 ? ~bits : bits | (quint64(1) << 63);
+}
+
+// Sorts by key a byte at a time, lowest first. Each pass keeps the order of
+// equal bytes, so equal keys stay in the order given; a byte all keys share
+// is passed over, which leaves two passes for small whole numbers. Several
+// times faster than comparing pairs.
+void radixSort(std::vector<std::pair<quint64, int>> &keyed)
+{
+    std::vector<std::pair<quint64, int>> sorted(keyed.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::array<size_t, 256> place{};
+        for (const auto &item : keyed)
+            ++place[(item.first >> shift) & 0xff];
+        if (std::find(place.cbegin(), place.cend(), keyed.size()) != place.cend())
+            continue;
+        size_t start = 0;
+        for (size_t &count : place)
+            start += std::exchange(count, start);
+        for (const auto &item : keyed)
+            sorted[place[(item.first >> shift) & 0xff]++] = item;
+        keyed.swap(sorted);
+    }
+}
+
 } // namespace
 
 GridViewModel::SortKey GridViewModel::sortKey(int sourceRow) const
 {
+    return sortKey(m_view->column(m_sortColumn), m_fields.value(m_sortColumn, -1), sourceRow);
+}
+
+GridViewModel::SortKey GridViewModel::sortKey(const GridColumn *column, int field, int sourceRow) const
+{
     SortKey key;
-    const GridColumn *column = m_view->column(m_sortColumn);
-    const int field = m_fields.value(m_sortColumn, -1);
     if (column->kind() == GridColumnKind::CheckBox) {
         key.isNumber = true;
         key.number = field >= 0 ? m_source->index(sourceRow, field).data(Qt::EditRole).toBool()
                                 : unboundChecked(column, sourceRow);
-    } else if (field >= 0) {
-        const QVariant value = m_source->index(sourceRow, field).data(Qt::DisplayRole);
-        switch (value.typeId()) {
-        // A number is taken as it is: going through its text and back is
-        // most of what a sort of many rows costs.
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            key.number = value.toDouble();
-            key.isNumber = !qIsNaN(key.number) && !qIsInf(key.number);
-            if (key.isNumber)
-                break;
-            Q_FALLTHROUGH();
-        default:
-            key.text = value.toString();
-            key.number = key.text.toDouble(&key.isNumber);
-        }
+        return key;
     }
+    if (field < 0)
+        return key;
+    const QVariant value = m_source->index(sourceRow, field).data(Qt::DisplayRole);
+    // A number is read as the type it is: going through its text, or through
+    // a conversion of its type, is most of what a sort of many rows costs.
+    switch (value.typeId()) {
+    case QMetaType::Int:
+        key.number = value.toInt();
+        break;
+    case QMetaType::UInt:
+        key.number = value.toUInt();
+        break;
+    case QMetaType::LongLong:
+        key.number = double(value.toLongLong());
+        break;
+    case QMetaType::ULongLong:
+        key.number = double(value.toULongLong());
+        break;
+    case QMetaType::Double:
+        key.number = value.toDouble();
+        break;
+    case QMetaType::Float:
+        key.number = value.toFloat();
+        break;
+    default:
+        key.text = value.toString();
+        key.number = key.text.toDouble(&key.isNumber);
+        key.isNumber = key.isNumber && !std::isnan(key.number);
+        return key;
+    }
+    // Not a number has no place among numbers: it is sorted as its text.
+    key.isNumber = !std::isnan(key.number);
+    if (!key.isNumber)
+        key.text = value.toString();
     return key;
 }
 
@@ -257,22 +309,33 @@ std::vector<int> GridViewModel::sortedOrder() const
 {
     if (m_sortColumn < 0 || !m_source)
         return {};
-    // Numbers and text apart: numbers compare as plain pairs of value and
-    // table row, which sorts many rows several times faster than one
-    // comparison that asks each time what the two keys are.
+    // Each row's key is read once, from the table's numbers of the column
+    // when it offers them; numbers and text are sorted apart.
     const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    const GridColumn *column = m_view->column(m_sortColumn);
+    const int field = m_fields.value(m_sortColumn, -1);
     const int rows = m_source->rowCount();
-    std::vector<std::pair<double, int>> numbers;
+    const QList<double> offered = field >= 0 && column->kind() != GridColumnKind::CheckBox
+                                      ? columnNumbers(m_source, field)
+                                      : QList<double>();
+    const bool direct = offered.size() == rows;
+    std::vector<std::pair<quint64, int>> numbers;
     std::vector<std::pair<QString, int>> texts;
     numbers.reserve(size_t(rows));
     for (int row = 0; row < rows; ++row) {
-        SortKey key = sortKey(row);
+        SortKey key;
+        if (direct && !std::isnan(offered[row])) {
+            key.isNumber = true;
+            key.number = offered[row];
+        } else {
+            key = sortKey(column, field, row);
+        }
         if (key.isNumber)
-            numbers.emplace_back(ascending ? key.number : -key.number, row);
+            numbers.emplace_back(ascending ? orderedBits(key.number) : ~orderedBits(key.number), row);
         else
             texts.emplace_back(std::move(key.text), row);
     }
-    std::sort(numbers.begin(), numbers.end());
+    radixSort(numbers); // rows in the table's order: equal numbers keep it
     std::sort(texts.begin(), texts.end(), [ascending](const auto &a, const auto &b) {
         const int compared = QString::localeAwareCompare(a.first, b.first);
         if (compared != 0)

@@ -6,7 +6,9 @@
 // by value, other text as the user's locale orders it; equal rows keep the
 // table's order); sorting by column -1 returns to the table's order. A row
 // the table adds while sorted takes its place in that order; the rows there
-// stay put, so that a flow of new rows costs a search each, not a sort.
+// stay put, so that a flow of new rows costs a search each, not a sort. A
+// table that offers its numbers of a column at once (models/ColumnNumbers.h)
+// has them read so for a sort, not cell by cell.
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -50,6 +52,7 @@ private:
         QString text;
     };
     SortKey sortKey(int sourceRow) const;
+    SortKey sortKey(const GridColumn *column, int field, int sourceRow) const;
     // Whether table row a comes before table row b in the sort column's order.
     bool sortsBefore(int a, const SortKey &keyA, int b, const SortKey &keyB) const;
     // The table rows in the order the sort column gives now; empty unsorted.

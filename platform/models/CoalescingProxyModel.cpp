@@ -1,5 +1,7 @@
 #include "models/CoalescingProxyModel.h"
 
+#include "models/ColumnNumbers.h"
+
 #include <QTimer>
 
 namespace pb {
@@ -83,6 +85,12 @@ void CoalescingProxyModel::flush()
     if (!source || bottom >= source->rowCount() || right >= source->columnCount())
         return;
     Q_EMIT dataChanged(mapFromSource(source->index(top, left)), mapFromSource(source->index(bottom, right)));
+}
+
+QList<double> CoalescingProxyModel::columnNumbers(int column) const
+{
+    // Rows and values are the source's own: its numbers are ours.
+    return pb::columnNumbers(sourceModel(), column);
 }
 
 } // namespace pb

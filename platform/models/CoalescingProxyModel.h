@@ -31,6 +31,10 @@ public:
     // Announces what was gathered now.
     void flush();
 
+    // The source's numbers of a column, when it offers them (see
+    // ColumnNumbers.h); empty when it does not.
+    Q_INVOKABLE QList<double> columnNumbers(int column) const;
+
 private:
     void gather(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 

@@ -1,16 +1,20 @@
 // The desk's language: with a Chinese locale the words an operator reads are
 // Chinese (ribbon, panel captions, the ticket's rows and radio items, the
-// ladder's levels, Qt's own dialogs); names, values and the component test
-// window's captions never change; with any other locale every word is as
-// written. The language step runs as the program runs it: at start-up, and as
-// the customization step of every view.
+// ladder's levels, Qt's own dialogs, why the live ticket would refuse an
+// order); names, values and the component test window's captions never
+// change; with any other locale every word is as written. The language step
+// runs as the program runs it: at start-up, and as the customization step of
+// every view.
 
 #include "formsupport.h"
 
 #include "app/uMainForm.h"
 #include "app/uPbForm.h"
 #include "app/uStartup.h"
+#include "desk/Desk.h"
+#include "desk/SimVenue.h"
 #include "forms/common/uDeskLanguage.h"
+#include "forms/common/uLiveDesk.h"
 #include "platform/docking/DockCaptionBar.h"
 #include "platform/docking/DockPanel.h"
 #include "platform/docking/TabContainerDockSite.h"
@@ -23,11 +27,13 @@
 #include "platform/ribbon/Ribbon.h"
 #include "testbench/uFutureSingleTradeTest.h"
 #include "testbench/uLoginForm.h"
+#include "trade/future_single/uFutureSingleTradeLiveBinder.h"
 #include "trade/future_single/uFutureSingleTradeMainForm.h"
 #include "trade/future_single/uFutureSingleTradeOrderHqForm.h"
 #include "trade/future_single/uFutureSingleTradeOrderInputGridForm.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -193,6 +199,7 @@ private Q_SLOTS:
     void desksBuiltInALanguage();
     void wordsChangeWithTheLanguage();
     void viewCreationRunsTheStep();
+    void ticketSaysWhyInTheDesksLanguage();
     void systemLocaleAtStartUp_data();
     void systemLocaleAtStartUp();
 };
@@ -285,6 +292,33 @@ void tst_DeskLanguage::viewCreationRunsTheStep()
     deliverLanguageChange();
     QCOMPARE(ladder->grdMain->headerTexts().first(), u"涨停价"_s);
     QCOMPARE(QCoreApplication::translate("TfrmPb", "TradeManage"), u"交易管理"_s);
+}
+
+void tst_DeskLanguage::ticketSaysWhyInTheDesksLanguage()
+{
+    // Bound to a live desk, the ticket gives the reason an order would be
+    // refused in Chinese too, before anything is sent.
+    setLocale(u"zh_CN"_s);
+    QVERIFY(applyDeskLanguage());
+    const desk::ReferenceData reference = pbdesk::deskReferenceData();
+    desk::SimVenue venue(reference, 1);
+    venue.setQuoteRate(0);
+    desk::Desk core(reference, &venue);
+    setLiveDesk(&core);
+    const auto unbind = qScopeGuard([] {
+        pbdesk::destroyStartupForms();
+        setLiveDesk(nullptr);
+    });
+    venue.start();
+    openDesk();
+    TFutureSingleTradeLiveBinder *live = frmFutureSingleTradeMain->liveBinder;
+    QVERIFY(live && live->lblOrderCheck);
+    pb::MemTable *ticket = frmFutureSingleTradeOrderInputGrid->mdMain;
+    ticket->setValue(0, u"MM"_s, u"Buy"_s);
+    ticket->setValue(0, u"KP"_s, u"Open"_s);
+    ticket->setValue(0, u"Amount"_s, QString::number(reference.maxAmount + 1));
+    QCOMPARE(live->lblOrderCheck->text(), u"将被拒绝：数量 %1 超过上限 %2"_s.arg(reference.maxAmount + 1)
+                                              .arg(reference.maxAmount));
 }
 
 void tst_DeskLanguage::systemLocaleAtStartUp_data()

@@ -6,6 +6,7 @@
 
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridColumnChooser.h"
+#include "platform/models/CoalescingProxyModel.h"
 #include "platform/models/MemTable.h"
 
 #include <QAbstractItemModelTester>
@@ -19,6 +20,7 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QtNumeric>
 
 #include <memory>
 #include <optional>
@@ -74,6 +76,57 @@ QListWidgetItem *chooserItem(const pb::GridColumnChooser *chooser, const QString
     return items.isEmpty() ? nullptr : items.first();
 }
 
+// Named rows of one value each, as given, that offer their numbers at once
+// as the desk's tables do: NaN where a value is not of a number type.
+class OfferingTable final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    OfferingTable(const QStringList &names, const QVariantList &values)
+        : m_names(names)
+        , m_values(values)
+    {
+    }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_names.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 2; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return {};
+        return index.column() == 0 ? QVariant(m_names.at(index.row())) : m_values.at(index.row());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return section == 0 ? u"NAME"_s : u"AMOUNT"_s;
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    Q_INVOKABLE QList<double> columnNumbers(int column) const
+    {
+        ++numbersAsked;
+        QList<double> numbers;
+        for (qsizetype row = 0; row < m_names.size(); ++row) {
+            const QVariant value = index(int(row), column).data();
+            switch (value.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::Double:
+                numbers.append(value.toDouble());
+                break;
+            default:
+                numbers.append(qQNaN());
+            }
+        }
+        return numbers;
+    }
+
+    mutable int numbersAsked = 0;
+
+private:
+    QStringList m_names;
+    QVariantList m_values;
+};
+
 } // namespace
 
 class tst_GridColumns : public QObject {
@@ -98,6 +151,8 @@ private Q_SLOTS:
     void checksFollowTheirRowsWhenSorted();
     void rowsAddedWhileSortedTakeTheirPlaces_data();
     void rowsAddedWhileSortedTakeTheirPlaces();
+    void offeredNumbersSortAsTheirValues_data();
+    void offeredNumbersSortAsTheirValues();
     void chooserListsSearchesHidesAndShowsAll();
     void lastShownColumnStays();
     void movedResizedHiddenAndSortedRoundTrip();
@@ -271,6 +326,52 @@ void tst_GridColumns::rowsAddedWhileSortedTakeTheirPlaces()
         QCOMPARE(model->index(row, 2).data().toString() + u' ' + model->index(row, 1).data().toString(),
                  expected.at(row));
     view->setDataModel(nullptr);
+}
+
+void tst_GridColumns::offeredNumbersSortAsTheirValues_data()
+{
+    QTest::addColumn<QVariantList>("values"); // of rows r0, r1, ...
+    QTest::addColumn<QString>("ascending");   // the rows top to bottom
+    QTest::addColumn<QString>("descending");
+    QTest::newRow("numbers of every type, equal ones in the table's order")
+        << QVariantList{qint64(10), 9, 10.0, -2.5, 100u, qint64(10), -0.0, 0}
+        << u"r3 r6 r7 r1 r0 r2 r5 r4"_s << u"r4 r0 r2 r5 r1 r6 r7 r3"_s;
+    QTest::newRow("numbers, number text, text, empty and not a number")
+        << QVariantList{u"12"_s, 3, u"x"_s, QVariant(), 2.5, u"b"_s, qint64(12), u""_s, qQNaN()}
+        << u"r4 r1 r0 r6 r3 r7 r5 r8 r2"_s << u"r2 r8 r5 r3 r7 r0 r6 r1 r4"_s;
+}
+
+// Numbers a table offers at once, read through the proxy the desk's grids
+// use, sort the rows as the values read cell by cell do, both ways, with and
+// without the offer.
+void tst_GridColumns::offeredNumbersSortAsTheirValues()
+{
+    QFETCH(QVariantList, values);
+    QFETCH(QString, ascending);
+    QFETCH(QString, descending);
+    QStringList names;
+    for (qsizetype row = 0; row < values.size(); ++row)
+        names << u"r%1"_s.arg(row);
+    OfferingTable offering(names, values);
+    QStandardItemModel plain;
+    plain.setHorizontalHeaderLabels({u"NAME"_s, u"AMOUNT"_s});
+    for (qsizetype row = 0; row < values.size(); ++row) {
+        auto *value = new QStandardItem;
+        value->setData(values.at(row), Qt::DisplayRole);
+        plain.appendRow({new QStandardItem(names.at(row)), value});
+    }
+    for (QAbstractItemModel *source : {static_cast<QAbstractItemModel *>(&offering),
+                                       static_cast<QAbstractItemModel *>(&plain)}) {
+        pb::CoalescingProxyModel proxy;
+        proxy.setSourceModel(source);
+        view->setDataModel(&proxy);
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            grid->tableView()->sortByColumn(2, order);
+            QCOMPARE(shownValues(grid, 1).join(u' '), order == Qt::AscendingOrder ? ascending : descending);
+        }
+        view->setDataModel(nullptr);
+    }
+    QVERIFY(offering.numbersAsked > 0);
 }
 
 void tst_GridColumns::chooserListsSearchesHidesAndShowsAll()
