@@ -23,6 +23,10 @@
         <source>Venue %1: %2</source>
         <translation>交易场所 %1：%2</translation>
     </message>
+    <message>
+        <source>Venue %1: %2 (%3)</source>
+        <translation>交易场所 %1：%2（%3）</translation>
+    </message>
 </context>
 <context>
     <name>TFutureSingleTradeLiveBinder</name>
@@ -65,6 +69,14 @@
     <message>
         <source>Cancel entrust</source>
         <translation>撤单</translation>
+    </message>
+    <message>
+        <source>Not sent: the venue is not connected</source>
+        <translation>未发送：交易场所未连接</translation>
+    </message>
+    <message>
+        <source>The venue is not connected: nothing can be sent</source>
+        <translation>交易场所未连接：无法发送</translation>
     </message>
 </context>
 <context>
@@ -279,6 +291,33 @@
     <message>
         <source>no venue to send to</source>
         <translation>没有可发送的交易场所</translation>
+    </message>
+</context>
+<context>
+    <name>desk::FixVenue</name>
+    <message>
+        <source>connecting to %1</source>
+        <translation>正在连接 %1</translation>
+    </message>
+    <message>
+        <source>not connected to the venue</source>
+        <translation>未连接交易场所</translation>
+    </message>
+    <message>
+        <source>not sent: %1</source>
+        <translation>未发送：%1</translation>
+    </message>
+    <message>
+        <source>connected to %1</source>
+        <translation>已连接 %1</translation>
+    </message>
+    <message>
+        <source>connection to %1 lost; reconnecting</source>
+        <translation>与 %1 的连接已断开，正在重连</translation>
+    </message>
+    <message>
+        <source>cannot connect to %1; retrying every %2 s</source>
+        <translation>无法连接 %1，每 %2 秒重试</translation>
     </message>
 </context>
 <context>
