@@ -310,6 +310,13 @@ void TFutureSingleTradeLiveBinder::bindStoreGrids()
         hq->glMain->setGridView(gvHq);
         hq->grdMain->tableView()->resizeColumnsToContents();
         keepColumns(gvHq, u"HqColumns"_s, QT_TR_NOOP("the columns of Hq"));
+        // Hq lists every instrument: a venue that sends only what is watched
+        // is asked for them all.
+        if (desk::Venue *venue = m_desk->venue()) {
+            const desk::QuoteStore *quotes = m_desk->quotes();
+            for (int row = 0; row < quotes->rowCount(); ++row)
+                venue->watch(quotes->index(row, desk::QuoteStore::InterCode).data().toString());
+        }
     }
 }
 
