@@ -24,8 +24,8 @@ constexpr int CaptionGap = 6;
 int captionNeed(const LayoutItem *item)
 {
     int width = item->captionWidth();
-    if (const QLabel *label = item->captionLabel(); label && !label->text().isEmpty())
-        width = qMax(width, label->fontMetrics().horizontalAdvance(label->text()) + CaptionGap);
+    if (const int text = item->captionTextWidth(); text > 0)
+        width = qMax(width, text + CaptionGap);
     return width;
 }
 
@@ -173,6 +173,18 @@ LayoutItem::LayoutItem(LayoutGroup *group, const QString &name, QWidget *control
         m_label = new QLabel(caption, lc);
         m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
+}
+
+int LayoutItem::captionTextWidth() const
+{
+    if (!m_label || m_label->text().isEmpty())
+        return 0;
+    if (m_measuredWidth < 0 || m_label->text() != m_measuredText || m_label->font() != m_measuredFont) {
+        m_measuredText = m_label->text();
+        m_measuredFont = m_label->font();
+        m_measuredWidth = m_label->fontMetrics().horizontalAdvance(m_measuredText);
+    }
+    return m_measuredWidth;
 }
 
 LayoutGroup::LayoutGroup(QObject *parent, const QString &name)

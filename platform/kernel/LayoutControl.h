@@ -4,6 +4,7 @@
 // control, with an optional caption on its left. The look-and-feel's offsets
 // set the gaps (all 0 gives controls flush against each other and the edges).
 
+#include <QFont>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -72,12 +73,20 @@ public:
     void setCaptionWidth(int width) { m_captionWidth = width; }
     int captionWidth() const { return m_captionWidth; }
     QLabel *captionLabel() const { return m_label; }
+    // The width of the caption's text in the label's font; 0 without either.
+    int captionTextWidth() const;
 
 private:
     QPointer<QWidget> m_control;
     QLabel *m_label = nullptr;
     bool m_showCaption = true;
     int m_captionWidth = 0;
+    // Shaping text is what a layout pass spends most on, and every pass asks
+    // for every caption of a group again: the last measure is kept with the
+    // text and font it was taken in.
+    mutable QString m_measuredText;
+    mutable QFont m_measuredFont;
+    mutable int m_measuredWidth = -1;
 };
 
 class LayoutGroup final : public LayoutElement {
