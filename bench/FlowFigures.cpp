@@ -385,6 +385,24 @@ double field(const QStringList &line, const QString &name, int offset = 1)
     return at < 0 ? -1 : line.value(at + offset).toDouble();
 }
 
+// The rows of one flow: its event-loop lateness beside base's, and its
+// memory at the end beside its start.
+void addFlowRows(Report &report, const QString &group, const QStringList &flow, const QStringList &rss,
+                 const QString &baseName, const QStringList &base)
+{
+    // Lateness is a wall-clock figure: the same in both columns.
+    const auto wall = [](double ms) { return Timing{ms, ms}; };
+    report.addTime(group, u"event-loop lateness, 99th percentile"_s, wall(field(flow, u"p99"_s)), baseName,
+                   wall(field(base, u"p99"_s)), Target::atMost(Frame));
+    report.addTime(group, u"event-loop lateness, worst"_s, wall(field(flow, u"max"_s)), baseName,
+                   wall(field(base, u"max"_s)), Target{});
+    // The stores keep every entrust and fill of the day; beyond what they
+    // hold, nothing may grow.
+    const double start = field(rss, u"start"_s);
+    report.addSize(group, u"RSS at the end"_s, field(rss, u"end"_s), u"RSS at the start"_s, start,
+                   Target::atMost(start + 64));
+}
+
 } // namespace
 
 int runFlowScenario(int seconds)
@@ -432,37 +450,19 @@ void flowFigures(Report &report)
     const QStringList idle = lines.value(u"idle"_s), flow = lines.value(u"flow"_s);
     const QStringList rss = lines.value(u"rss"_s), grid = lines.value(u"grid"_s);
 
-    // Lateness is a wall-clock figure: the same in both columns.
-    const auto wall = [](double ms) { return Timing{ms, ms}; };
     const QString group = u"flow: %L1 quotes + %L2 orders a second, %3 s (%L4 orders, %L5 fills)"_s
                               .arg(QuotesPerSecond).arg(OrdersPerSecond).arg(seconds)
                               .arg(qint64(field(flow, u"orders"_s))).arg(qint64(field(flow, u"deals"_s)));
-    const QString idleBase = u"idle event loop"_s;
-    report.addTime(group, u"event-loop lateness, 99th percentile"_s, wall(field(flow, u"p99"_s)), idleBase,
-                   wall(field(idle, u"p99"_s)), Target::atMost(Frame));
-    report.addTime(group, u"event-loop lateness, worst"_s, wall(field(flow, u"max"_s)), idleBase,
-                   wall(field(idle, u"max"_s)), Target{});
-    // The stores keep every entrust and fill of the day; beyond what they
-    // hold, nothing may grow.
-    const double start = field(rss, u"start"_s);
-    report.addSize(group, u"RSS at the end"_s, field(rss, u"end"_s), u"RSS at the start"_s, start,
-                   Target::atMost(start + 64));
+    addFlowRows(report, group, flow, rss, u"idle event loop"_s, idle);
 
     // The same flow over FIX, beside the embedded venue's figures.
     if (lines.contains(u"fixflow"_s) && lines.contains(u"fixrss"_s)) {
-        const QStringList fixFlow = lines.value(u"fixflow"_s), fixRss = lines.value(u"fixrss"_s);
+        const QStringList fixFlow = lines.value(u"fixflow"_s);
         const QString fixGroup = u"flow over FIX on loopback (pbdesk-venue): %L1 quotes + %L2 orders a second, %3 s "
                                  u"(%L4 quotes and %L5 fills arrived)"_s
                                      .arg(QuotesPerSecond).arg(OrdersPerSecond).arg(seconds)
                                      .arg(qint64(field(fixFlow, u"quotes"_s))).arg(qint64(field(fixFlow, u"deals"_s)));
-        const QString embedded = u"embedded venue"_s;
-        report.addTime(fixGroup, u"event-loop lateness, 99th percentile"_s, wall(field(fixFlow, u"p99"_s)), embedded,
-                       wall(field(flow, u"p99"_s)), Target::atMost(Frame));
-        report.addTime(fixGroup, u"event-loop lateness, worst"_s, wall(field(fixFlow, u"max"_s)), embedded,
-                       wall(field(flow, u"max"_s)), Target{});
-        const double fixStart = field(fixRss, u"start"_s);
-        report.addSize(fixGroup, u"RSS at the end"_s, field(fixRss, u"end"_s), u"RSS at the start"_s, fixStart,
-                       Target::atMost(fixStart + 64));
+        addFlowRows(report, fixGroup, fixFlow, lines.value(u"fixrss"_s), u"embedded venue"_s, flow);
     }
 
     const QString gridGroup = u"entrust grid, %L1 live entrusts"_s.arg(qint64(field(grid, u"rows"_s)));

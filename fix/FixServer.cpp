@@ -1,8 +1,7 @@
 #include "FixServer.h"
 
-#include "FixDictionary.h"
 #include "FixEngine.h"
-#include "FixVenue.h"
+#include "FixSession.h"
 
 #include <QDateTime>
 
@@ -30,39 +29,23 @@ std::unique_ptr<FixServer> FixServer::create(const ReferenceData &reference, qui
                                              const QString &dataFolder, QString *error, QObject *parent)
 {
     std::unique_ptr<FixServer> server(new FixServer(reference, seed, parent));
-    if (const QString problem = deskfix::writeDictionary(dataFolder); !problem.isEmpty()) {
-        if (error)
-            *error = problem;
-        return nullptr;
-    }
     FixServer *self = server.get();
-    const auto post = [self](auto call) { QMetaObject::invokeMethod(self, call, Qt::QueuedConnection); };
-    fixengine::Engine::Events events;
-    events.loggedOn = [self, post] {
-        post([self] {
-            self->m_loggedOn = true;
-            Q_EMIT self->loggedOnChanged(true);
-        });
+    deskfix::SessionEvents events;
+    events.loggedOn = [self] {
+        self->m_loggedOn = true;
+        Q_EMIT self->loggedOnChanged(true);
     };
-    events.loggedOut = [self, post] {
-        post([self] {
-            self->m_loggedOn = false;
-            // The desk asks again for what it wants after it logs on again.
-            self->m_subscriptions.clear();
-            Q_EMIT self->loggedOnChanged(false);
-        });
+    events.loggedOut = [self] {
+        self->m_loggedOn = false;
+        // The desk asks again for what it wants after it logs on again.
+        self->m_subscriptions.clear();
+        Q_EMIT self->loggedOnChanged(false);
     };
-    events.received = [self, post](const fixengine::Message &message) {
-        post([self, message] { self->onMessage(message); });
-    };
-    std::string why;
-    server->m_engine = fixengine::Engine::create(fixengine::Engine::Role::Acceptor, settingsPath.toStdString(),
-                                                 FixVenue::defaultSettings(dataFolder), events, &why);
-    if (!server->m_engine) {
-        if (error)
-            *error = QString::fromStdString(why);
+    events.received = [self](const fixengine::Message &message) { self->onMessage(message); };
+    server->m_engine = deskfix::createSession(self, fixengine::Engine::Role::Acceptor, settingsPath, dataFolder,
+                                              std::move(events), error);
+    if (!server->m_engine)
         return nullptr;
-    }
     return server;
 }
 

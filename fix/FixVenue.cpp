@@ -1,8 +1,8 @@
 #include "FixVenue.h"
 
-#include "FixDictionary.h"
 #include "FixEngine.h"
 #include "FixMapping.h"
+#include "FixSession.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,26 +10,6 @@
 using namespace Qt::StringLiterals;
 
 namespace desk {
-
-namespace {
-
-constexpr int ReconnectSeconds = 5;
-
-} // namespace
-
-std::map<std::string, std::string> FixVenue::defaultSettings(const QString &folder)
-{
-    const QDir dir(folder);
-    return {
-        {"FileStorePath", dir.filePath(u"store"_s).toStdString()},
-        {"FileLogPath", dir.filePath(u"log"_s).toStdString()},
-        {"UseDataDictionary", "Y"},
-        {"DataDictionary", dir.filePath(QString::fromUtf16(deskfix::DictionaryFileName)).toStdString()},
-        {"StartTime", "00:00:00"},
-        {"EndTime", "00:00:00"},
-        {"ReconnectInterval", std::to_string(ReconnectSeconds)},
-    };
-}
 
 FixVenue::FixVenue(const ReferenceData &reference, QObject *parent)
     : Venue(parent)
@@ -47,32 +27,16 @@ std::unique_ptr<FixVenue> FixVenue::create(const ReferenceData &reference, const
                                            const QString &dataFolder, QString *error, QObject *parent)
 {
     std::unique_ptr<FixVenue> venue(new FixVenue(reference, parent));
-    if (const QString problem = deskfix::writeDictionary(dataFolder); !problem.isEmpty()) {
-        if (error)
-            *error = problem;
-        return nullptr;
-    }
-    // The engine answers on its own threads; everything it says is taken up
-    // on this object's.
     FixVenue *self = venue.get();
-    fixengine::Engine::Events events;
-    events.loggedOn = [self] { QMetaObject::invokeMethod(self, [self] { self->onLoggedOn(); }, Qt::QueuedConnection); };
-    events.loggedOut = [self] { QMetaObject::invokeMethod(self, [self] { self->onLoggedOut(); }, Qt::QueuedConnection); };
-    events.received = [self](const fixengine::Message &message) {
-        QMetaObject::invokeMethod(self, [self, message] { self->onMessage(message); }, Qt::QueuedConnection);
-    };
-    events.event = [self](const std::string &text) {
-        const QString line = QString::fromStdString(text);
-        QMetaObject::invokeMethod(self, [self, line] { self->onEvent(line); }, Qt::QueuedConnection);
-    };
-    std::string why;
-    venue->m_engine = fixengine::Engine::create(fixengine::Engine::Role::Initiator, settingsPath.toStdString(),
-                                                defaultSettings(dataFolder), events, &why);
-    if (!venue->m_engine) {
-        if (error)
-            *error = QString::fromStdString(why);
+    deskfix::SessionEvents events;
+    events.loggedOn = [self] { self->onLoggedOn(); };
+    events.loggedOut = [self] { self->onLoggedOut(); };
+    events.received = [self](const fixengine::Message &message) { self->onMessage(message); };
+    events.event = [self](const QString &text) { self->onEvent(text); };
+    venue->m_engine = deskfix::createSession(self, fixengine::Engine::Role::Initiator, settingsPath, dataFolder,
+                                             std::move(events), error);
+    if (!venue->m_engine)
         return nullptr;
-    }
     return venue;
 }
 
@@ -216,7 +180,7 @@ void FixVenue::onEvent(const QString &text)
     if (m_loggedOn
         || !(text.startsWith(u"Socket Error"_s) || text.startsWith(u"Timed out"_s) || text.contains(u"rejected"_s)))
         return;
-    m_detail = tr("cannot connect to %1; retrying every %2 s").arg(address()).arg(ReconnectSeconds);
+    m_detail = tr("cannot connect to %1; retrying every %2 s").arg(address()).arg(deskfix::ReconnectSeconds);
     Q_EMIT connectFailed(m_detail);
     Q_EMIT runningChanged(false);
 }

@@ -11,9 +11,7 @@
 #include <QHash>
 #include <QSet>
 
-#include <map>
 #include <memory>
-#include <string>
 
 namespace fixengine {
 class Engine;
@@ -25,13 +23,9 @@ namespace desk {
 class FixVenue final : public Venue {
     Q_OBJECT
 public:
-    // Settings a file leaves out: a file store, a log folder and the data
-    // dictionary under folder (the per-user data location for the desk), and
-    // a session open all day that reconnects every few seconds.
-    static std::map<std::string, std::string> defaultSettings(const QString &folder);
-
-    // Reads the session settings file; null, with one line saying why in
-    // error, when it cannot be used.
+    // Reads the session settings file, with the defaults of FixSession.h for
+    // what it leaves out under dataFolder (the per-user data location for the
+    // desk); null, with one line saying why in error, when it cannot be used.
     static std::unique_ptr<FixVenue> create(const ReferenceData &reference, const QString &settingsPath,
                                             const QString &dataFolder, QString *error, QObject *parent = nullptr);
     ~FixVenue() override;

@@ -1,0 +1,85 @@
+#include "FixSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+namespace deskfix {
+
+namespace {
+
+const QString DictionaryFileName = u"FIX44.xml"_s;
+
+// Writes the dictionary into folder (made if missing) unless it is there as
+// built; the reason when it cannot.
+QString writeDictionary(const QString &folder)
+{
+    QFile built(u":/fix/FIX44.xml"_s);
+    if (!built.open(QIODevice::ReadOnly))
+        return u"the FIX data dictionary is missing from the program"_s;
+    const QByteArray text = built.readAll();
+    if (!QDir().mkpath(folder))
+        return u"cannot make the folder %1"_s.arg(folder);
+    const QString path = QDir(folder).filePath(DictionaryFileName);
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == text)
+        return {};
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
+        return u"cannot write the FIX data dictionary to %1"_s.arg(path);
+    return {};
+}
+
+// The call, made later on receiver's thread.
+template <class... Args>
+std::function<void(Args...)> queued(QObject *receiver, std::function<void(Args...)> call)
+{
+    if (!call)
+        return {};
+    return [receiver, call](Args... args) {
+        QMetaObject::invokeMethod(receiver, [call, args...] { call(args...); }, Qt::QueuedConnection);
+    };
+}
+
+} // namespace
+
+std::map<std::string, std::string> defaultSettings(const QString &folder)
+{
+    const QDir dir(folder);
+    return {
+        {"FileStorePath", dir.filePath(u"store"_s).toStdString()},
+        {"FileLogPath", dir.filePath(u"log"_s).toStdString()},
+        {"UseDataDictionary", "Y"},
+        {"DataDictionary", dir.filePath(DictionaryFileName).toStdString()},
+        {"StartTime", "00:00:00"},
+        {"EndTime", "00:00:00"},
+        {"ReconnectInterval", std::to_string(ReconnectSeconds)},
+    };
+}
+
+std::unique_ptr<fixengine::Engine> createSession(QObject *receiver, fixengine::Engine::Role role,
+                                                 const QString &settingsPath, const QString &dataFolder,
+                                                 SessionEvents events, QString *error)
+{
+    if (const QString problem = writeDictionary(dataFolder); !problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return nullptr;
+    }
+    fixengine::Engine::Events engineEvents;
+    engineEvents.loggedOn = queued(receiver, events.loggedOn);
+    engineEvents.loggedOut = queued(receiver, events.loggedOut);
+    engineEvents.received = queued(receiver, events.received);
+    if (const auto onEvent = queued(receiver, events.event))
+        engineEvents.event = [onEvent](const std::string &text) { onEvent(QString::fromStdString(text)); };
+    std::string why;
+    std::unique_ptr<fixengine::Engine> engine = fixengine::Engine::create(
+        role, settingsPath.toStdString(), defaultSettings(dataFolder), std::move(engineEvents), &why);
+    if (!engine && error)
+        *error = QString::fromStdString(why);
+    return engine;
+}
+
+} // namespace deskfix

@@ -1,0 +1,40 @@
+#pragma once
+// How the desk's FIX venue and the venue serving the market start their FIX
+// session: the settings a file leaves out, the data dictionary messages are
+// checked against (built into the program, written out where QuickFIX reads
+// it), and the engine's events taken up on a QObject's own thread.
+
+#include "FixEngine.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace deskfix {
+
+// Settings a file leaves out: a file store, a log folder and the data
+// dictionary under folder, and a session open all day that reconnects every
+// ReconnectSeconds.
+inline constexpr int ReconnectSeconds = 5;
+std::map<std::string, std::string> defaultSettings(const QString &folder);
+
+struct SessionEvents {
+    std::function<void()> loggedOn;
+    std::function<void()> loggedOut;
+    std::function<void(const fixengine::Message &)> received;
+    std::function<void(const QString &)> event;
+};
+
+// Writes the data dictionary into dataFolder and reads the settings file
+// with the defaults for that folder. Each event is called on receiver's
+// thread, and never once receiver is gone. Null, with one line saying why in
+// error, when the session cannot be set up.
+std::unique_ptr<fixengine::Engine> createSession(QObject *receiver, fixengine::Engine::Role role,
+                                                 const QString &settingsPath, const QString &dataFolder,
+                                                 SessionEvents events, QString *error);
+
+} // namespace deskfix
