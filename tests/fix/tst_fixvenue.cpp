@@ -347,6 +347,7 @@ private Q_SLOTS:
 
         fix.server->dropConnection();
         QVERIFY(QTest::qWaitFor([&] { return !fix.venue->isRunning(); }, WaitMs));
+        QVERIFY2(fix.venue->stateDetail().contains(u"lost"_s), qPrintable(fix.venue->stateDetail()));
         // While the desk is away the market moves and the orders deal.
         const int steps = 3000;
         sim.venue.advance(steps);
