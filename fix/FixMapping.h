@@ -41,7 +41,9 @@
 #include "desk/ReferenceData.h"
 #include "desk/Venue.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
