@@ -274,6 +274,10 @@ void TFutureSingleTradeLiveBinder::bindEntrustGrids()
         table->installEventFilter(this);
         pb::bindHandler(actCancelEntrust, &QAction::triggered, this,
                         &TFutureSingleTradeLiveBinder::actCancelEntrustExecute);
+        // A cancel would go nowhere while the venue is away.
+        actCancelEntrust->setEnabled(venueReady());
+        if (desk::Venue *venue = m_desk->venue())
+            connect(venue, &desk::Venue::runningChanged, actCancelEntrust, &QAction::setEnabled);
         retranslate();
         keepColumns(undeal->gvMain, u"UndealColumns"_s, QT_TR_NOOP("the columns of Undeal"));
     }

@@ -307,26 +307,38 @@ void tst_LiveDesk::refusedOrderIsNotSent()
 
 void tst_LiveDesk::nothingGoesWhileTheVenueIsAway()
 {
-    // A venue that stops (a dropped connection) turns the send action off
-    // and says why; nothing goes by the button or by Enter until it is back.
+    // A venue that stops (a dropped connection) turns the send and cancel
+    // actions off and says why; nothing goes by the button, by Enter or by
+    // Delete until it is back.
     startDesk();
     openWorkspace();
     TFutureSingleTradeLiveBinder *live = binder();
     fillTicket(restingBuy());
     QVERIFY(live->btnSend->isEnabled());
+    QTest::mouseClick(live->btnSend, Qt::LeftButton);
+    QCOMPARE(core->entrusts()->rowCount(), 1);
     venue->stop();
     QVERIFY(!live->btnSend->isEnabled());
+    QVERIFY(!live->actCancelEntrust->isEnabled());
     QVERIFY(live->lblOrderCheck->property("problem").toBool());
     QVERIFY2(live->lblOrderCheck->text().contains(u"not connected"_s), qPrintable(live->lblOrderCheck->text()));
     ticket()->grdMain->setFocus();
     QTest::keyClick(ticket()->grdMain, Qt::Key_Return);
-    QCOMPARE(core->entrusts()->rowCount(), 0);
+    QCOMPARE(core->entrusts()->rowCount(), 1);
+    QTableView *undeal = frmFutureSingleTradeUndeal->grdMain->tableView();
+    undeal->setFocus();
+    undeal->setCurrentIndex(undeal->model()->index(0, 0));
+    QTest::keyClick(undeal, Qt::Key_Delete);
+    live->actCancelEntrust->trigger();
+    QCOMPARE(venue->openOrderCount(), 1);
+    QCOMPARE(core->entrusts()->record(0).status, desk::EntrustStatus::Reported);
 
     venue->start();
     QVERIFY(live->btnSend->isEnabled());
+    QVERIFY(live->actCancelEntrust->isEnabled());
     QCOMPARE(live->lblOrderCheck->text(), QString());
     QTest::mouseClick(live->btnSend, Qt::LeftButton);
-    QCOMPARE(core->entrusts()->rowCount(), 1);
+    QCOMPARE(core->entrusts()->rowCount(), 2);
 }
 
 void tst_LiveDesk::checkFollowsTheBook()
