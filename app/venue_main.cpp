@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -15,9 +16,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void quitOnSignal(int)
+// Set by the signal handler, which may do nothing more; the event loop looks.
+volatile std::sig_atomic_t stopAsked = 0;
+
+void askToStop(int)
 {
-    QCoreApplication::quit();
+    stopAsked = 1;
 }
 
 int usage(const QString &error)
@@ -71,8 +75,14 @@ int main(int argc, char *argv[])
     QObject::connect(server.get(), &desk::FixServer::loggedOnChanged, [](bool loggedOn) {
         std::fprintf(stderr, "pbdesk-venue: desk %s\n", loggedOn ? "logged on" : "gone");
     });
-    std::signal(SIGINT, quitOnSignal);
-    std::signal(SIGTERM, quitOnSignal);
+    std::signal(SIGINT, askToStop);
+    std::signal(SIGTERM, askToStop);
+    QTimer stopWatch;
+    QObject::connect(&stopWatch, &QTimer::timeout, &app, [] {
+        if (stopAsked)
+            QCoreApplication::quit();
+    });
+    stopWatch.start(100);
     std::fprintf(stderr, "pbdesk-venue: serving seed %u at %d quotes a second\n", seed, quoteRate);
     return app.exec();
 }
