@@ -5,7 +5,6 @@
 #include "FixSession.h"
 
 #include <QDateTime>
-#include <QDir>
 
 using namespace Qt::StringLiterals;
 
