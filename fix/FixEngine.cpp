@@ -22,6 +22,12 @@ const std::string *Fields::find(int tag) const
     return nullptr;
 }
 
+std::string Fields::value(int tag) const
+{
+    const std::string *text = find(tag);
+    return text ? *text : std::string();
+}
+
 const Group *Fields::group(int countTag) const
 {
     for (const Group &g : groups)
@@ -291,12 +297,6 @@ void Engine::stop()
         d->initiator->stop();
     else
         d->acceptor->stop();
-}
-
-bool Engine::isLoggedOn() const
-{
-    const FIX::Session *session = d->fixSession();
-    return session && const_cast<FIX::Session *>(session)->isLoggedOn();
 }
 
 bool Engine::send(const Message &message, std::string *error)

@@ -26,6 +26,8 @@ struct Fields {
 
     // The value of a field; null when it is not there.
     const std::string *find(int tag) const;
+    // The value of a field; empty when it is not there.
+    std::string value(int tag) const;
     const Group *group(int countTag) const;
     void set(int tag, std::string value);
 };
@@ -75,7 +77,6 @@ public:
     // Logs out, waits for the threads, and stops.
     void stop();
 
-    bool isLoggedOn() const;
     // Sends an application message on the session; while the session is not
     // logged on it is stored and goes with the resend after the next logon.
     bool send(const Message &message, std::string *error);
@@ -87,7 +88,7 @@ public:
     void dropConnection();
     // Expects the next incoming message under this sequence number: after the
     // next logon the peer sends again what came after it, marked as possible
-    // duplicates. What a venue under test does to exercise the resend.
+    // duplicates, as after restoring an older store.
     void setNextIncomingSequence(int sequence);
 
 private:

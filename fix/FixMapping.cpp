@@ -168,12 +168,14 @@ std::optional<Cents> priceFromText(const std::string &value)
     return match.captured(1).isEmpty() ? magnitude : -magnitude;
 }
 
-QString interCodeOf(const desk::ReferenceData &reference, const std::string &code, const std::string &market)
+QString interCodeOf(const desk::ReferenceData &reference, const fixengine::Fields &fields)
 {
-    const QString c = QString::fromStdString(code);
-    const QString m = QString::fromStdString(market);
+    const QString code = qtext(fields.find(Tag::Symbol));
+    const QString market = qtext(fields.find(Tag::SecurityExchange));
+    if (code.isEmpty())
+        return {};
     for (const auto &instrument : reference.instruments)
-        if (instrument.code == c && (m.isEmpty() || instrument.marketNo == m))
+        if (instrument.code == code && (market.isEmpty() || instrument.marketNo == market))
             return instrument.interCode;
     return {};
 }
@@ -239,7 +241,7 @@ Execution readExecutionReport(const fixengine::Message &report)
     out.clOrdId = qtext(body.find(Tag::ClOrdID));
     out.origClOrdId = qtext(body.find(Tag::OrigClOrdID));
     out.execId = qtext(body.find(Tag::ExecID));
-    const std::string execType = body.find(Tag::ExecType) ? *body.find(Tag::ExecType) : std::string();
+    const std::string execType = body.value(Tag::ExecType);
     if (execType == "0") {
         desk::EntrustUpdate update;
         update.status = EntrustStatus::Reported;
@@ -248,8 +250,7 @@ Execution readExecutionReport(const fixengine::Message &report)
             update.price = priceFromText(*price).value_or(0);
         out.update = update;
     } else if (execType == "F") {
-        const std::optional<Cents> price = body.find(Tag::LastPx) ? priceFromText(*body.find(Tag::LastPx))
-                                                                   : std::optional<Cents>();
+        const std::optional<Cents> price = priceFromText(body.value(Tag::LastPx));
         const qint64 amount = wholeNumber(body.find(Tag::LastQty));
         if (!price || amount <= 0)
             out.problem = u"a trade report without a price or an amount"_s;
@@ -285,9 +286,7 @@ QStringList applyMarketData(const fixengine::Message &message, const desk::Refer
     };
     const fixengine::Group *entries = message.body.group(Tag::NoMDEntries);
     if (message.type == MsgType::MarketDataSnapshot) {
-        const std::string *code = message.body.find(Tag::Symbol);
-        const std::string *market = message.body.find(Tag::SecurityExchange);
-        const QString interCode = code ? interCodeOf(reference, *code, market ? *market : std::string()) : QString();
+        const QString interCode = interCodeOf(reference, message.body);
         if (interCode.isEmpty())
             return {};
         desk::Quote &book = touch(interCode);
@@ -301,14 +300,11 @@ QStringList applyMarketData(const fixengine::Message &message, const desk::Refer
                 applyEntry(book, entry, false);
     } else if (message.type == MsgType::MarketDataIncremental && entries) {
         for (const fixengine::Fields &entry : entries->entries) {
-            const std::string *code = entry.find(Tag::Symbol);
-            const std::string *market = entry.find(Tag::SecurityExchange);
-            const QString interCode = code ? interCodeOf(reference, *code, market ? *market : std::string()) : QString();
+            const QString interCode = interCodeOf(reference, entry);
             // An update for a book never shown has no limits to go with: it waits for the snapshot.
             if (interCode.isEmpty() || !books.contains(interCode))
                 continue;
-            const std::string *action = entry.find(Tag::MDUpdateAction);
-            applyEntry(touch(interCode), entry, action && *action == charText(DeleteAction));
+            applyEntry(touch(interCode), entry, entry.value(Tag::MDUpdateAction) == charText(DeleteAction));
         }
     }
     return changed;
@@ -328,18 +324,18 @@ desk::Order orderFromNewOrderSingle(const fixengine::Message &message, const des
         order.investType = reference.investTypes.first().code;
     order.stockCode = qtext(body.find(Tag::Symbol));
     order.marketNo = qtext(body.find(Tag::SecurityExchange));
-    order.interCode = interCodeOf(reference, order.stockCode.toStdString(), order.marketNo.toStdString());
-    const std::string side = body.find(Tag::Side) ? *body.find(Tag::Side) : std::string();
+    order.interCode = interCodeOf(reference, body);
+    const std::string side = body.value(Tag::Side);
     for (const SideCode &code : Sides)
         if (side == charText(code.fix))
             order.direction = code.direction;
-    const std::string effect = body.find(Tag::PositionEffect) ? *body.find(Tag::PositionEffect) : std::string();
+    const std::string effect = body.value(Tag::PositionEffect);
     for (const PositionEffectCode &code : PositionEffects)
         if (effect == charText(code.fix))
             order.openClose = code.openClose;
     order.amount = wholeNumber(body.find(Tag::OrderQty));
-    const std::string ordType = body.find(Tag::OrdType) ? *body.find(Tag::OrdType) : std::string();
-    const std::string execInst = body.find(Tag::ExecInst) ? *body.find(Tag::ExecInst) : std::string();
+    const std::string ordType = body.value(Tag::OrdType);
+    const std::string execInst = body.value(Tag::ExecInst);
     for (const OrdTypeCode &code : OrdTypes)
         if (ordType == charText(code.ordType) && (!code.execInst || execInst.find(code.execInst) != std::string::npos))
             order.priceType = QString(QChar(char16_t(code.kind)));

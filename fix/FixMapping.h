@@ -76,8 +76,9 @@ enum : int {
 std::string priceText(desk::Cents cents);
 std::optional<desk::Cents> priceFromText(const std::string &text);
 
-// The desk's instrument key for a code on a market; empty when none has them.
-QString interCodeOf(const desk::ReferenceData &reference, const std::string &code, const std::string &market);
+// The desk's instrument key for the Symbol (55) and SecurityExchange (207)
+// of fields; empty when none has them.
+QString interCodeOf(const desk::ReferenceData &reference, const fixengine::Fields &fields);
 
 // --- the desk's side ----------------------------------------------------
 

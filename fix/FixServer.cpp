@@ -31,12 +31,8 @@ std::unique_ptr<FixServer> FixServer::create(const ReferenceData &reference, qui
     std::unique_ptr<FixServer> server(new FixServer(reference, seed, parent));
     FixServer *self = server.get();
     deskfix::SessionEvents events;
-    events.loggedOn = [self] {
-        self->m_loggedOn = true;
-        Q_EMIT self->loggedOnChanged(true);
-    };
+    events.loggedOn = [self] { Q_EMIT self->loggedOnChanged(true); };
     events.loggedOut = [self] {
-        self->m_loggedOn = false;
         // The desk asks again for what it wants after it logs on again.
         self->m_subscriptions.clear();
         Q_EMIT self->loggedOnChanged(false);
@@ -73,16 +69,6 @@ SimVenue *FixServer::market() const
     return m_market.get();
 }
 
-bool FixServer::isLoggedOn() const
-{
-    return m_loggedOn;
-}
-
-int FixServer::ordersReceived() const
-{
-    return int(m_orders.size());
-}
-
 int FixServer::rejectsReceived() const
 {
     return m_rejects;
@@ -91,11 +77,6 @@ int FixServer::rejectsReceived() const
 void FixServer::dropConnection()
 {
     m_engine->dropConnection();
-}
-
-void FixServer::replayIncomingFrom(int sequence)
-{
-    m_engine->setNextIncomingSequence(sequence);
 }
 
 bool FixServer::sendRaw(const fixengine::Message &message)
@@ -145,19 +126,16 @@ void FixServer::onCancel(const fixengine::Message &message)
 void FixServer::onMarketDataRequest(const fixengine::Message &message)
 {
     const std::string *reqId = message.body.find(deskfix::Tag::MDReqID);
-    const std::string *type = message.body.find(deskfix::Tag::SubscriptionRequestType);
+
     const fixengine::Group *symbols = message.body.group(deskfix::Tag::NoRelatedSym);
     if (!reqId || !symbols)
         return;
     for (const fixengine::Fields &symbol : symbols->entries) {
-        const std::string *code = symbol.find(deskfix::Tag::Symbol);
-        const std::string *market = symbol.find(deskfix::Tag::SecurityExchange);
-        const QString interCode = code ? deskfix::interCodeOf(m_reference, *code, market ? *market : std::string())
-                                       : QString();
+        const QString interCode = deskfix::interCodeOf(m_reference, symbol);
         const ReferenceData::Instrument *instrument = m_reference.instrument(interCode);
         if (!instrument)
             continue;
-        if (type && *type == "2") {
+        if (message.body.value(deskfix::Tag::SubscriptionRequestType) == "2") {
             m_subscriptions.remove(interCode);
             continue;
         }

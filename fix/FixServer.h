@@ -38,17 +38,12 @@ public:
     void stop();
 
     SimVenue *market() const;
-    bool isLoggedOn() const;
-    int ordersReceived() const;
     // Session-level rejects the desk sent back, and the last one's text.
     int rejectsReceived() const;
 
     // Drops the desk's connection as a failing network does; the desk
     // reconnects, and what was sent meanwhile comes with the resend.
     void dropConnection();
-    // After the next logon, asks the desk to send again everything from this
-    // sequence number on, as possible duplicates.
-    void replayIncomingFrom(int sequence);
     // Sends an application message as given: for malformed ones.
     bool sendRaw(const fixengine::Message &message);
 
@@ -81,7 +76,6 @@ private:
     QHash<QString, qint64> m_serialOf; // by the desk's ClOrdID
     QHash<qint64, deskfix::VenueOrder> m_orders;
     QHash<QString, Subscription> m_subscriptions; // by instrument
-    bool m_loggedOn = false;
     int m_rejects = 0;
 };
 
