@@ -89,14 +89,6 @@ int fillsOf(const Desk &desk, qint64 serial)
     return count;
 }
 
-Order ticketOrder(const QStringList &changes = {})
-{
-    QHash<QString, QString> ticket = sampleTicket();
-    for (const QString &change : changes)
-        ticket.insert(change.section(u'=', 0, 0), change.section(u'=', 1));
-    return Order::fromTicket(ticket);
-}
-
 Shape set(const QString &priceType, Direction direction, OpenClose openClose,
           std::function<qint64(const Quote &)> amount, std::function<Cents(const Quote &)> price = {})
 {
@@ -117,7 +109,7 @@ std::function<qint64(const Quote &)> fixed(qint64 amount)
 
 Shape ticketChanges(const QStringList &changes)
 {
-    return [changes](Order &o, const Quote &) { o = ticketOrder(changes); };
+    return [changes](Order &o, const Quote &) { o = sampleOrder(changes); };
 }
 
 } // namespace
@@ -169,7 +161,7 @@ private Q_SLOTS:
     void anOrderFromTheTicket()
     {
         QFETCH(QStringList, changes);
-        const Order o = ticketOrder(changes);
+        const Order o = sampleOrder(changes);
         QTEST(o.direction, "direction");
         QTEST(o.openClose, "openClose");
         QTEST(o.amount, "amount");
@@ -261,7 +253,7 @@ private Q_SLOTS:
         FinalWatch finals(desk.entrusts());
         venue.publishQuotes();
 
-        Order order = ticketOrder();
+        Order order = sampleOrder();
         shape(order, venue.quote(order.interCode));
         const Quote *book = desk.quotes()->find(Sz);
         QVERIFY(book);
@@ -313,7 +305,7 @@ private Q_SLOTS:
         };
         const PositionStore::Key longKey{u"1001"_s, Sz, u"a"_s, PositionSide::Long};
 
-        Order open = ticketOrder();
+        Order open = sampleOrder();
         const QuoteLevel offer = venue.quote(Sz).sell[0];
         open.amount = offer.volume;
         QCOMPARE(desk.entrusts()->find(desk.send(open))->status, EntrustStatus::Dealt);
@@ -325,7 +317,7 @@ private Q_SLOTS:
         agree();
 
         // A resting close holds its amount back; more than the rest is refused.
-        Order close = ticketOrder({u"MM=Sale"_s, u"KP=Close"_s, u"PriceType=4"_s});
+        Order close = sampleOrder({u"MM=Sale"_s, u"KP=Close"_s, u"PriceType=4"_s});
         close.amount = 1;
         const qint64 resting = desk.send(close);
         QCOMPARE(desk.entrusts()->find(resting)->status, EntrustStatus::Reported);
@@ -340,7 +332,7 @@ private Q_SLOTS:
         // Cancelling gives it back; a market close deals it away.
         QVERIFY(desk.cancel(resting));
         QCOMPARE(held->available, offer.volume);
-        close = ticketOrder({u"MM=Sale"_s, u"KP=Close"_s, u"PriceType=3"_s});
+        close = sampleOrder({u"MM=Sale"_s, u"KP=Close"_s, u"PriceType=3"_s});
         close.amount = offer.volume;
         const qint64 closing = desk.send(close);
         for (int i = 0; i < 20000 && !isFinal(desk.entrusts()->find(closing)->status); ++i)
@@ -370,7 +362,7 @@ private Q_SLOTS:
         venue.setQuoteRate(0);
         Desk desk(reference, &venue);
         venue.publishQuotes();
-        Order open = ticketOrder();
+        Order open = sampleOrder();
         open.direction = direction;
         open.amount = 1;
         desk.send(open);
@@ -418,7 +410,7 @@ private Q_SLOTS:
         Desk desk(sampleReference(), &venue);
         ModelWatch models(desk);
         FinalWatch finals(desk.entrusts());
-        const qint64 serial = desk.send(ticketOrder({u"PriceType=2"_s}));
+        const qint64 serial = desk.send(sampleOrder({u"PriceType=2"_s}));
         QCOMPARE(venue.submitted, QList<qint64>{serial});
         for (int i = 0; i < ignored; ++i)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^desk: ignored "_s));
@@ -475,7 +467,7 @@ private Q_SLOTS:
         for (int step = 0; step < 4000; ++step) {
             const int what = flow.bounded(10);
             if (what < 5) {
-                Order o = ticketOrder();
+                Order o = sampleOrder();
                 o.interCode = pick(reference.instruments).interCode;
                 o.assetId = pick(units);
                 o.direction = flow.bounded(20) ? pick(directions.mid(0, 2)) : pick(directions);
@@ -524,7 +516,7 @@ private Q_SLOTS:
         venue.setQuoteRate(0);
         Desk desk(reference, &venue);
         venue.publishQuotes();
-        Order o = ticketOrder();
+        Order o = sampleOrder();
         const QuoteLevel offer = venue.quote(Sz).sell[0];
         o.amount = offer.volume + 5;
         const qint64 serial = desk.send(o);

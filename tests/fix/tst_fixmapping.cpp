@@ -87,7 +87,7 @@ private Q_SLOTS:
         QFETCH(Direction, direction);
         QFETCH(OpenClose, openClose);
         const ReferenceData reference = sampleReference();
-        Order sent = Order::fromTicket(sampleTicket());
+        Order sent = sampleOrder();
         sent.priceType = priceType;
         sent.direction = direction;
         sent.openClose = openClose;

@@ -146,14 +146,6 @@ QString tradeRecord(const Desk &desk)
     return lines.join(u'\n');
 }
 
-Order ticketOrder(const QStringList &changes = {})
-{
-    QHash<QString, QString> ticket = sampleTicket();
-    for (const QString &change : changes)
-        ticket.insert(change.section(u'=', 0, 0), change.section(u'=', 1));
-    return Order::fromTicket(ticket);
-}
-
 // An order shaped from the instrument's book as the venue has it.
 using Shape = std::function<Order(const Quote &)>;
 
@@ -161,7 +153,7 @@ Shape limitOrMarket(const QString &priceType, Direction direction, std::function
                     std::function<Cents(const Quote &)> price = {})
 {
     return [=](const Quote &q) {
-        Order o = ticketOrder();
+        Order o = sampleOrder();
         o.priceType = priceType;
         o.direction = direction;
         o.amount = amount(q);
@@ -173,7 +165,7 @@ Shape limitOrMarket(const QString &priceType, Direction direction, std::function
 
 Shape changed(const QStringList &changes)
 {
-    return [changes](const Quote &) { return ticketOrder(changes); };
+    return [changes](const Quote &) { return sampleOrder(changes); };
 }
 
 enum class Then { Nothing, Cancel, MoveMarket };
@@ -244,7 +236,7 @@ private Q_SLOTS:
 
         QList<EntrustUpdate> answers;
         connect(venue.get(), &Venue::entrustUpdated, this, [&answers](const EntrustUpdate &u) { answers << u; });
-        venue->submit(1, ticketOrder());
+        venue->submit(1, sampleOrder());
         QCOMPARE(answers.size(), 1);
         QCOMPARE(answers.first().status, EntrustStatus::Rejected);
         QCOMPARE(answers.first().revokeCause, u"not connected to the venue"_s);
@@ -333,7 +325,7 @@ private Q_SLOTS:
         // Orders that rest a tick below the market and deal as it moves.
         QList<Order> orders;
         for (int i = 0; i < 6; ++i) {
-            Order o = ticketOrder();
+            Order o = sampleOrder();
             o.priceType = u"2"_s;
             o.direction = i % 2 ? Direction::Sell : Direction::Buy;
             const Quote q = sim.venue.quote(Sz);
@@ -394,7 +386,7 @@ private Q_SLOTS:
         QVERIFY(fix.venue->isRunning());
         QCOMPARE(fix.venue->unknownReports(), 0); // never reached the desk
 
-        Order order = ticketOrder();
+        Order order = sampleOrder();
         order.priceType = u"1"_s;
         order.amount = fix.server->market()->quote(Sz).sell[0].volume;
         const qint64 serial = fix.desk->send(order);

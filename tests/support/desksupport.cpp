@@ -35,6 +35,14 @@ QHash<QString, QString> sampleTicket()
             {u"Price"_s, u"100"_s}};
 }
 
+desk::Order sampleOrder(const QStringList &changes)
+{
+    QHash<QString, QString> ticket = sampleTicket();
+    for (const QString &change : changes)
+        ticket.insert(change.section(u'=', 0, 0), change.section(u'=', 1));
+    return desk::Order::fromTicket(ticket);
+}
+
 namespace {
 
 using Key = PositionStore::Key;

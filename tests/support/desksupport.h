@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 // The reference data of the workstation's sample rows, built here as the
 // forms side passes it in.
@@ -15,6 +16,9 @@ desk::ReferenceData sampleReference();
 // The ticket's default record with Buy and Open chosen: product 100, asset
 // unit 1001, 000001SZ, investment type "a", amount 10, price type "1", price 100.
 QHash<QString, QString> sampleTicket();
+
+// The order of that ticket with changes made to it, each "Field=value".
+desk::Order sampleOrder(const QStringList &changes = {});
 
 // The first way the desk's stores disagree with each other, or empty:
 // serials unique and increasing; every entrust's dealt amount and balance are
