@@ -28,8 +28,9 @@ QString bookText(const Quote &q)
 
 fixengine::Message report(const char *execType, std::initializer_list<std::pair<int, const char *>> more)
 {
-    fixengine::Message message;
-    message.type = deskfix::MsgType::ExecutionReport;
+    // Made with its type rather than assigned it: GCC 12 at -O2 warns wrongly
+    // (-Wrestrict) about that assignment here.
+    fixengine::Message message{deskfix::MsgType::ExecutionReport, {}, false};
     message.body.set(deskfix::Tag::ClOrdID, "K-1");
     message.body.set(deskfix::Tag::ExecID, "E1");
     message.body.set(deskfix::Tag::ExecType, execType);
@@ -39,6 +40,8 @@ fixengine::Message report(const char *execType, std::initializer_list<std::pair<
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(fixengine::Message)
 
 class tst_FixMapping : public QObject {
     Q_OBJECT
@@ -194,7 +197,6 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(fixengine::Message)
 
 QTEST_GUILESS_MAIN(tst_FixMapping)
 #include "tst_fixmapping.moc"
