@@ -401,114 +401,141 @@ void GridViewModel::follow(QAbstractItemModel *source)
 {
     // Rows come and go one for one; anything else changes the shape and
     // is taken as a new table.
-    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
-    connect(source, &QAbstractItemModel::modelReset, this, [this] {
-        m_unboundChecks.clear();
-        mapFields();
+    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, &GridViewModel::sourceModelAboutToBeReset);
+    connect(source, &QAbstractItemModel::modelReset, this, &GridViewModel::sourceModelReset);
+    connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this, &GridViewModel::sourceRowsAboutToBeInserted);
+    connect(source, &QAbstractItemModel::rowsInserted, this, &GridViewModel::sourceRowsInserted);
+    connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, &GridViewModel::sourceRowsAboutToBeRemoved);
+    connect(source, &QAbstractItemModel::rowsRemoved, this, &GridViewModel::sourceRowsRemoved);
+    connect(source, &QAbstractItemModel::dataChanged, this, &GridViewModel::sourceDataChanged);
+    connect(source, &QAbstractItemModel::columnsInserted, this, &GridViewModel::sourceReshaped);
+    connect(source, &QAbstractItemModel::columnsRemoved, this, &GridViewModel::sourceReshaped);
+    connect(source, &QAbstractItemModel::columnsMoved, this, &GridViewModel::sourceReshaped);
+    connect(source, &QAbstractItemModel::rowsMoved, this, &GridViewModel::sourceReshaped);
+    connect(source, &QAbstractItemModel::layoutChanged, this, &GridViewModel::sourceReshaped);
+    connect(source, &QAbstractItemModel::headerDataChanged, this, &GridViewModel::sourceHeaderDataChanged);
+    connect(source, &QObject::destroyed, this, &GridViewModel::sourceDestroyed);
+}
+
+void GridViewModel::sourceModelAboutToBeReset()
+{
+    beginResetModel();
+}
+
+void GridViewModel::sourceModelReset()
+{
+    m_unboundChecks.clear();
+    mapFields();
+    m_order = sortedOrder();
+    endResetModel();
+}
+
+void GridViewModel::sourceRowsAboutToBeInserted(const QModelIndex &parent, int first, int last)
+{
+    if (!parent.isValid())
+        sourceRowsAboutToChange(first, last, true);
+}
+
+void GridViewModel::sourceRowsInserted(const QModelIndex &parent, int first, int last)
+{
+    if (parent.isValid())
+        return;
+    for (std::vector<char> &checks : m_unboundChecks)
+        if (size_t(first) <= checks.size())
+            checks.insert(checks.begin() + first, size_t(last - first + 1), 0);
+    sourceRowsChanged(first, last, true);
+}
+
+void GridViewModel::sourceRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last)
+{
+    if (!parent.isValid())
+        sourceRowsAboutToChange(first, last, false);
+}
+
+void GridViewModel::sourceRowsRemoved(const QModelIndex &parent, int first, int last)
+{
+    if (parent.isValid())
+        return;
+    for (std::vector<char> &checks : m_unboundChecks)
+        if (size_t(first) < checks.size())
+            checks.erase(checks.begin() + first, checks.begin() + qMin(size_t(last) + 1, checks.size()));
+    sourceRowsChanged(first, last, false);
+}
+
+// While sorted, rows that come take their places once they are there to
+// be read; rows that go may leave from anywhere: that is a reset.
+void GridViewModel::sourceRowsAboutToChange(int first, int last, bool inserting)
+{
+    const bool sorted = m_sortColumn >= 0;
+    m_insertingSorted = sorted && inserting;
+    m_resetting = sorted && !inserting;
+    if (m_insertingSorted)
+        return;
+    if (m_resetting)
+        beginResetModel();
+    else if (inserting)
+        beginInsertRows({}, first, last);
+    else
+        beginRemoveRows({}, first, last);
+}
+
+void GridViewModel::sourceRowsChanged(int first, int last, bool inserting)
+{
+    if (std::exchange(m_insertingSorted, false)) {
+        insertSorted(first, last);
+    } else if (std::exchange(m_resetting, false)) {
         m_order = sortedOrder();
         endResetModel();
-    });
-    // While sorted, rows that come take their places once they are there to
-    // be read; rows that go may leave from anywhere: that is a reset.
-    const auto rowsAboutToChange = [this](const QModelIndex &parent, int first, int last, bool inserting) {
-        if (parent.isValid())
-            return;
-        const bool sorted = m_sortColumn >= 0;
-        m_insertingSorted = sorted && inserting;
-        m_resetting = sorted && !inserting;
-        if (m_insertingSorted)
-            return;
-        if (m_resetting)
-            beginResetModel();
-        else if (inserting)
-            beginInsertRows({}, first, last);
-        else
-            beginRemoveRows({}, first, last);
-    };
-    const auto rowsChanged = [this](bool inserting, int first, int last) {
-        if (std::exchange(m_insertingSorted, false)) {
-            insertSorted(first, last);
-        } else if (std::exchange(m_resetting, false)) {
-            m_order = sortedOrder();
-            endResetModel();
-        } else if (inserting) {
-            endInsertRows();
-        } else {
-            endRemoveRows();
-        }
-    };
-    connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
-            [rowsAboutToChange](const QModelIndex &parent, int first, int last) {
-                rowsAboutToChange(parent, first, last, true);
-            });
-    connect(source, &QAbstractItemModel::rowsInserted, this,
-            [this, rowsChanged](const QModelIndex &parent, int first, int last) {
-                if (parent.isValid())
-                    return;
-                for (std::vector<char> &checks : m_unboundChecks)
-                    if (size_t(first) <= checks.size())
-                        checks.insert(checks.begin() + first, size_t(last - first + 1), 0);
-                rowsChanged(true, first, last);
-            });
-    connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [rowsAboutToChange](const QModelIndex &parent, int first, int last) {
-                rowsAboutToChange(parent, first, last, false);
-            });
-    connect(source, &QAbstractItemModel::rowsRemoved, this,
-            [this, rowsChanged](const QModelIndex &parent, int first, int last) {
-                if (parent.isValid())
-                    return;
-                for (std::vector<char> &checks : m_unboundChecks)
-                    if (size_t(first) < checks.size())
-                        checks.erase(checks.begin() + first,
-                                     checks.begin() + qMin(size_t(last) + 1, checks.size()));
-                rowsChanged(false, first, last);
-            });
-    connect(source, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
-                if (topLeft.parent().isValid() || columnCount() == 0)
-                    return;
-                // Sorted, the table's rows are spread over the view; the order
-                // stays until the next sort, so that an edited row stays put.
-                if (!m_order.empty())
-                    Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-                else
-                    Q_EMIT dataChanged(index(topLeft.row(), 0), index(bottomRight.row(), columnCount() - 1));
-            });
-    const auto reshaped = [this] {
-        beginResetModel();
-        m_unboundChecks.clear();
-        mapFields();
-        m_order = sortedOrder();
-        endResetModel();
-    };
-    connect(source, &QAbstractItemModel::columnsInserted, this, reshaped);
-    connect(source, &QAbstractItemModel::columnsRemoved, this, reshaped);
-    connect(source, &QAbstractItemModel::columnsMoved, this, reshaped);
-    connect(source, &QAbstractItemModel::rowsMoved, this, reshaped);
-    connect(source, &QAbstractItemModel::layoutChanged, this, reshaped);
-    // Columns are bound by the horizontal header's names: only a change of
-    // what they bind to is a new shape. Proxies announce their headers again
-    // when rows first arrive, in the middle of the insertion, where a reset
-    // must not start.
-    connect(source, &QAbstractItemModel::headerDataChanged, this, [this, reshaped](Qt::Orientation orientation) {
-        if (orientation != Qt::Horizontal)
-            return;
-        const QHash<int, int> bound = m_fields;
-        mapFields();
-        if (m_fields == bound)
-            return;
-        m_fields = bound; // the reset maps them again, inside it
-        reshaped();
-    });
-    connect(source, &QObject::destroyed, this, [this] {
-        beginResetModel();
-        m_source = nullptr;
-        m_unboundChecks.clear();
-        m_fields.clear();
-        m_order.clear();
-        endResetModel();
-    });
+    } else if (inserting) {
+        endInsertRows();
+    } else {
+        endRemoveRows();
+    }
+}
+
+void GridViewModel::sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    if (topLeft.parent().isValid() || columnCount() == 0)
+        return;
+    // Sorted, the table's rows are spread over the view; the order stays
+    // until the next sort, so that an edited row stays put.
+    if (!m_order.empty())
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    else
+        Q_EMIT dataChanged(index(topLeft.row(), 0), index(bottomRight.row(), columnCount() - 1));
+}
+
+// Columns are bound by the horizontal header's names: only a change of
+// what they bind to is a new shape. Proxies announce their headers again
+// when rows first arrive, in the middle of the insertion, where a reset
+// must not start.
+void GridViewModel::sourceHeaderDataChanged(Qt::Orientation orientation)
+{
+    if (orientation != Qt::Horizontal)
+        return;
+    const QHash<int, int> bound = m_fields;
+    mapFields();
+    if (m_fields == bound)
+        return;
+    m_fields = bound; // the reset maps them again, inside it
+    sourceReshaped();
+}
+
+// A new shape: a new table, reset in one go.
+void GridViewModel::sourceReshaped()
+{
+    sourceModelAboutToBeReset();
+    sourceModelReset();
+}
+
+void GridViewModel::sourceDestroyed()
+{
+    beginResetModel();
+    m_source = nullptr;
+    m_unboundChecks.clear();
+    m_fields.clear();
+    m_order.clear();
+    endResetModel();
 }
 
 } // namespace pb

@@ -62,7 +62,21 @@ private:
 
     // Which table column each view column shows, by field name.
     void mapFields();
+
+    // The table's signals, each followed by its own function.
     void follow(QAbstractItemModel *source);
+    void sourceModelAboutToBeReset();
+    void sourceModelReset();
+    void sourceRowsAboutToBeInserted(const QModelIndex &parent, int first, int last);
+    void sourceRowsInserted(const QModelIndex &parent, int first, int last);
+    void sourceRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last);
+    void sourceRowsRemoved(const QModelIndex &parent, int first, int last);
+    void sourceRowsAboutToChange(int first, int last, bool inserting);
+    void sourceRowsChanged(int first, int last, bool inserting);
+    void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+    void sourceHeaderDataChanged(Qt::Orientation orientation);
+    void sourceReshaped();
+    void sourceDestroyed();
 
     GridTableView *m_view;
     QPointer<QAbstractItemModel> m_source;
