@@ -208,13 +208,16 @@ struct Ribbon::Private {
 
     // A page's tab is removed as soon as the tab is destroyed, so the raw
     // pointer never dangles (and still identifies the tab while it dies).
+    // A stale page no longer shows what its tab says (or was never built).
     struct Page {
         RibbonTab *tab = nullptr;
         QWidget *widget = nullptr;
         QList<QPair<QPointer<Bar>, QWidget *>> groups;
+        bool stale = true;
     };
     QList<Page> pages;
     int active = -1;
+    bool buildPosted = false;
 
     QWidget *quickAccessRow = nullptr;
     QHBoxLayout *quickAccessLayout = nullptr;
@@ -313,7 +316,7 @@ void Ribbon::setColorSchemeName(const QString &scheme)
     d->scheme = &schemeNamed(scheme);
     applyScheme();
     for (const Private::Page &page : std::as_const(d->pages))
-        rebuildTab(page.tab);
+        markStale(page.tab);
     rebuildQuickAccess();
     Q_EMIT schemeChanged();
 }
@@ -363,7 +366,7 @@ void Ribbon::setBarManager(BarManager *manager)
 {
     d->manager = manager;
     for (const Private::Page &page : std::as_const(d->pages))
-        rebuildTab(page.tab);
+        markStale(page.tab);
     rebuildQuickAccess();
 }
 
@@ -434,6 +437,7 @@ void Ribbon::setActiveTab(RibbonTab *tab)
     const int index = d->indexOf(tab);
     if (index < 0 || index == d->active)
         return;
+    buildStalePages(); // the stack is handed finished pages only
     d->active = index;
     d->tabBar->setCurrentIndex(index); // re-enters here with the same index: no-op
     d->stack->setCurrentWidget(d->pages[index].widget);
@@ -458,12 +462,14 @@ QWidget *Ribbon::quickAccessRow() const
 
 QWidget *Ribbon::pageOf(const RibbonTab *tab) const
 {
+    buildStalePages();
     const int index = d->indexOf(tab);
     return index < 0 ? nullptr : d->pages[index].widget;
 }
 
 QWidget *Ribbon::groupWidget(const RibbonTab *tab, const Bar *toolbar) const
 {
+    buildStalePages();
     const int index = d->indexOf(tab);
     if (index < 0)
         return nullptr;
@@ -475,21 +481,23 @@ QWidget *Ribbon::groupWidget(const RibbonTab *tab, const Bar *toolbar) const
 
 QSize Ribbon::sizeHint() const
 {
+    buildStalePages(); // the pages set the width
     return QSize(QWidget::sizeHint().width(), DefaultHeight);
 }
 
 QSize Ribbon::minimumSizeHint() const
 {
+    buildStalePages();
     return QSize(QWidget::minimumSizeHint().width(), DefaultHeight);
 }
 
 void Ribbon::addTab(RibbonTab *tab)
 {
-    d->pages.append({tab, nullptr, {}});
+    d->pages.append({tab, nullptr, {}, true});
     d->tabBar->blockSignals(true);
     d->tabBar->addTab(tab->caption());
     d->tabBar->blockSignals(false);
-    connect(tab, &RibbonTab::changed, this, [this, tab] { rebuildTab(tab); });
+    connect(tab, &RibbonTab::changed, this, [this, tab] { markStale(tab); });
     connect(tab, &QObject::destroyed, this, [this, tab] {
         const int index = d->indexOf(tab);
         if (index < 0)
@@ -503,25 +511,55 @@ void Ribbon::addTab(RibbonTab *tab)
         if (index < d->active || d->active >= d->pages.size())
             --d->active;
         if (d->active >= 0) {
+            buildStalePages();
             d->tabBar->setCurrentIndex(d->active);
             d->stack->setCurrentWidget(d->pages[d->active].widget);
         }
         if (wasActive)
             Q_EMIT activeTabChanged(activeTab());
     });
-    rebuildTab(tab);
+    markStale(tab);
     if (d->active < 0)
         setActiveTab(tab); // the first tab is active until told otherwise
 }
 
-void Ribbon::rebuildTab(RibbonTab *tab)
+// Building a page costs far more than anything else the ribbon does, and a
+// tab changes many times while its window is put together, hidden. So a
+// change only marks the page stale; stale pages are built when the ribbon is
+// polished or shown, once after a burst of changes while it is visible, and
+// before anything hands out a page or depends on one.
+void Ribbon::markStale(RibbonTab *tab)
 {
     const int index = d->indexOf(tab);
     if (index < 0)
         return;
-    Private::Page &page = d->pages[index];
     d->tabBar->setTabText(index, tab->caption());
+    d->pages[index].stale = true;
+    if (isVisible() && !d->buildPosted) {
+        d->buildPosted = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                d->buildPosted = false;
+                buildStalePages();
+            },
+            Qt::QueuedConnection);
+    }
+}
 
+// Const because a page is only a picture of its tab: building it changes
+// nothing the ribbon reports.
+void Ribbon::buildStalePages() const
+{
+    for (int i = 0; i < d->pages.size(); ++i)
+        if (d->pages[i].stale)
+            buildPage(i);
+}
+
+void Ribbon::buildPage(int index) const
+{
+    Private::Page &page = d->pages[index];
+    const RibbonTab *tab = page.tab;
     const RibbonScheme &s = *d->scheme;
     auto *widget = new QWidget;
     widget->setAutoFillBackground(true);
@@ -572,15 +610,17 @@ void Ribbon::rebuildTab(RibbonTab *tab)
     }
     row->addStretch();
 
+    // Pages are built in order, so the stack keeps the tabs' order.
     QWidget *old = page.widget;
     page.widget = widget;
+    page.stale = false;
     d->stack->insertWidget(index, widget);
+    if (index == d->active)
+        d->stack->setCurrentWidget(widget);
     if (old) {
         d->stack->removeWidget(old);
         delete old;
     }
-    if (d->active >= 0)
-        d->stack->setCurrentWidget(d->pages[d->active].widget);
 }
 
 void Ribbon::rebuildQuickAccess()
@@ -598,6 +638,15 @@ void Ribbon::rebuildQuickAccess()
         auto *button = new RibbonButton(command, false, QColor(d->scheme->accent), d->quickAccessRow);
         d->quickAccessLayout->insertWidget(at++, button);
     }
+}
+
+bool Ribbon::event(QEvent *event)
+{
+    // Polish comes before the first layout and paint, Show before every
+    // showing: no one sees a stale page.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::Show)
+        buildStalePages();
+    return QWidget::event(event);
 }
 
 void Ribbon::paintEvent(QPaintEvent *)

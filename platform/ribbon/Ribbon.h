@@ -103,6 +103,7 @@ Q_SIGNALS:
     void schemeChanged();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -111,7 +112,9 @@ private:
     friend class RibbonTab; // a tab registers itself with its ribbon
     void addTab(RibbonTab *tab);
     void followWindow();
-    void rebuildTab(RibbonTab *tab);
+    void markStale(RibbonTab *tab);
+    void buildStalePages() const;
+    void buildPage(int index) const;
     void rebuildQuickAccess();
     void applyScheme();
 
