@@ -2,17 +2,14 @@
 
 #include "app/uMainForm.h"
 #include "app/uPbForm.h"
-#include "data/uCommonDataCenterForm.h"
 #include "desk/Desk.h"
+#include "desk/SampleReference.h"
 #include "desk/SimVenue.h"
+#include "desk/VenuePlugin.h"
 #include "forms/common/uDeskLanguage.h"
 #include "forms/common/uLiveDesk.h"
 #include "platform/kernel/Create.h"
 #include "platform/kernel/Guard.h"
-
-#ifdef PBDESK_WITH_FIX
-#include "fix/FixVenue.h"
-#endif
 
 #include <QApplication>
 #include <QDir>
@@ -42,50 +39,9 @@ std::optional<QString> optionValue(const QStringList &arguments, qsizetype &i, c
     return arguments.at(++i);
 }
 
-// The rows of one of the data center's reference tables, by field name.
-QList<QHash<QString, QString>> rowsOf(const pb::MemTable *table)
-{
-    const QStringList fields = table->fieldNames();
-    QList<QHash<QString, QString>> rows;
-    for (const QStringList &stored : table->storedRows()) {
-        QHash<QString, QString> row;
-        for (qsizetype c = 0; c < fields.size() && c < stored.size(); ++c)
-            row.insert(fields.at(c), stored.at(c));
-        rows.append(row);
-    }
-    return rows;
-}
-
-#ifdef PBDESK_WITH_FIX
-constexpr bool fixBuilt = true;
-#else
-constexpr bool fixBuilt = false;
-#endif
-
-QString venueNames()
-{
-    return fixBuilt ? u"sim or fix"_s : u"sim"_s;
-}
+const QString kVenueNames = u"sim or fix"_s;
 
 } // namespace
-
-desk::ReferenceData deskReferenceData()
-{
-    const std::unique_ptr<TfrmCommonDataCenter> center = std::make_unique<TfrmCommonDataCenter>(nullptr);
-    desk::ReferenceData reference;
-    for (const auto &row : rowsOf(center->mdProduct))
-        reference.products.append({row.value(u"ProductId"_s), row.value(u"ProductName"_s)});
-    for (const auto &row : rowsOf(center->mdAsset))
-        reference.assetUnits.append({row.value(u"AssetId"_s), row.value(u"AssetName"_s), row.value(u"ProductId"_s)});
-    for (const auto &row : rowsOf(center->mdStock))
-        reference.instruments.append({row.value(u"InterCode"_s), row.value(u"MarketNo"_s), row.value(u"StockCode"_s),
-                                      row.value(u"StockName"_s)});
-    for (const auto &row : rowsOf(center->mdInvest))
-        reference.investTypes.append({row.value(u"InvestType"_s), row.value(u"InvestTypeName"_s)});
-    for (const auto &row : rowsOf(center->mdPrice))
-        reference.priceTypes.append({row.value(u"PriceType"_s), row.value(u"PriceTypeName"_s)});
-    return reference;
-}
 
 StartOptions parseStartOptions(const QStringList &arguments)
 {
@@ -108,13 +64,13 @@ StartOptions parseStartOptions(const QStringList &arguments)
             venueGiven = true;
             const std::optional<QString> value = optionValue(arguments, i, inlineValue, hasInline);
             if (!value)
-                return fail(u"--venue needs a venue: %1"_s.arg(venueNames()));
+                return fail(u"--venue needs a venue: %1"_s.arg(kVenueNames));
             if (*value == u"sim"_s)
                 options.venue = StartOptions::Venue::Sim;
-            else if (*value == u"fix"_s && fixBuilt)
+            else if (*value == u"fix"_s)
                 options.venue = StartOptions::Venue::Fix;
             else
-                return fail(u"unknown venue \"%1\": the venues are %2"_s.arg(*value, venueNames()));
+                return fail(u"unknown venue \"%1\": the venues are %2"_s.arg(*value, kVenueNames));
         } else if (name == u"--fix-config"_s) {
             if (!options.fixConfig.isEmpty())
                 return fail(u"--fix-config is given twice"_s);
@@ -148,8 +104,7 @@ StartOptions parseStartOptions(const QStringList &arguments)
 
 QString startUsage()
 {
-    return fixBuilt ? u"pbdesk [--venue sim [--seed N] | --venue fix --fix-config FILE]"_s
-                    : u"pbdesk [--venue sim [--seed N]]"_s;
+    return u"pbdesk [--venue sim [--seed N] | --venue fix --fix-config FILE]"_s;
 }
 
 bool displayAvailable()
@@ -188,11 +143,16 @@ namespace {
 std::unique_ptr<desk::Venue> startVenue(const desk::ReferenceData &reference, const StartOptions &options,
                                         QString *error)
 {
-#ifdef PBDESK_WITH_FIX
     if (options.venue == StartOptions::Venue::Fix) {
         const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(u"fix"_s);
-        std::unique_ptr<desk::FixVenue> fix = desk::FixVenue::create(reference, options.fixConfig, folder, error);
-        if (!fix || !fix->start(error))
+        const desk::VenueFactory create = desk::loadVenueFactory(u"pbdesk_fixvenue"_s, error);
+        if (!create) {
+            *error = u"the FIX venue is not available: %1 (it is built where QuickFIX is installed; "
+                     "on Debian: apt-get install libquickfix-dev, then build again)"_s.arg(*error);
+            return nullptr;
+        }
+        std::unique_ptr<desk::Venue> fix(create(reference, options.fixConfig, folder, error));
+        if (!fix)
             return nullptr;
         // A venue that cannot be reached at start is told on the terminal as
         // well, once; the status bar keeps telling it until it is reached.
@@ -200,14 +160,12 @@ std::unique_ptr<desk::Venue> startVenue(const desk::ReferenceData &reference, co
         QObject::connect(fix.get(), &desk::Venue::runningChanged, fix.get(), [told](bool running) {
             *told = *told || running;
         });
-        QObject::connect(fix.get(), &desk::FixVenue::connectFailed, fix.get(), [told](const QString &detail) {
+        QObject::connect(fix.get(), &desk::Venue::connectFailed, fix.get(), [told](const QString &detail) {
             if (!std::exchange(*told, true))
                 std::fprintf(stderr, "pbdesk: FIX venue: %s\n", qPrintable(detail));
         });
         return fix;
     }
-#endif
-    Q_UNUSED(error);
     auto sim = std::make_unique<desk::SimVenue>(reference, options.seed.value_or(QRandomGenerator::global()->generate()));
     sim->start();
     return sim;
@@ -225,7 +183,7 @@ int startUp(QApplication &app, const StartOptions &options, void (*createForms)(
     std::unique_ptr<desk::Desk> core;
     const int code = pb::guardedMain([&] {
         if (options.venue != StartOptions::Venue::None) {
-            const desk::ReferenceData reference = deskReferenceData();
+            const desk::ReferenceData reference = desk::sample::reference();
             QString error;
             venue = startVenue(reference, options, &error);
             if (!venue) {

@@ -1,8 +1,6 @@
 #pragma once
 // The start-up sequence of the workstation.
 
-#include "desk/ReferenceData.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -26,9 +24,6 @@ struct StartOptions {
 // optional "--seed N" (N from 0 to 4294967295), or "--venue fix --fix-config
 // FILE" (in a build with the FIX venue); each also as --name=value.
 StartOptions parseStartOptions(const QStringList &arguments);
-
-// The data center's built-in reference rows, as the desk core takes them.
-desk::ReferenceData deskReferenceData();
 
 // How to call the program, for the line that reports an error.
 QString startUsage();

@@ -4,9 +4,9 @@
 #include "Measure.h"
 #include "Painted.h"
 #include "Report.h"
-#include "app/uStartup.h"
 #include "desk/Desk.h"
 #include "desk/EntrustFields.h"
+#include "desk/SampleReference.h"
 #include "desk/SimVenue.h"
 #ifdef PBDESK_WITH_FIX
 #include "fix/FixVenue.h"
@@ -245,7 +245,7 @@ void gridCycle(GridTimings &out, const QString &windowName, QTableView *table, i
 
 void gridScenario()
 {
-    const desk::ReferenceData reference = pbdesk::deskReferenceData();
+    const desk::ReferenceData reference = desk::sample::reference();
     desk::SimVenue venue(reference, Seed);
     venue.setQuoteRate(0);
     desk::Desk core(reference, &venue, desk::Cents(1) << 50);
@@ -349,8 +349,8 @@ void fixFlowScenario(int seconds, const desk::ReferenceData &reference)
                        .toUtf8());
     settings.close();
     QString error;
-    const std::unique_ptr<desk::FixVenue> venue =
-        desk::FixVenue::create(reference, settings.fileName(), dir.filePath(u"desk"_s), &error);
+    const std::unique_ptr<fix::FixVenue> venue =
+        fix::FixVenue::create(reference, settings.fileName(), dir.filePath(u"desk"_s), &error);
     if (!venue || !venue->start(&error))
         qFatal("bench: the FIX venue did not start: %s", qPrintable(error));
     QElapsedTimer wait;
@@ -409,7 +409,7 @@ int runFlowScenario(int seconds)
 {
     seconds = seconds > 0 ? seconds : DefaultSeconds;
     idleScenario(seconds);
-    const desk::ReferenceData reference = pbdesk::deskReferenceData();
+    const desk::ReferenceData reference = desk::sample::reference();
     {
         desk::SimVenue venue(reference, Seed);
         venue.setQuoteRate(QuotesPerSecond);

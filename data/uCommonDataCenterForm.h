@@ -2,6 +2,7 @@
 // The base data center: a never-shown form that only holds the reference
 // tables any workspace's data center starts from.
 
+#include "desk/SampleReference.h"
 #include "platform/kernel/Form.h"
 #include "platform/models/MemTable.h"
 
@@ -45,10 +46,10 @@ public:
     static TfrmCommonDataCenter *findRegistered(const QString &name);
 
     // A definition's tables as data: member, state, fields and stored rows.
-    // A reference set holds the built-in rows and the field names, in column
-    // order, that a base table and its order copy share; a table definition
-    // names its field members in that order.
-    enum class ReferenceSet { None, Products, AssetUnits, Instruments, InvestTypes, PriceTypes, Config };
+    // A reference table (desk/SampleReference.h) gives the built-in rows and
+    // the field names, in column order, that a base table and its order copy
+    // share; a table definition names its field members in that order.
+    using ReferenceSet = desk::ReferenceTable (*)();
     template <class Center>
     struct FieldDef {
         const char16_t *memberName;
@@ -59,32 +60,28 @@ public:
         const char16_t *memberName;
         pb::MemTable *Center::*member;
         bool open;
-        ReferenceSet set;
+        ReferenceSet set; // null: no fields, no rows
         std::span<const FieldDef<Center>> fields;
     };
 
 protected:
-    static QList<QStringList> referenceRows(ReferenceSet set);
-    static QStringList referenceFields(ReferenceSet set);
-
     // Creates the tables of a definition, in its order, as children of center.
     template <class Center>
     static void defineTables(Center *center, std::span<const TableDef<Center>> tables)
     {
         for (const TableDef<Center> &def : tables) {
-            pb::MemTable *table = center->newTable(def.memberName, def.open, referenceRows(def.set));
+            const desk::ReferenceTable reference = def.set ? def.set() : desk::ReferenceTable{};
+            pb::MemTable *table = center->newTable(def.memberName, def.open, reference.rows);
             center->*def.member = table;
-            defineFields(center, table, def.set, def.fields);
+            defineFields(center, table, reference.fields, def.fields);
         }
     }
 
-    // Declares the fields of a reference set on table, in order, into their
-    // members of center.
+    // Declares the named fields on table, in order, into their members of center.
     template <class Center>
-    static void defineFields(Center *center, pb::MemTable *table, ReferenceSet set,
+    static void defineFields(Center *center, pb::MemTable *table, const QStringList &names,
                              std::span<const FieldDef<Center>> fields)
     {
-        const QStringList names = referenceFields(set);
         Q_ASSERT(names.size() == qsizetype(fields.size()));
         for (size_t i = 0; i < fields.size(); ++i)
             center->*fields[i].member = table->addField(QString::fromUtf16(fields[i].memberName), names.at(qsizetype(i)));

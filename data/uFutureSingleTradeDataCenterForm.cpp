@@ -37,15 +37,15 @@ const Center::FieldDef<Center> kPriceMembers[] = {
     {u"mdPriceInfoOPriceTypeName", &Center::mdPriceInfoOPriceTypeName},
 };
 
-using Set = Center::ReferenceSet;
+namespace sample = desk::sample;
 
 const Center::TableDef<Center> kOrderCopies[] = {
-    {u"mdProductInfoO", &Center::mdProductInfoO, true, Set::Products, kProductMembers},
-    {u"mdAssetInfoO", &Center::mdAssetInfoO, true, Set::AssetUnits, kAssetMembers},
-    {u"mdStockInfoO", &Center::mdStockInfoO, true, Set::Instruments, kStockMembers},
-    {u"mdInvestInfoO", &Center::mdInvestInfoO, true, Set::InvestTypes, kInvestMembers},
-    {u"mdPriceInfoO", &Center::mdPriceInfoO, true, Set::PriceTypes, kPriceMembers},
-    {u"mdOrderInfo", &Center::mdOrderInfo, true, Set::None, {}},
+    {u"mdProductInfoO", &Center::mdProductInfoO, true, sample::products, kProductMembers},
+    {u"mdAssetInfoO", &Center::mdAssetInfoO, true, sample::assetUnits, kAssetMembers},
+    {u"mdStockInfoO", &Center::mdStockInfoO, true, sample::instruments, kStockMembers},
+    {u"mdInvestInfoO", &Center::mdInvestInfoO, true, sample::investTypes, kInvestMembers},
+    {u"mdPriceInfoO", &Center::mdPriceInfoO, true, sample::priceTypes, kPriceMembers},
+    {u"mdOrderInfo", &Center::mdOrderInfo, true, nullptr, {}},
 };
 
 } // namespace
@@ -57,8 +57,9 @@ TfrmFutureSingleTradeDataCenter::TfrmFutureSingleTradeDataCenter(QWidget *owner)
     registerName(u"frmFutureSingleTradeDataCenter"_s);
 
     // The configuration table stays closed, so its row is never loaded.
-    defineFields<Center>(this, mdConfig, Set::Config, kConfigMembers);
-    mdConfig->setStoredRows(referenceRows(Set::Config));
+    const desk::ReferenceTable config = desk::sample::config();
+    defineFields<Center>(this, mdConfig, config.fields, kConfigMembers);
+    mdConfig->setStoredRows(config.rows);
 
     defineTables<Center>(this, kOrderCopies);
 }

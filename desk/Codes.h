@@ -29,6 +29,8 @@
 // fills; the venue reports Reported, Rejected and the cancellations.
 // Prices and balances are whole cents (Cents): one tick is 0.01.
 
+#include "DeskExport.h"
+
 #include <QChar>
 #include <QString>
 #include <QtGlobal>
@@ -55,23 +57,23 @@ enum class PositionSide : char16_t { Long = u'1', Short = u'2' };
 enum class PriceKind : char16_t { OppositeBest = u'1', Limit = u'2', Market = u'3', OwnBest = u'4', Last = u'5' };
 
 // The code as the entrust fields show it; empty for None.
-QString codeText(EntrustStatus status);
-QString codeText(Direction direction);
-QString codeText(OpenClose openClose);
-QString codeText(PositionSide side);
+DESK_EXPORT QString codeText(EntrustStatus status);
+DESK_EXPORT QString codeText(Direction direction);
+DESK_EXPORT QString codeText(OpenClose openClose);
+DESK_EXPORT QString codeText(PositionSide side);
 
-bool isFinal(EntrustStatus status);
+DESK_EXPORT bool isFinal(EntrustStatus status);
 // Open and past its acknowledgement: a cancel may be asked for.
-bool canWithdraw(EntrustStatus status);
+DESK_EXPORT bool canWithdraw(EntrustStatus status);
 
 // What a price-type code of the reference data means; none for an unknown code.
-std::optional<PriceKind> priceKind(const QString &priceType);
+DESK_EXPORT std::optional<PriceKind> priceKind(const QString &priceType);
 // Deals at the opposite side's best level, whatever the order's price.
-bool isMarketType(PriceKind kind);
+DESK_EXPORT bool isMarketType(PriceKind kind);
 // Uses the order's own price, which must then be above 0.
-bool isPriced(PriceKind kind);
+DESK_EXPORT bool isPriced(PriceKind kind);
 
 // The position an order opens or closes: buying opens long and closes short.
-PositionSide positionSide(Direction direction, OpenClose openClose);
+DESK_EXPORT PositionSide positionSide(Direction direction, OpenClose openClose);
 
 } // namespace desk

@@ -2,11 +2,12 @@
 // The fills, one row each in the order they came, on the entrust columns: the
 // entrust as it stood after the fill, with the fill's own amount and price.
 
+#include "DeskExport.h"
 #include "EntrustTable.h"
 
 namespace desk {
 
-class DealStore final : public EntrustTable {
+class DESK_EXPORT DealStore final : public EntrustTable {
     Q_OBJECT
 public:
     using EntrustTable::EntrustTable;

@@ -9,6 +9,7 @@
 // best or last order its limit up times amount) and gives back what it no
 // longer needs as it deals and when it ends.
 
+#include "DeskExport.h"
 #include "DealStore.h"
 #include "EntrustStore.h"
 #include "FundStore.h"
@@ -24,7 +25,7 @@
 
 namespace desk {
 
-class Desk final : public QObject {
+class DESK_EXPORT Desk final : public QObject {
     Q_OBJECT
 public:
     static constexpr Cents DefaultBalance = 1'000'000'000; // 10 000 000.00 an asset unit

@@ -3,15 +3,17 @@
 // order every entrust grid shows them. The names are the contract between the
 // stores and the views that show them.
 
+#include "DeskExport.h"
+
 #include <QStringList>
 
 namespace desk {
 
 inline constexpr int EntrustFieldCount = 116;
 
-const QStringList &entrustFieldNames();
+DESK_EXPORT const QStringList &entrustFieldNames();
 
 // The column of a field name, or -1.
-int entrustFieldColumn(const QString &fieldName);
+DESK_EXPORT int entrustFieldColumn(const QString &fieldName);
 
 } // namespace desk

@@ -2,6 +2,7 @@
 // One row of the entrust column set: an entrust, or one fill of it. Only the
 // fields the desk keeps are members; the other columns of the set stay empty.
 
+#include "DeskExport.h"
 #include "Codes.h"
 
 #include <QDateTime>
@@ -11,7 +12,7 @@
 
 namespace desk {
 
-struct EntrustRecord {
+struct DESK_EXPORT EntrustRecord {
     qint64 serial = 0;            // L_ENTRUST_SERIAL_NO
     QString productId;            // L_FUND_ID
     QString assetId;              // L_ASSET_ID

@@ -4,11 +4,12 @@
 // and changing nothing, what the entrust's status does not allow, so that an
 // entrust reaches exactly one final state and keeps it.
 
+#include "DeskExport.h"
 #include "EntrustTable.h"
 
 namespace desk {
 
-class EntrustStore final : public EntrustTable {
+class DESK_EXPORT EntrustStore final : public EntrustTable {
     Q_OBJECT
 public:
     using EntrustTable::EntrustTable;

@@ -2,6 +2,7 @@
 // Rows of the entrust column set as a table model: one column per field name
 // of EntrustFields.h, headed by the name. The entrust and deal stores build on it.
 
+#include "DeskExport.h"
 #include "EntrustRecord.h"
 
 #include <QAbstractTableModel>
@@ -9,7 +10,7 @@
 
 namespace desk {
 
-class EntrustTable : public QAbstractTableModel {
+class DESK_EXPORT EntrustTable : public QAbstractTableModel {
     Q_OBJECT
 public:
     using QAbstractTableModel::QAbstractTableModel;

@@ -2,6 +2,7 @@
 // The funds of each asset unit: balance, frozen and available (balance less
 // frozen), one row per asset unit of the reference data.
 
+#include "DeskExport.h"
 #include "Codes.h"
 #include "ReferenceData.h"
 
@@ -9,7 +10,7 @@
 
 namespace desk {
 
-class FundStore final : public QAbstractTableModel {
+class DESK_EXPORT FundStore final : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { AssetId, ProductId, Balance, Frozen, Available, ColumnCount };

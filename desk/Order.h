@@ -2,6 +2,7 @@
 // An order as the operator's ticket gives it, and the check every venue and
 // the ticket apply before it goes anywhere.
 
+#include "DeskExport.h"
 #include "Codes.h"
 
 #include <QHash>
@@ -12,7 +13,7 @@ namespace desk {
 struct Quote;
 struct ReferenceData;
 
-struct Order {
+struct DESK_EXPORT Order {
     QString productId;
     QString assetId;
     QString interCode;  // the instrument
@@ -34,9 +35,9 @@ struct Order {
 // Why the order must be refused, as a sentence the operator reads, in the
 // desk's language; empty when it may go. With a quote, a priced order must
 // also lie within its limits.
-QString orderProblem(const Order &order, const ReferenceData &reference, const Quote *quote = nullptr);
+DESK_EXPORT QString orderProblem(const Order &order, const ReferenceData &reference, const Quote *quote = nullptr);
 
 // Cents as the operator writes them: "12.30".
-QString centsText(Cents cents);
+DESK_EXPORT QString centsText(Cents cents);
 
 } // namespace desk

@@ -4,6 +4,7 @@
 // price, the last price and the floating profit. A row appears with the first
 // fill that opens it and stays, at 0, when it is closed.
 
+#include "DeskExport.h"
 #include "Codes.h"
 
 #include <QAbstractTableModel>
@@ -12,7 +13,7 @@
 
 namespace desk {
 
-class PositionStore final : public QAbstractTableModel {
+class DESK_EXPORT PositionStore final : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { AssetId, InterCode, InvestType, LongShort, Amount, Available, AveragePrice, LastPrice,

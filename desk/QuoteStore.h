@@ -3,6 +3,7 @@
 // reference order: the limits, five levels a side with their volumes, and the
 // last price. A row is empty until the instrument's first quote.
 
+#include "DeskExport.h"
 #include "Quote.h"
 #include "ReferenceData.h"
 
@@ -13,7 +14,7 @@
 
 namespace desk {
 
-class QuoteStore final : public QAbstractTableModel {
+class DESK_EXPORT QuoteStore final : public QAbstractTableModel {
     Q_OBJECT
 public:
     // Columns in ladder order: "InterCode", "LimitUp", "Sale5", "Sale5Volume",

@@ -3,12 +3,14 @@
 // units, instruments, investment types and price types. The desk holds no
 // reference data of its own; whoever starts it passes these in.
 
+#include "DeskExport.h"
+
 #include <QList>
 #include <QString>
 
 namespace desk {
 
-struct ReferenceData {
+struct DESK_EXPORT ReferenceData {
     struct Product {
         QString id;
         QString name;

@@ -5,6 +5,7 @@
 // acknowledged and dealt against those levels. It answers at once, inside
 // submit and cancel, and moves its quotes on a timer or when told to.
 
+#include "DeskExport.h"
 #include "ReferenceData.h"
 #include "Venue.h"
 
@@ -12,7 +13,7 @@
 
 namespace desk {
 
-class SimVenue final : public Venue {
+class DESK_EXPORT SimVenue final : public Venue {
     Q_OBJECT
 public:
     static constexpr int DefaultQuoteRate = 20;

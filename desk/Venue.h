@@ -3,6 +3,7 @@
 // numbers and answers with entrust updates, fills and quotes. The simulated
 // venue implements it; so does any gateway to a real one.
 
+#include "DeskExport.h"
 #include "Codes.h"
 #include "Order.h"
 #include "Quote.h"
@@ -32,7 +33,7 @@ struct Fill {
     Cents price = 0;
 };
 
-class Venue : public QObject {
+class DESK_EXPORT Venue : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
@@ -59,6 +60,9 @@ Q_SIGNALS:
     void dealt(const desk::Fill &fill);
     void quoted(const desk::Quote &quote);
     void runningChanged(bool running);
+    // A connection to a remote venue failed while not connected; why, as
+    // the state detail says.
+    void connectFailed(const QString &detail);
 };
 
 } // namespace desk

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <set>
 
-namespace fixengine {
+namespace fix {
 
 const std::string *Fields::find(int tag) const
 {
@@ -335,4 +335,4 @@ void Engine::setNextIncomingSequence(int sequence)
         session->setNextTargetMsgSeqNum(sequence);
 }
 
-} // namespace fixengine
+} // namespace fix

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace fixengine {
+namespace fix {
 
 struct Group;
 
@@ -97,4 +97,4 @@ private:
     std::unique_ptr<Private> d;
 };
 
-} // namespace fixengine
+} // namespace fix

@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace deskfix {
+namespace fix {
 
 namespace {
 
@@ -75,19 +75,19 @@ qint64 wholeNumber(const std::string *value)
 }
 
 // A field left out rather than sent empty, which FIX does not allow.
-void setIfAny(fixengine::Fields &fields, int tag, const QString &value)
+void setIfAny(fix::Fields &fields, int tag, const QString &value)
 {
     if (!value.isEmpty())
         fields.set(tag, text(value));
 }
 
-void addInstrument(fixengine::Fields &fields, const desk::ReferenceData::Instrument &instrument)
+void addInstrument(fix::Fields &fields, const desk::ReferenceData::Instrument &instrument)
 {
     fields.set(Tag::Symbol, text(instrument.code));
     setIfAny(fields, Tag::SecurityExchange, instrument.marketNo);
 }
 
-void addOrderFields(fixengine::Fields &body, const desk::Order &order)
+void addOrderFields(fix::Fields &body, const desk::Order &order)
 {
     setIfAny(body, Tag::Account, order.assetId);
     body.set(Tag::Symbol, text(order.stockCode));
@@ -99,9 +99,9 @@ void addOrderFields(fixengine::Fields &body, const desk::Order &order)
     body.set(Tag::OrderQty, std::to_string(order.amount));
 }
 
-fixengine::Fields levelEntry(char action, char type, int position, const desk::QuoteLevel &level)
+fix::Fields levelEntry(char action, char type, int position, const desk::QuoteLevel &level)
 {
-    fixengine::Fields entry;
+    fix::Fields entry;
     if (action)
         entry.set(Tag::MDUpdateAction, charText(action));
     entry.set(Tag::MDEntryType, charText(type));
@@ -115,7 +115,7 @@ fixengine::Fields levelEntry(char action, char type, int position, const desk::Q
 }
 
 // The level an entry names in a book, or the last price for a trade; null for another entry.
-desk::QuoteLevel *levelOf(desk::Quote &book, const fixengine::Fields &entry, Cents **last)
+desk::QuoteLevel *levelOf(desk::Quote &book, const fix::Fields &entry, Cents **last)
 {
     *last = nullptr;
     const std::string *type = entry.find(Tag::MDEntryType);
@@ -135,7 +135,7 @@ desk::QuoteLevel *levelOf(desk::Quote &book, const fixengine::Fields &entry, Cen
     return nullptr;
 }
 
-void applyEntry(desk::Quote &book, const fixengine::Fields &entry, bool remove)
+void applyEntry(desk::Quote &book, const fix::Fields &entry, bool remove)
 {
     Cents *last = nullptr;
     desk::QuoteLevel *level = levelOf(book, entry, &last);
@@ -168,7 +168,7 @@ std::optional<Cents> priceFromText(const std::string &value)
     return match.captured(1).isEmpty() ? magnitude : -magnitude;
 }
 
-QString interCodeOf(const desk::ReferenceData &reference, const fixengine::Fields &fields)
+QString interCodeOf(const desk::ReferenceData &reference, const fix::Fields &fields)
 {
     const QString code = qtext(fields.find(Tag::Symbol));
     const QString market = qtext(fields.find(Tag::SecurityExchange));
@@ -180,9 +180,9 @@ QString interCodeOf(const desk::ReferenceData &reference, const fixengine::Field
     return {};
 }
 
-fixengine::Message newOrderSingle(const QString &clOrdId, const desk::Order &order)
+fix::Message newOrderSingle(const QString &clOrdId, const desk::Order &order)
 {
-    fixengine::Message message;
+    fix::Message message;
     message.type = MsgType::NewOrderSingle;
     message.body.set(Tag::ClOrdID, text(clOrdId));
     addOrderFields(message.body, order);
@@ -202,9 +202,9 @@ fixengine::Message newOrderSingle(const QString &clOrdId, const desk::Order &ord
     return message;
 }
 
-fixengine::Message orderCancelRequest(const QString &clOrdId, const QString &origClOrdId, const desk::Order &order)
+fix::Message orderCancelRequest(const QString &clOrdId, const QString &origClOrdId, const desk::Order &order)
 {
-    fixengine::Message message;
+    fix::Message message;
     message.type = MsgType::OrderCancelRequest;
     message.body.set(Tag::OrigClOrdID, text(origClOrdId));
     message.body.set(Tag::ClOrdID, text(clOrdId));
@@ -212,31 +212,31 @@ fixengine::Message orderCancelRequest(const QString &clOrdId, const QString &ori
     return message;
 }
 
-fixengine::Message marketDataRequest(const QString &reqId, const desk::ReferenceData::Instrument &instrument)
+fix::Message marketDataRequest(const QString &reqId, const desk::ReferenceData::Instrument &instrument)
 {
-    fixengine::Message message;
+    fix::Message message;
     message.type = MsgType::MarketDataRequest;
     message.body.set(Tag::MDReqID, text(reqId));
     message.body.set(Tag::SubscriptionRequestType, "1");
     message.body.set(Tag::MarketDepth, std::to_string(desk::QuoteLevels));
     message.body.set(Tag::MDUpdateType, "1");
-    fixengine::Group types{Tag::NoMDEntryTypes, {}};
+    fix::Group types{Tag::NoMDEntryTypes, {}};
     for (const char type : {BidEntry, OfferEntry, TradeEntry}) {
-        fixengine::Fields entry;
+        fix::Fields entry;
         entry.set(Tag::MDEntryType, charText(type));
         types.entries.push_back(entry);
     }
-    fixengine::Group symbols{Tag::NoRelatedSym, {}};
-    fixengine::Fields symbol;
+    fix::Group symbols{Tag::NoRelatedSym, {}};
+    fix::Fields symbol;
     addInstrument(symbol, instrument);
     symbols.entries.push_back(symbol);
     message.body.groups = {types, symbols};
     return message;
 }
 
-Execution readExecutionReport(const fixengine::Message &report)
+Execution readExecutionReport(const fix::Message &report)
 {
-    const fixengine::Fields &body = report.body;
+    const fix::Fields &body = report.body;
     Execution out;
     out.clOrdId = qtext(body.find(Tag::ClOrdID));
     out.origClOrdId = qtext(body.find(Tag::OrigClOrdID));
@@ -273,7 +273,7 @@ Execution readExecutionReport(const fixengine::Message &report)
     return out;
 }
 
-QStringList applyMarketData(const fixengine::Message &message, const desk::ReferenceData &reference,
+QStringList applyMarketData(const fix::Message &message, const desk::ReferenceData &reference,
                             QHash<QString, desk::Quote> &books)
 {
     QStringList changed;
@@ -284,7 +284,7 @@ QStringList applyMarketData(const fixengine::Message &message, const desk::Refer
         book.interCode = interCode;
         return book;
     };
-    const fixengine::Group *entries = message.body.group(Tag::NoMDEntries);
+    const fix::Group *entries = message.body.group(Tag::NoMDEntries);
     if (message.type == MsgType::MarketDataSnapshot) {
         const QString interCode = interCodeOf(reference, message.body);
         if (interCode.isEmpty())
@@ -296,10 +296,10 @@ QStringList applyMarketData(const fixengine::Message &message, const desk::Refer
         if (const std::string *down = message.body.find(Tag::LowLimitPrice))
             book.limitDown = priceFromText(*down).value_or(0);
         if (entries)
-            for (const fixengine::Fields &entry : entries->entries)
+            for (const fix::Fields &entry : entries->entries)
                 applyEntry(book, entry, false);
     } else if (message.type == MsgType::MarketDataIncremental && entries) {
-        for (const fixengine::Fields &entry : entries->entries) {
+        for (const fix::Fields &entry : entries->entries) {
             const QString interCode = interCodeOf(reference, entry);
             // An update for a book never shown has no limits to go with: it waits for the snapshot.
             if (interCode.isEmpty() || !books.contains(interCode))
@@ -310,10 +310,10 @@ QStringList applyMarketData(const fixengine::Message &message, const desk::Refer
     return changed;
 }
 
-desk::Order orderFromNewOrderSingle(const fixengine::Message &message, const desk::ReferenceData &reference,
+desk::Order orderFromNewOrderSingle(const fix::Message &message, const desk::ReferenceData &reference,
                                     QString *clOrdId)
 {
-    const fixengine::Fields &body = message.body;
+    const fix::Fields &body = message.body;
     desk::Order order;
     if (clOrdId)
         *clOrdId = qtext(body.find(Tag::ClOrdID));
@@ -346,11 +346,11 @@ desk::Order orderFromNewOrderSingle(const fixengine::Message &message, const des
 
 namespace {
 
-fixengine::Message reportBase(const VenueOrder &venueOrder, const QString &execId, char execType, char ordStatus)
+fix::Message reportBase(const VenueOrder &venueOrder, const QString &execId, char execType, char ordStatus)
 {
-    fixengine::Message message;
+    fix::Message message;
     message.type = MsgType::ExecutionReport;
-    fixengine::Fields &body = message.body;
+    fix::Fields &body = message.body;
     body.set(Tag::OrderID, text(venueOrder.orderId.isEmpty() ? u"NONE"_s : venueOrder.orderId));
     body.set(Tag::ClOrdID, text(venueOrder.clOrdId));
     body.set(Tag::ExecID, text(execId));
@@ -366,18 +366,18 @@ fixengine::Message reportBase(const VenueOrder &venueOrder, const QString &execI
 
 } // namespace
 
-fixengine::Message executionReport(const VenueOrder &order, const QString &execId, const desk::EntrustUpdate &update)
+fix::Message executionReport(const VenueOrder &order, const QString &execId, const desk::EntrustUpdate &update)
 {
     switch (update.status) {
     case EntrustStatus::Reported: {
-        fixengine::Message report = reportBase(order, execId, '0', '0');
+        fix::Message report = reportBase(order, execId, '0', '0');
         report.body.set(Tag::LeavesQty, std::to_string(order.order.amount));
         if (update.price)
             report.body.set(Tag::Price, priceText(update.price));
         return report;
     }
     case EntrustStatus::Rejected: {
-        fixengine::Message report = reportBase(order, execId, '8', '8');
+        fix::Message report = reportBase(order, execId, '8', '8');
         report.body.set(Tag::Text, text(update.revokeCause));
         return report;
     }
@@ -386,24 +386,24 @@ fixengine::Message executionReport(const VenueOrder &order, const QString &execI
     }
 }
 
-fixengine::Message executionReport(const VenueOrder &order, const QString &execId, const desk::Fill &fill)
+fix::Message executionReport(const VenueOrder &order, const QString &execId, const desk::Fill &fill)
 {
-    fixengine::Message report = reportBase(order, execId, 'F', order.cumQty >= order.order.amount ? '2' : '1');
+    fix::Message report = reportBase(order, execId, 'F', order.cumQty >= order.order.amount ? '2' : '1');
     report.body.set(Tag::LastQty, std::to_string(fill.amount));
     report.body.set(Tag::LastPx, priceText(fill.price));
     return report;
 }
 
-fixengine::Message marketDataSnapshot(const QString &reqId, const desk::Quote &quote,
+fix::Message marketDataSnapshot(const QString &reqId, const desk::Quote &quote,
                                       const desk::ReferenceData::Instrument &instrument)
 {
-    fixengine::Message message;
+    fix::Message message;
     message.type = MsgType::MarketDataSnapshot;
     message.body.set(Tag::MDReqID, text(reqId));
     addInstrument(message.body, instrument);
     message.body.set(Tag::LowLimitPrice, priceText(quote.limitDown));
     message.body.set(Tag::HighLimitPrice, priceText(quote.limitUp));
-    fixengine::Group entries{Tag::NoMDEntries, {}};
+    fix::Group entries{Tag::NoMDEntries, {}};
     for (int k = 0; k < desk::QuoteLevels; ++k) {
         if (quote.buy[size_t(k)].price)
             entries.entries.push_back(levelEntry(0, BidEntry, k + 1, quote.buy[size_t(k)]));
@@ -416,15 +416,15 @@ fixengine::Message marketDataSnapshot(const QString &reqId, const desk::Quote &q
     return message;
 }
 
-std::optional<fixengine::Message> marketDataIncremental(const QString &reqId, const desk::Quote &before,
+std::optional<fix::Message> marketDataIncremental(const QString &reqId, const desk::Quote &before,
                                                         const desk::Quote &after,
                                                         const desk::ReferenceData::Instrument &instrument)
 {
-    fixengine::Group entries{Tag::NoMDEntries, {}};
+    fix::Group entries{Tag::NoMDEntries, {}};
     const auto add = [&](char type, int position, const desk::QuoteLevel &was, const desk::QuoteLevel &is) {
         if (was.price == is.price && was.volume == is.volume)
             return;
-        fixengine::Fields entry = levelEntry(is.price ? ChangeAction : DeleteAction, type, position, is);
+        fix::Fields entry = levelEntry(is.price ? ChangeAction : DeleteAction, type, position, is);
         addInstrument(entry, instrument);
         // The action first: it is the group's delimiter.
         entries.entries.push_back(entry);
@@ -436,11 +436,11 @@ std::optional<fixengine::Message> marketDataIncremental(const QString &reqId, co
     add(TradeEntry, 0, desk::QuoteLevel{before.last, 0}, desk::QuoteLevel{after.last, 0});
     if (entries.entries.empty())
         return std::nullopt;
-    fixengine::Message message;
+    fix::Message message;
     message.type = MsgType::MarketDataIncremental;
     message.body.set(Tag::MDReqID, text(reqId));
     message.body.groups.push_back(entries);
     return message;
 }
 
-} // namespace deskfix
+} // namespace fix

@@ -47,7 +47,7 @@
 
 #include <optional>
 
-namespace deskfix {
+namespace fix {
 
 namespace MsgType {
 inline constexpr char ExecutionReport[] = "8";
@@ -78,13 +78,13 @@ std::optional<desk::Cents> priceFromText(const std::string &text);
 
 // The desk's instrument key for the Symbol (55) and SecurityExchange (207)
 // of fields; empty when none has them.
-QString interCodeOf(const desk::ReferenceData &reference, const fixengine::Fields &fields);
+QString interCodeOf(const desk::ReferenceData &reference, const fix::Fields &fields);
 
 // --- the desk's side ----------------------------------------------------
 
-fixengine::Message newOrderSingle(const QString &clOrdId, const desk::Order &order);
-fixengine::Message orderCancelRequest(const QString &clOrdId, const QString &origClOrdId, const desk::Order &order);
-fixengine::Message marketDataRequest(const QString &reqId, const desk::ReferenceData::Instrument &instrument);
+fix::Message newOrderSingle(const QString &clOrdId, const desk::Order &order);
+fix::Message orderCancelRequest(const QString &clOrdId, const QString &origClOrdId, const desk::Order &order);
+fix::Message marketDataRequest(const QString &reqId, const desk::ReferenceData::Instrument &instrument);
 
 // What an execution report says about an order: its ids and either a change
 // of state or a fill (the caller puts in the serial). Neither, with a reason,
@@ -97,11 +97,11 @@ struct Execution {
     std::optional<desk::Fill> fill;
     QString problem;
 };
-Execution readExecutionReport(const fixengine::Message &report);
+Execution readExecutionReport(const fix::Message &report);
 
 // Applies a snapshot or an incremental refresh to the books, keyed by
 // instrument; returns the instruments it changed.
-QStringList applyMarketData(const fixengine::Message &message, const desk::ReferenceData &reference,
+QStringList applyMarketData(const fix::Message &message, const desk::ReferenceData &reference,
                             QHash<QString, desk::Quote> &books);
 
 // --- the venue's side ---------------------------------------------------
@@ -109,7 +109,7 @@ QStringList applyMarketData(const fixengine::Message &message, const desk::Refer
 // The order a NewOrderSingle asks for, with the product taken from its asset
 // unit's and the first investment type: FIX carries neither, and the desk
 // has checked both before sending. Its ClOrdID in clOrdId.
-desk::Order orderFromNewOrderSingle(const fixengine::Message &message, const desk::ReferenceData &reference,
+desk::Order orderFromNewOrderSingle(const fix::Message &message, const desk::ReferenceData &reference,
                                     QString *clOrdId);
 
 // An order as the venue keeps it, for the fields every report repeats.
@@ -120,14 +120,14 @@ struct VenueOrder {
     qint64 cumQty = 0;
     desk::Cents dealtValue = 0; // the sum of price times amount of its fills
 };
-fixengine::Message executionReport(const VenueOrder &order, const QString &execId, const desk::EntrustUpdate &update);
-fixengine::Message executionReport(const VenueOrder &order, const QString &execId, const desk::Fill &fill);
+fix::Message executionReport(const VenueOrder &order, const QString &execId, const desk::EntrustUpdate &update);
+fix::Message executionReport(const VenueOrder &order, const QString &execId, const desk::Fill &fill);
 
-fixengine::Message marketDataSnapshot(const QString &reqId, const desk::Quote &quote,
+fix::Message marketDataSnapshot(const QString &reqId, const desk::Quote &quote,
                                       const desk::ReferenceData::Instrument &instrument);
 // The levels that differ between before and after; none when nothing does.
-std::optional<fixengine::Message> marketDataIncremental(const QString &reqId, const desk::Quote &before,
+std::optional<fix::Message> marketDataIncremental(const QString &reqId, const desk::Quote &before,
                                                         const desk::Quote &after,
                                                         const desk::ReferenceData::Instrument &instrument);
 
-} // namespace deskfix
+} // namespace fix

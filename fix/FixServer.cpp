@@ -6,8 +6,9 @@
 #include <QDateTime>
 
 using namespace Qt::StringLiterals;
+using namespace desk;
 
-namespace desk {
+namespace fix {
 
 FixServer::FixServer(const ReferenceData &reference, quint32 seed, QObject *parent)
     : QObject(parent)
@@ -30,15 +31,15 @@ std::unique_ptr<FixServer> FixServer::create(const ReferenceData &reference, qui
 {
     std::unique_ptr<FixServer> server(new FixServer(reference, seed, parent));
     FixServer *self = server.get();
-    deskfix::SessionEvents events;
+    fix::SessionEvents events;
     events.loggedOn = [self] { Q_EMIT self->loggedOnChanged(true); };
     events.loggedOut = [self] {
         // The desk asks again for what it wants after it logs on again.
         self->m_subscriptions.clear();
         Q_EMIT self->loggedOnChanged(false);
     };
-    events.received = [self](const fixengine::Message &message) { self->onMessage(message); };
-    server->m_engine = deskfix::createSession(self, fixengine::Engine::Role::Acceptor, settingsPath, dataFolder,
+    events.received = [self](const fix::Message &message) { self->onMessage(message); };
+    server->m_engine = fix::createSession(self, fix::Engine::Role::Acceptor, settingsPath, dataFolder,
                                               std::move(events), error);
     if (!server->m_engine)
         return nullptr;
@@ -79,7 +80,7 @@ void FixServer::dropConnection()
     m_engine->dropConnection();
 }
 
-bool FixServer::sendRaw(const fixengine::Message &message)
+bool FixServer::sendRaw(const fix::Message &message)
 {
     return m_engine->send(message, nullptr);
 }
@@ -89,59 +90,59 @@ QString FixServer::nextExecId()
     return m_idPrefix + u"-E"_s + QString::number(++m_lastExec);
 }
 
-void FixServer::onMessage(const fixengine::Message &message)
+void FixServer::onMessage(const fix::Message &message)
 {
-    if (message.type == deskfix::MsgType::NewOrderSingle) {
+    if (message.type == fix::MsgType::NewOrderSingle) {
         onNewOrder(message);
-    } else if (message.type == deskfix::MsgType::OrderCancelRequest) {
+    } else if (message.type == fix::MsgType::OrderCancelRequest) {
         onCancel(message);
-    } else if (message.type == deskfix::MsgType::MarketDataRequest) {
+    } else if (message.type == fix::MsgType::MarketDataRequest) {
         onMarketDataRequest(message);
-    } else if (message.type == deskfix::MsgType::SessionReject) {
+    } else if (message.type == fix::MsgType::SessionReject) {
         ++m_rejects;
         Q_EMIT rejectReceived();
     }
 }
 
-void FixServer::onNewOrder(const fixengine::Message &message)
+void FixServer::onNewOrder(const fix::Message &message)
 {
     QString clOrdId;
-    const Order order = deskfix::orderFromNewOrderSingle(message, m_reference, &clOrdId);
+    const Order order = fix::orderFromNewOrderSingle(message, m_reference, &clOrdId);
     // A resent order already taken is the same order.
     if (clOrdId.isEmpty() || m_serialOf.contains(clOrdId))
         return;
     const qint64 serial = ++m_lastSerial;
     m_serialOf.insert(clOrdId, serial);
-    m_orders.insert(serial, deskfix::VenueOrder{clOrdId, order, {}, 0, 0});
+    m_orders.insert(serial, fix::VenueOrder{clOrdId, order, {}, 0, 0});
     m_market->submit(serial, order);
 }
 
-void FixServer::onCancel(const fixengine::Message &message)
+void FixServer::onCancel(const fix::Message &message)
 {
-    const std::string *original = message.body.find(deskfix::Tag::OrigClOrdID);
+    const std::string *original = message.body.find(fix::Tag::OrigClOrdID);
     if (const qint64 serial = original ? m_serialOf.value(QString::fromStdString(*original)) : 0)
         m_market->cancel(serial);
 }
 
-void FixServer::onMarketDataRequest(const fixengine::Message &message)
+void FixServer::onMarketDataRequest(const fix::Message &message)
 {
-    const std::string *reqId = message.body.find(deskfix::Tag::MDReqID);
+    const std::string *reqId = message.body.find(fix::Tag::MDReqID);
 
-    const fixengine::Group *symbols = message.body.group(deskfix::Tag::NoRelatedSym);
+    const fix::Group *symbols = message.body.group(fix::Tag::NoRelatedSym);
     if (!reqId || !symbols)
         return;
-    for (const fixengine::Fields &symbol : symbols->entries) {
-        const QString interCode = deskfix::interCodeOf(m_reference, symbol);
+    for (const fix::Fields &symbol : symbols->entries) {
+        const QString interCode = fix::interCodeOf(m_reference, symbol);
         const ReferenceData::Instrument *instrument = m_reference.instrument(interCode);
         if (!instrument)
             continue;
-        if (message.body.value(deskfix::Tag::SubscriptionRequestType) == "2") {
+        if (message.body.value(fix::Tag::SubscriptionRequestType) == "2") {
             m_subscriptions.remove(interCode);
             continue;
         }
         const Quote quote = m_market->quote(interCode);
         m_subscriptions.insert(interCode, Subscription{QString::fromStdString(*reqId), quote});
-        m_engine->send(deskfix::marketDataSnapshot(QString::fromStdString(*reqId), quote, *instrument), nullptr);
+        m_engine->send(fix::marketDataSnapshot(QString::fromStdString(*reqId), quote, *instrument), nullptr);
     }
 }
 
@@ -152,7 +153,7 @@ void FixServer::onEntrustUpdated(const EntrustUpdate &update)
         return;
     if (update.status == EntrustStatus::Reported)
         order->orderId = update.confirmNo;
-    m_engine->send(deskfix::executionReport(*order, nextExecId(), update), nullptr);
+    m_engine->send(fix::executionReport(*order, nextExecId(), update), nullptr);
 }
 
 void FixServer::onDealt(const Fill &fill)
@@ -162,7 +163,7 @@ void FixServer::onDealt(const Fill &fill)
         return;
     order->cumQty += fill.amount;
     order->dealtValue += fill.amount * fill.price;
-    m_engine->send(deskfix::executionReport(*order, nextExecId(), fill), nullptr);
+    m_engine->send(fix::executionReport(*order, nextExecId(), fill), nullptr);
 }
 
 void FixServer::onQuoted(const Quote &quote)
@@ -171,9 +172,9 @@ void FixServer::onQuoted(const Quote &quote)
     const ReferenceData::Instrument *instrument = m_reference.instrument(quote.interCode);
     if (subscription == m_subscriptions.end() || !instrument)
         return;
-    if (const auto update = deskfix::marketDataIncremental(subscription->reqId, subscription->sent, quote, *instrument))
+    if (const auto update = fix::marketDataIncremental(subscription->reqId, subscription->sent, quote, *instrument))
         m_engine->send(*update, nullptr);
     subscription->sent = quote;
 }
 
-} // namespace desk
+} // namespace fix

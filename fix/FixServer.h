@@ -15,12 +15,10 @@
 
 #include <memory>
 
-namespace fixengine {
+namespace fix {
+
 class Engine;
 struct Message;
-} // namespace fixengine
-
-namespace desk {
 
 class FixServer final : public QObject {
     Q_OBJECT
@@ -28,7 +26,7 @@ public:
     // Reads the acceptor's session settings; null, with one line saying why,
     // when they cannot be used. Files it keeps go under dataFolder unless the
     // settings say otherwise.
-    static std::unique_ptr<FixServer> create(const ReferenceData &reference, quint32 seed, const QString &settingsPath,
+    static std::unique_ptr<FixServer> create(const desk::ReferenceData &reference, quint32 seed, const QString &settingsPath,
                                              const QString &dataFolder, QString *error, QObject *parent = nullptr);
     ~FixServer() override;
     Q_DISABLE_COPY_MOVE(FixServer)
@@ -37,7 +35,7 @@ public:
     bool start(QString *error);
     void stop();
 
-    SimVenue *market() const;
+    desk::SimVenue *market() const;
     // Session-level rejects the desk sent back, and the last one's text.
     int rejectsReceived() const;
 
@@ -45,18 +43,18 @@ public:
     // reconnects, and what was sent meanwhile comes with the resend.
     void dropConnection();
     // Sends an application message as given: for malformed ones.
-    bool sendRaw(const fixengine::Message &message);
+    bool sendRaw(const fix::Message &message);
 
 Q_SIGNALS:
     void loggedOnChanged(bool loggedOn);
     void rejectReceived();
 
 private:
-    FixServer(const ReferenceData &reference, quint32 seed, QObject *parent);
-    void onMessage(const fixengine::Message &message);
-    void onNewOrder(const fixengine::Message &message);
-    void onCancel(const fixengine::Message &message);
-    void onMarketDataRequest(const fixengine::Message &message);
+    FixServer(const desk::ReferenceData &reference, quint32 seed, QObject *parent);
+    void onMessage(const fix::Message &message);
+    void onNewOrder(const fix::Message &message);
+    void onCancel(const fix::Message &message);
+    void onMarketDataRequest(const fix::Message &message);
     void onEntrustUpdated(const desk::EntrustUpdate &update);
     void onDealt(const desk::Fill &fill);
     void onQuoted(const desk::Quote &quote);
@@ -67,16 +65,16 @@ private:
         desk::Quote sent; // the book as the desk last heard it
     };
 
-    ReferenceData m_reference;
-    std::unique_ptr<SimVenue> m_market;
-    std::unique_ptr<fixengine::Engine> m_engine;
+    desk::ReferenceData m_reference;
+    std::unique_ptr<desk::SimVenue> m_market;
+    std::unique_ptr<fix::Engine> m_engine;
     QString m_idPrefix;
     qint64 m_lastSerial = 0;
     qint64 m_lastExec = 0;
     QHash<QString, qint64> m_serialOf; // by the desk's ClOrdID
-    QHash<qint64, deskfix::VenueOrder> m_orders;
+    QHash<qint64, fix::VenueOrder> m_orders;
     QHash<QString, Subscription> m_subscriptions; // by instrument
     int m_rejects = 0;
 };
 
-} // namespace desk
+} // namespace fix

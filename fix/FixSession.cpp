@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace deskfix {
+namespace fix {
 
 namespace {
 
@@ -59,7 +59,7 @@ std::map<std::string, std::string> defaultSettings(const QString &folder)
     };
 }
 
-std::unique_ptr<fixengine::Engine> createSession(QObject *receiver, fixengine::Engine::Role role,
+std::unique_ptr<fix::Engine> createSession(QObject *receiver, fix::Engine::Role role,
                                                  const QString &settingsPath, const QString &dataFolder,
                                                  SessionEvents events, QString *error)
 {
@@ -68,18 +68,18 @@ std::unique_ptr<fixengine::Engine> createSession(QObject *receiver, fixengine::E
             *error = problem;
         return nullptr;
     }
-    fixengine::Engine::Events engineEvents;
+    fix::Engine::Events engineEvents;
     engineEvents.loggedOn = queued(receiver, events.loggedOn);
     engineEvents.loggedOut = queued(receiver, events.loggedOut);
     engineEvents.received = queued(receiver, events.received);
     if (const auto onEvent = queued(receiver, events.event))
         engineEvents.event = [onEvent](const std::string &text) { onEvent(QString::fromStdString(text)); };
     std::string why;
-    std::unique_ptr<fixengine::Engine> engine = fixengine::Engine::create(
+    std::unique_ptr<fix::Engine> engine = fix::Engine::create(
         role, settingsPath.toStdString(), defaultSettings(dataFolder), std::move(engineEvents), &why);
     if (!engine && error)
         *error = QString::fromStdString(why);
     return engine;
 }
 
-} // namespace deskfix
+} // namespace fix

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-namespace deskfix {
+namespace fix {
 
 // Settings a file leaves out: a file store, a log folder and the data
 // dictionary under folder, and a session open all day that reconnects every
@@ -25,7 +25,7 @@ std::map<std::string, std::string> defaultSettings(const QString &folder);
 struct SessionEvents {
     std::function<void()> loggedOn;
     std::function<void()> loggedOut;
-    std::function<void(const fixengine::Message &)> received;
+    std::function<void(const fix::Message &)> received;
     std::function<void(const QString &)> event;
 };
 
@@ -33,8 +33,8 @@ struct SessionEvents {
 // with the defaults for that folder. Each event is called on receiver's
 // thread, and never once receiver is gone. Null, with one line saying why in
 // error, when the session cannot be set up.
-std::unique_ptr<fixengine::Engine> createSession(QObject *receiver, fixengine::Engine::Role role,
+std::unique_ptr<fix::Engine> createSession(QObject *receiver, fix::Engine::Role role,
                                                  const QString &settingsPath, const QString &dataFolder,
                                                  SessionEvents events, QString *error);
 
-} // namespace deskfix
+} // namespace fix

@@ -7,8 +7,9 @@
 #include <QDateTime>
 
 using namespace Qt::StringLiterals;
+using namespace desk;
 
-namespace desk {
+namespace fix {
 
 FixVenue::FixVenue(const ReferenceData &reference, QObject *parent)
     : Venue(parent)
@@ -27,12 +28,12 @@ std::unique_ptr<FixVenue> FixVenue::create(const ReferenceData &reference, const
 {
     std::unique_ptr<FixVenue> venue(new FixVenue(reference, parent));
     FixVenue *self = venue.get();
-    deskfix::SessionEvents events;
+    fix::SessionEvents events;
     events.loggedOn = [self] { self->onLoggedOn(); };
     events.loggedOut = [self] { self->onLoggedOut(); };
-    events.received = [self](const fixengine::Message &message) { self->onMessage(message); };
+    events.received = [self](const fix::Message &message) { self->onMessage(message); };
     events.event = [self](const QString &text) { self->onEvent(text); };
-    venue->m_engine = deskfix::createSession(self, fixengine::Engine::Role::Initiator, settingsPath, dataFolder,
+    venue->m_engine = fix::createSession(self, fix::Engine::Role::Initiator, settingsPath, dataFolder,
                                              std::move(events), error);
     if (!venue->m_engine)
         return nullptr;
@@ -117,7 +118,7 @@ void FixVenue::submit(qint64 serial, const Order &order)
     wire.marketNo = instrument->marketNo;
     m_sent[serial].order = wire;
     std::string why;
-    if (!m_engine->send(deskfix::newOrderSingle(clOrdId, wire), &why))
+    if (!m_engine->send(fix::newOrderSingle(clOrdId, wire), &why))
         reject(serial, tr("not sent: %1").arg(QString::fromStdString(why)));
 }
 
@@ -128,7 +129,7 @@ void FixVenue::cancel(qint64 serial)
         return;
     const QString clOrdId = sent->clOrdId + u"-C"_s + QString::number(++sent->cancels);
     m_serialOf.insert(clOrdId, serial);
-    m_engine->send(deskfix::orderCancelRequest(clOrdId, sent->clOrdId, sent->order), nullptr);
+    m_engine->send(fix::orderCancelRequest(clOrdId, sent->clOrdId, sent->order), nullptr);
 }
 
 void FixVenue::watch(const QString &interCode)
@@ -144,7 +145,7 @@ void FixVenue::subscribe(const QString &interCode)
 {
     const ReferenceData::Instrument *instrument = m_reference.instrument(interCode);
     const QString reqId = m_idPrefix + u"-MD"_s + QString::number(++m_lastRequest);
-    m_engine->send(deskfix::marketDataRequest(reqId, *instrument), nullptr);
+    m_engine->send(fix::marketDataRequest(reqId, *instrument), nullptr);
 }
 
 void FixVenue::reject(qint64 serial, const QString &cause)
@@ -179,25 +180,25 @@ void FixVenue::onEvent(const QString &text)
     if (m_loggedOn
         || !(text.startsWith(u"Socket Error"_s) || text.startsWith(u"Timed out"_s) || text.contains(u"rejected"_s)))
         return;
-    m_detail = tr("cannot connect to %1; retrying every %2 s").arg(address()).arg(deskfix::ReconnectSeconds);
+    m_detail = tr("cannot connect to %1; retrying every %2 s").arg(address()).arg(fix::ReconnectSeconds);
     Q_EMIT connectFailed(m_detail);
     Q_EMIT runningChanged(false);
 }
 
-void FixVenue::onMessage(const fixengine::Message &message)
+void FixVenue::onMessage(const fix::Message &message)
 {
-    if (message.type == deskfix::MsgType::ExecutionReport) {
+    if (message.type == fix::MsgType::ExecutionReport) {
         onExecutionReport(message);
-    } else if (message.type == deskfix::MsgType::MarketDataSnapshot
-               || message.type == deskfix::MsgType::MarketDataIncremental) {
-        for (const QString &interCode : deskfix::applyMarketData(message, m_reference, m_books))
+    } else if (message.type == fix::MsgType::MarketDataSnapshot
+               || message.type == fix::MsgType::MarketDataIncremental) {
+        for (const QString &interCode : fix::applyMarketData(message, m_reference, m_books))
             Q_EMIT quoted(m_books.value(interCode));
     }
 }
 
-void FixVenue::onExecutionReport(const fixengine::Message &report)
+void FixVenue::onExecutionReport(const fix::Message &report)
 {
-    const deskfix::Execution execution = deskfix::readExecutionReport(report);
+    const fix::Execution execution = fix::readExecutionReport(report);
     if (m_execIds.contains(execution.execId)) {
         ++m_duplicates;
         return;
@@ -225,4 +226,4 @@ void FixVenue::onExecutionReport(const fixengine::Message &report)
     }
 }
 
-} // namespace desk
+} // namespace fix

@@ -13,20 +13,18 @@
 
 #include <memory>
 
-namespace fixengine {
+namespace fix {
+
 class Engine;
 struct Message;
-} // namespace fixengine
 
-namespace desk {
-
-class FixVenue final : public Venue {
+class FixVenue final : public desk::Venue {
     Q_OBJECT
 public:
     // Reads the session settings file, with the defaults of FixSession.h for
     // what it leaves out under dataFolder (the per-user data location for the
     // desk); null, with one line saying why in error, when it cannot be used.
-    static std::unique_ptr<FixVenue> create(const ReferenceData &reference, const QString &settingsPath,
+    static std::unique_ptr<FixVenue> create(const desk::ReferenceData &reference, const QString &settingsPath,
                                             const QString &dataFolder, QString *error, QObject *parent = nullptr);
     ~FixVenue() override;
     Q_DISABLE_COPY_MOVE(FixVenue)
@@ -57,17 +55,13 @@ public:
     int duplicateReports() const;
     int unknownReports() const;
 
-Q_SIGNALS:
-    // A connection or logon failed while not logged on; why, as the state detail says.
-    void connectFailed(const QString &detail);
-
 private:
-    FixVenue(const ReferenceData &reference, QObject *parent);
+    FixVenue(const desk::ReferenceData &reference, QObject *parent);
     void onLoggedOn();
     void onLoggedOut();
     void onEvent(const QString &text);
-    void onMessage(const fixengine::Message &message);
-    void onExecutionReport(const fixengine::Message &report);
+    void onMessage(const fix::Message &message);
+    void onExecutionReport(const fix::Message &report);
     void reject(qint64 serial, const QString &cause);
     void subscribe(const QString &interCode);
 
@@ -77,8 +71,8 @@ private:
         int cancels = 0;
     };
 
-    ReferenceData m_reference;
-    std::unique_ptr<fixengine::Engine> m_engine;
+    desk::ReferenceData m_reference;
+    std::unique_ptr<fix::Engine> m_engine;
     bool m_loggedOn = false;
     QString m_detail;
     // Unique across runs: the start time in base 36 before every serial.
@@ -93,4 +87,4 @@ private:
     int m_unknown = 0;
 };
 
-} // namespace desk
+} // namespace fix

@@ -1,9 +1,10 @@
 // pbdesk-venue: serves the desk's simulated market over FIX, for a desk
-// started with --venue fix. Runs until interrupted.
-#include "app/uStartup.h"
-#include "fix/FixServer.h"
+// started with --venue fix. Runs until interrupted; needs no display.
+#include "FixServer.h"
 
-#include <QApplication>
+#include "desk/SampleReference.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -35,11 +36,7 @@ int usage(const QString &error)
 
 int main(int argc, char *argv[])
 {
-    // The reference data come from the desk's data center, which is a form:
-    // it needs a GUI application, never a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     app.setApplicationName(u"pbdesk-venue"_s);
 
     QString settings;
@@ -65,14 +62,14 @@ int main(int argc, char *argv[])
 
     const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(u"fix"_s);
     QString error;
-    const std::unique_ptr<desk::FixServer> server =
-        desk::FixServer::create(pbdesk::deskReferenceData(), seed, settings, folder, &error);
+    const std::unique_ptr<fix::FixServer> server =
+        fix::FixServer::create(desk::sample::reference(), seed, settings, folder, &error);
     if (!server || !server->start(&error)) {
         std::fprintf(stderr, "pbdesk-venue: %s\n", qPrintable(error));
         return 2;
     }
     server->market()->setQuoteRate(quoteRate);
-    QObject::connect(server.get(), &desk::FixServer::loggedOnChanged, [](bool loggedOn) {
+    QObject::connect(server.get(), &fix::FixServer::loggedOnChanged, [](bool loggedOn) {
         std::fprintf(stderr, "pbdesk-venue: desk %s\n", loggedOn ? "logged on" : "gone");
     });
     std::signal(SIGINT, askToStop);

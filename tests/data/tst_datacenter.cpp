@@ -2,6 +2,7 @@
 // and the names they are registered under.
 
 #include "data/uFutureSingleTradeDataCenterForm.h"
+#include "desk/SampleReference.h"
 #include "platform/kernel/Create.h"
 #include "formsupport.h"
 
@@ -9,7 +10,6 @@
 #include <QTest>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -24,13 +24,20 @@ struct Listing {
     QStringList rows;
 };
 
-const QStringList kProducts = {u"100|产品1"_s, u"101|产品2"_s, u"103|产品3"_s, u"104|产品4"_s};
-const QStringList kAssetUnits = {u"1001|单元1|100"_s, u"1002|单元2|100"_s, u"1003|单元3|100"_s,
-                                 u"1004|单元4|101"_s, u"1005|单元5|102"_s};
-const QStringList kInstruments = {u"000001SZ|2|000001|深发展A"_s, u"609570SH|1|609570|汇澜科技"_s,
-                                  u"600571SH|1|600571|信雅达"_s, u"IC1609ZJ|7|IC1609|IC1609"_s};
-const QStringList kInvestTypes = {u"a|投机"_s, u"b|套保"_s, u"c|套利"_s};
-const QStringList kPriceTypes = {u"1|对盘价"_s, u"2|指定价"_s, u"3|市价"_s, u"4|挂单价"_s, u"5|最新价"_s};
+// The desk's sample tables, whose rows the data centers load in order.
+QStringList joinedRows(const desk::ReferenceTable &table)
+{
+    QStringList rows;
+    for (const QStringList &row : table.rows)
+        rows.append(row.join(u'|'));
+    return rows;
+}
+
+const QStringList kProducts = joinedRows(desk::sample::products());
+const QStringList kAssetUnits = joinedRows(desk::sample::assetUnits());
+const QStringList kInstruments = joinedRows(desk::sample::instruments());
+const QStringList kInvestTypes = joinedRows(desk::sample::investTypes());
+const QStringList kPriceTypes = joinedRows(desk::sample::priceTypes());
 
 const QList<Listing> kBaseTables = {
     {u"mdProduct"_s, true, {u"ProductId:mdProductInfoProductId"_s, u"ProductName:mdProductInfoProductName"_s}, kProducts},
@@ -108,12 +115,13 @@ void compareWithListing(QObject *center, const QList<Listing> &listing)
 
 } // namespace
 
-class tst_DataCenter : public QObject {
+class tst_DataCenter : public LeftoverCheckedTest {
     Q_OBJECT
 
+    QStringList liveReferences() const override { return liveGlobalReferences(); }
+    void cleanupTest() override;
+
 private Q_SLOTS:
-    void init();
-    void cleanup();
     void freshSingleTradeCenter();
     void freshBaseCenter();
     void membersAreTheTables();
@@ -136,21 +144,14 @@ private:
 
     std::vector<std::unique_ptr<QAbstractItemModelTester>> m_testers;
     std::vector<QPointer<QWidget>> m_centers;
-    std::optional<LeftoverCheck> m_leftovers;
 };
 
-void tst_DataCenter::init()
-{
-    m_leftovers.emplace(liveGlobalReferences);
-}
-
-void tst_DataCenter::cleanup()
+void tst_DataCenter::cleanupTest()
 {
     m_testers.clear();
     for (const QPointer<QWidget> &center : m_centers)
         delete center.data();
     m_centers.clear();
-    m_leftovers.reset();
 }
 
 void tst_DataCenter::freshSingleTradeCenter()

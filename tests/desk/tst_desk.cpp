@@ -245,7 +245,7 @@ private Q_SLOTS:
         QFETCH(int, fills);
         QFETCH(QString, cause);
 
-        const ReferenceData reference = sampleReference();
+        const ReferenceData reference = desk::sample::reference();
         SimVenue venue(reference, 31);
         venue.setQuoteRate(0);
         Desk desk(reference, &venue, balance);
@@ -293,7 +293,7 @@ private Q_SLOTS:
 
     void closingFollowsOpening()
     {
-        const ReferenceData reference = sampleReference();
+        const ReferenceData reference = desk::sample::reference();
         SimVenue venue(reference, 37);
         venue.setQuoteRate(0);
         Desk desk(reference, &venue);
@@ -357,7 +357,7 @@ private Q_SLOTS:
     {
         QFETCH(Direction, direction);
         QFETCH(PositionSide, side);
-        const ReferenceData reference = sampleReference();
+        const ReferenceData reference = desk::sample::reference();
         SimVenue venue(reference, 41);
         venue.setQuoteRate(0);
         Desk desk(reference, &venue);
@@ -407,7 +407,7 @@ private Q_SLOTS:
         QFETCH(QStringList, answers);
         QFETCH(int, ignored);
         ScriptedVenue venue;
-        Desk desk(sampleReference(), &venue);
+        Desk desk(desk::sample::reference(), &venue);
         ModelWatch models(desk);
         FinalWatch finals(desk.entrusts());
         const qint64 serial = desk.send(sampleOrder({u"PriceType=2"_s}));
@@ -450,7 +450,7 @@ private Q_SLOTS:
     void storesAgreeUnderAFlowOfOrders()
     {
         QFETCH(quint32, seed);
-        const ReferenceData reference = sampleReference();
+        const ReferenceData reference = desk::sample::reference();
         SimVenue venue(reference, seed);
         venue.setQuoteRate(0);
         Desk desk(reference, &venue);
@@ -511,7 +511,7 @@ private Q_SLOTS:
 
     void storesShowTheirRecords()
     {
-        const ReferenceData reference = sampleReference();
+        const ReferenceData reference = desk::sample::reference();
         SimVenue venue(reference, 43);
         venue.setQuoteRate(0);
         Desk desk(reference, &venue);

@@ -88,12 +88,12 @@ QString quoteProblem(const Quote &q)
 // generator so that only the venue's seed varies; returns what the venue said.
 QStringList scriptedSession(quint32 seed)
 {
-    SimVenue venue(sampleReference(), seed);
+    SimVenue venue(desk::sample::reference(), seed);
     venue.setQuoteRate(0);
     VenueLog log(&venue);
     venue.publishQuotes();
     QRandomGenerator script(2024);
-    const ReferenceData reference = sampleReference();
+    const ReferenceData reference = desk::sample::reference();
     qint64 serial = 0;
     for (int step = 0; step < 400; ++step) {
         switch (script.bounded(4)) {
@@ -135,7 +135,7 @@ private Q_SLOTS:
     void quotesStayInsideTheirLimits()
     {
         QFETCH(quint32, seed);
-        SimVenue venue(sampleReference(), seed);
+        SimVenue venue(desk::sample::reference(), seed);
         VenueLog log(&venue);
         venue.advance(20000);
         QCOMPARE(log.quotes.size(), 20000);
@@ -150,7 +150,7 @@ private Q_SLOTS:
 
     void quotesReachEveryInstrumentInTurn()
     {
-        SimVenue venue(sampleReference(), 1);
+        SimVenue venue(desk::sample::reference(), 1);
         VenueLog log(&venue);
         venue.setQuoteRate(0);
         venue.start();
@@ -219,7 +219,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, ticketChanges);
         QFETCH(QString, cause);
-        SimVenue venue(sampleReference(), 3);
+        SimVenue venue(desk::sample::reference(), 3);
         const Quote book = venue.quote(Sz);
         // "{up}+1" is a cent above limit up, "{down}-1" a cent below limit down.
         const auto limits = [&](QString text) {
@@ -248,7 +248,7 @@ private Q_SLOTS:
 
     void limitOrderDealsThroughTheLevels()
     {
-        SimVenue venue(sampleReference(), 5);
+        SimVenue venue(desk::sample::reference(), 5);
         const Quote book = venue.quote(Sz);
         const qint64 v1 = book.sell[0].volume, v2 = book.sell[1].volume, v3 = book.sell[2].volume;
         const qint64 amount = qMin<qint64>(100, v1 + v2 + 1);
@@ -285,7 +285,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, priceType);
         QFETCH(Direction, direction);
-        SimVenue venue(sampleReference(), 11);
+        SimVenue venue(desk::sample::reference(), 11);
         const auto best = [&](const Quote &q) { return direction == Direction::Buy ? q.sell[0] : q.buy[0]; };
         const QuoteLevel before = best(venue.quote(Sz));
         VenueLog log(&venue);
@@ -317,7 +317,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, priceType);
         QFETCH(Direction, direction);
-        SimVenue venue(sampleReference(), 13);
+        SimVenue venue(desk::sample::reference(), 13);
         const Quote book = venue.quote(Sz);
         VenueLog log(&venue);
         venue.submit(1, order(priceType, direction, 5));
@@ -332,7 +332,7 @@ private Q_SLOTS:
 
     void cancelEndsOnlyAnOpenOrder()
     {
-        SimVenue venue(sampleReference(), 17);
+        SimVenue venue(desk::sample::reference(), 17);
         const Quote book = venue.quote(Sz);
         VenueLog log(&venue);
         venue.submit(1, order(u"2"_s, Direction::Buy, 5, book.buy[0].price)); // rests
@@ -353,7 +353,7 @@ private Q_SLOTS:
     // that the order dealt on arrival.
     void answersKeepTheirOrderWhenASlotCancels()
     {
-        SimVenue venue(sampleReference(), 19);
+        SimVenue venue(desk::sample::reference(), 19);
         const qint64 best = venue.quote(Sz).sell[0].volume;
         VenueLog log(&venue);
         connect(&venue, &Venue::entrustUpdated, &venue, [&venue](const EntrustUpdate &u) {
@@ -369,7 +369,7 @@ private Q_SLOTS:
 
     void aTakenSerialIsIgnored()
     {
-        SimVenue venue(sampleReference(), 23);
+        SimVenue venue(desk::sample::reference(), 23);
         VenueLog log(&venue);
         venue.submit(1, order(u"2"_s, Direction::Buy, 5, venue.quote(Sz).buy[0].price));
         QTest::ignoreMessage(QtWarningMsg, "sim venue: serial 1 already taken; the order is ignored");
@@ -381,7 +381,7 @@ private Q_SLOTS:
 
     void theTimerMovesQuotesWhileRunning()
     {
-        SimVenue venue(sampleReference(), 29);
+        SimVenue venue(desk::sample::reference(), 29);
         QCOMPARE(venue.seed(), 29u);
         QCOMPARE(venue.name(), u"sim"_s);
         int quotes = 0;

@@ -26,14 +26,14 @@ QString bookText(const Quote &q)
     return u"%1 %2..%3 last %4 | %5"_s.arg(q.interCode).arg(q.limitDown).arg(q.limitUp).arg(q.last).arg(levels.join(u' '));
 }
 
-fixengine::Message report(const char *execType, std::initializer_list<std::pair<int, const char *>> more)
+fix::Message report(const char *execType, std::initializer_list<std::pair<int, const char *>> more)
 {
     // Made with its type rather than assigned it: GCC 12 at -O2 warns wrongly
     // (-Wrestrict) about that assignment here.
-    fixengine::Message message{deskfix::MsgType::ExecutionReport, {}, false};
-    message.body.set(deskfix::Tag::ClOrdID, "K-1");
-    message.body.set(deskfix::Tag::ExecID, "E1");
-    message.body.set(deskfix::Tag::ExecType, execType);
+    fix::Message message{fix::MsgType::ExecutionReport, {}, false};
+    message.body.set(fix::Tag::ClOrdID, "K-1");
+    message.body.set(fix::Tag::ExecID, "E1");
+    message.body.set(fix::Tag::ExecType, execType);
     for (const auto &[tag, value] : more)
         message.body.set(tag, value);
     return message;
@@ -41,7 +41,7 @@ fixengine::Message report(const char *execType, std::initializer_list<std::pair<
 
 } // namespace
 
-Q_DECLARE_METATYPE(fixengine::Message)
+Q_DECLARE_METATYPE(fix::Message)
 
 class tst_FixMapping : public QObject {
     Q_OBJECT
@@ -65,11 +65,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(qint64, cents);
-        const std::optional<Cents> read = deskfix::priceFromText(text.toStdString());
+        const std::optional<Cents> read = fix::priceFromText(text.toStdString());
         QCOMPARE(read.has_value(), cents != -1);
         if (read) {
             QCOMPARE(*read, cents);
-            QCOMPARE(deskfix::priceFromText(deskfix::priceText(*read)), read);
+            QCOMPARE(fix::priceFromText(fix::priceText(*read)), read);
         }
     }
 
@@ -89,7 +89,7 @@ private Q_SLOTS:
         QFETCH(QString, priceType);
         QFETCH(Direction, direction);
         QFETCH(OpenClose, openClose);
-        const ReferenceData reference = sampleReference();
+        const ReferenceData reference = desk::sample::reference();
         Order sent = sampleOrder();
         sent.priceType = priceType;
         sent.direction = direction;
@@ -99,7 +99,7 @@ private Q_SLOTS:
 
         QString clOrdId;
         const Order arrived =
-            deskfix::orderFromNewOrderSingle(deskfix::newOrderSingle(u"K-7"_s, sent), reference, &clOrdId);
+            fix::orderFromNewOrderSingle(fix::newOrderSingle(u"K-7"_s, sent), reference, &clOrdId);
         QCOMPARE(clOrdId, u"K-7"_s);
         QCOMPARE(arrived.productId, sent.productId);
         QCOMPARE(arrived.assetId, sent.assetId);
@@ -117,22 +117,22 @@ private Q_SLOTS:
 
     void theDeskRebuildsTheVenuesBooks()
     {
-        const ReferenceData reference = sampleReference();
+        const ReferenceData reference = desk::sample::reference();
         const ReferenceData::Instrument &instrument = *reference.instrument(Sz);
         SimVenue venue(reference, 7);
         venue.setQuoteRate(0);
         QHash<QString, Quote> books;
         Quote sent = venue.quote(Sz);
-        QCOMPARE(deskfix::applyMarketData(deskfix::marketDataSnapshot(u"R1"_s, sent, instrument), reference, books),
+        QCOMPARE(fix::applyMarketData(fix::marketDataSnapshot(u"R1"_s, sent, instrument), reference, books),
                  QStringList{Sz});
         QCOMPARE(bookText(books.value(Sz)), bookText(sent));
         int updates = 0;
         for (int step = 0; step < 400; ++step) {
             venue.advance();
             const Quote now = venue.quote(Sz);
-            if (const auto update = deskfix::marketDataIncremental(u"R1"_s, sent, now, instrument)) {
+            if (const auto update = fix::marketDataIncremental(u"R1"_s, sent, now, instrument)) {
                 ++updates;
-                deskfix::applyMarketData(*update, reference, books);
+                fix::applyMarketData(*update, reference, books);
             }
             sent = now;
             QCOMPARE(bookText(books.value(Sz)), bookText(now));
@@ -143,37 +143,37 @@ private Q_SLOTS:
         Quote atLimit = sent;
         atLimit.sell[4] = {};
         atLimit.sell[3] = {};
-        deskfix::applyMarketData(*deskfix::marketDataIncremental(u"R1"_s, sent, atLimit, instrument), reference, books);
+        fix::applyMarketData(*fix::marketDataIncremental(u"R1"_s, sent, atLimit, instrument), reference, books);
         QCOMPARE(bookText(books.value(Sz)), bookText(atLimit));
-        QVERIFY(!deskfix::marketDataIncremental(u"R1"_s, atLimit, atLimit, instrument));
+        QVERIFY(!fix::marketDataIncremental(u"R1"_s, atLimit, atLimit, instrument));
     }
 
     void anUpdateBeforeItsSnapshotWaitsForIt()
     {
-        const ReferenceData reference = sampleReference();
+        const ReferenceData reference = desk::sample::reference();
         SimVenue venue(reference, 7);
         Quote moved = venue.quote(Sz);
         moved.last += 1;
         QHash<QString, Quote> books;
-        const auto update = deskfix::marketDataIncremental(u"R1"_s, venue.quote(Sz), moved, *reference.instrument(Sz));
-        QVERIFY(deskfix::applyMarketData(*update, reference, books).isEmpty());
+        const auto update = fix::marketDataIncremental(u"R1"_s, venue.quote(Sz), moved, *reference.instrument(Sz));
+        QVERIFY(fix::applyMarketData(*update, reference, books).isEmpty());
         QVERIFY(books.isEmpty());
     }
 
     void executionReportsReadAsTheDesksAnswers_data()
     {
-        QTest::addColumn<fixengine::Message>("message");
+        QTest::addColumn<fix::Message>("message");
         QTest::addColumn<QString>("reads");
-        QTest::newRow("new") << report("0", {{deskfix::Tag::OrderID, "S9"}, {deskfix::Tag::Price, "12.5"}})
+        QTest::newRow("new") << report("0", {{fix::Tag::OrderID, "S9"}, {fix::Tag::Price, "12.5"}})
                              << u"update 2 at 1250, confirm S9"_s;
-        QTest::newRow("new, market") << report("0", {{deskfix::Tag::OrderID, "S9"}}) << u"update 2 at 0, confirm S9"_s;
-        QTest::newRow("trade") << report("F", {{deskfix::Tag::LastQty, "3"}, {deskfix::Tag::LastPx, "10.01"}})
+        QTest::newRow("new, market") << report("0", {{fix::Tag::OrderID, "S9"}}) << u"update 2 at 0, confirm S9"_s;
+        QTest::newRow("trade") << report("F", {{fix::Tag::LastQty, "3"}, {fix::Tag::LastPx, "10.01"}})
                                << u"fill E1 of 3 at 1001"_s;
-        QTest::newRow("trade without a price") << report("F", {{deskfix::Tag::LastQty, "3"}})
+        QTest::newRow("trade without a price") << report("F", {{fix::Tag::LastQty, "3"}})
                                                << u"problem: a trade report without a price or an amount"_s;
-        QTest::newRow("cancelled, nothing dealt") << report("4", {{deskfix::Tag::CumQty, "0"}}) << u"update 6 at 0, confirm "_s;
-        QTest::newRow("cancelled after fills") << report("4", {{deskfix::Tag::CumQty, "4"}}) << u"update 5 at 0, confirm "_s;
-        QTest::newRow("rejected") << report("8", {{deskfix::Tag::Text, "too late"}}) << u"update 7 at 0, confirm , cause too late"_s;
+        QTest::newRow("cancelled, nothing dealt") << report("4", {{fix::Tag::CumQty, "0"}}) << u"update 6 at 0, confirm "_s;
+        QTest::newRow("cancelled after fills") << report("4", {{fix::Tag::CumQty, "4"}}) << u"update 5 at 0, confirm "_s;
+        QTest::newRow("rejected") << report("8", {{fix::Tag::Text, "too late"}}) << u"update 7 at 0, confirm , cause too late"_s;
         QTest::newRow("rejected without a word") << report("8", {})
                                                  << u"update 7 at 0, confirm , cause rejected by the venue"_s;
         QTest::newRow("an order status") << report("I", {}) << u"problem: an execution report of type \"I\""_s;
@@ -181,9 +181,9 @@ private Q_SLOTS:
 
     void executionReportsReadAsTheDesksAnswers()
     {
-        QFETCH(fixengine::Message, message);
+        QFETCH(fix::Message, message);
         QFETCH(QString, reads);
-        const deskfix::Execution e = deskfix::readExecutionReport(message);
+        const fix::Execution e = fix::readExecutionReport(message);
         QCOMPARE(e.clOrdId, u"K-1"_s);
         QString text;
         if (e.update)

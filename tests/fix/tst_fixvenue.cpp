@@ -23,6 +23,8 @@
 
 using namespace Qt::StringLiterals;
 using namespace desk;
+using fix::FixServer;
+using fix::FixVenue;
 
 namespace {
 
@@ -67,7 +69,7 @@ SocketAcceptPort=%1
 // A desk on the FIX venue, served on a loopback port found free by trying.
 struct FixDesk {
     QTemporaryDir dir;
-    ReferenceData reference = sampleReference();
+    ReferenceData reference = desk::sample::reference();
     std::unique_ptr<FixServer> server;
     std::unique_ptr<FixVenue> venue;
     std::unique_ptr<Desk> desk;
@@ -118,7 +120,7 @@ struct FixDesk {
 
 // The same desk on the embedded venue with the same seed.
 struct SimDesk {
-    ReferenceData reference = sampleReference();
+    ReferenceData reference = desk::sample::reference();
     SimVenue venue{reference, Seed};
     Desk desk{reference, &venue};
     SimDesk()
@@ -205,7 +207,7 @@ private Q_SLOTS:
         if (!settings.isEmpty())
             writeFile(path, settings);
         QString error;
-        const std::unique_ptr<FixVenue> venue = FixVenue::create(sampleReference(), path, dir.filePath(u"data"_s), &error);
+        const std::unique_ptr<FixVenue> venue = FixVenue::create(desk::sample::reference(), path, dir.filePath(u"data"_s), &error);
         QVERIFY(!venue);
         QVERIFY2(error.contains(told), qPrintable(error));
         QVERIFY2(!error.contains(u'\n'), qPrintable(error));
@@ -225,7 +227,7 @@ private Q_SLOTS:
         writeFile(dir.filePath(u"desk.cfg"_s), deskSettings(port));
         QString error;
         const std::unique_ptr<FixVenue> venue =
-            FixVenue::create(sampleReference(), dir.filePath(u"desk.cfg"_s), dir.filePath(u"data"_s), &error);
+            FixVenue::create(desk::sample::reference(), dir.filePath(u"desk.cfg"_s), dir.filePath(u"data"_s), &error);
         QVERIFY2(venue, qPrintable(error));
         QSignalSpy failed(venue.get(), &FixVenue::connectFailed);
         QVERIFY(venue->start(&error));
@@ -365,32 +367,32 @@ private Q_SLOTS:
 
     void aMalformedReportIsRefusedByTheSessionAndTheDeskGoesOn()
     {
-        FixDesk fix;
-        QVERIFY(fix.start());
-        fixengine::Message report;
-        report.type = deskfix::MsgType::ExecutionReport;
-        report.body.set(deskfix::Tag::OrderID, "X1");
-        report.body.set(deskfix::Tag::ClOrdID, "nobody");
-        report.body.set(deskfix::Tag::ExecType, "F");
-        report.body.set(deskfix::Tag::OrdStatus, "2");
-        report.body.set(deskfix::Tag::Symbol, "000001");
-        report.body.set(deskfix::Tag::Side, "1");
-        report.body.set(deskfix::Tag::LastQty, "many"); // not a quantity; no ExecID either
-        report.body.set(deskfix::Tag::LeavesQty, "0");
-        report.body.set(deskfix::Tag::CumQty, "1");
-        report.body.set(deskfix::Tag::AvgPx, "1");
-        QSignalSpy rejected(fix.server.get(), &FixServer::rejectReceived);
-        QVERIFY(fix.server->sendRaw(report));
+        FixDesk session;
+        QVERIFY(session.start());
+        fix::Message report;
+        report.type = fix::MsgType::ExecutionReport;
+        report.body.set(fix::Tag::OrderID, "X1");
+        report.body.set(fix::Tag::ClOrdID, "nobody");
+        report.body.set(fix::Tag::ExecType, "F");
+        report.body.set(fix::Tag::OrdStatus, "2");
+        report.body.set(fix::Tag::Symbol, "000001");
+        report.body.set(fix::Tag::Side, "1");
+        report.body.set(fix::Tag::LastQty, "many"); // not a quantity; no ExecID either
+        report.body.set(fix::Tag::LeavesQty, "0");
+        report.body.set(fix::Tag::CumQty, "1");
+        report.body.set(fix::Tag::AvgPx, "1");
+        QSignalSpy rejected(session.server.get(), &FixServer::rejectReceived);
+        QVERIFY(session.server->sendRaw(report));
         QVERIFY(rejected.wait(WaitMs));
-        QCOMPARE(fix.server->rejectsReceived(), 1);
-        QVERIFY(fix.venue->isRunning());
-        QCOMPARE(fix.venue->unknownReports(), 0); // never reached the desk
+        QCOMPARE(session.server->rejectsReceived(), 1);
+        QVERIFY(session.venue->isRunning());
+        QCOMPARE(session.venue->unknownReports(), 0); // never reached the desk
 
         Order order = sampleOrder();
         order.priceType = u"1"_s;
-        order.amount = fix.server->market()->quote(Sz).sell[0].volume;
-        const qint64 serial = fix.desk->send(order);
-        QVERIFY(QTest::qWaitFor([&] { return fix.desk->entrusts()->find(serial)->status == EntrustStatus::Dealt; },
+        order.amount = session.server->market()->quote(Sz).sell[0].volume;
+        const qint64 serial = session.desk->send(order);
+        QVERIFY(QTest::qWaitFor([&] { return session.desk->entrusts()->find(serial)->status == EntrustStatus::Dealt; },
                                 WaitMs));
     }
 };

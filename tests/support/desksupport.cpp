@@ -5,26 +5,6 @@
 using namespace Qt::StringLiterals;
 using namespace desk;
 
-ReferenceData sampleReference()
-{
-    ReferenceData reference;
-    reference.products = {{u"100"_s, u"产品1"_s}, {u"101"_s, u"产品2"_s}, {u"103"_s, u"产品3"_s}, {u"104"_s, u"产品4"_s}};
-    reference.assetUnits = {{u"1001"_s, u"单元1"_s, u"100"_s},
-                            {u"1002"_s, u"单元2"_s, u"100"_s},
-                            {u"1003"_s, u"单元3"_s, u"100"_s},
-                            {u"1004"_s, u"单元4"_s, u"101"_s},
-                            {u"1005"_s, u"单元5"_s, u"102"_s}};
-    reference.instruments = {{u"000001SZ"_s, u"2"_s, u"000001"_s, u"深发展A"_s},
-                             {u"609570SH"_s, u"1"_s, u"609570"_s, u"汇澜科技"_s},
-                             {u"600571SH"_s, u"1"_s, u"600571"_s, u"信雅达"_s},
-                             {u"IC1609ZJ"_s, u"7"_s, u"IC1609"_s, u"IC1609"_s}};
-    reference.investTypes = {{u"a"_s, u"投机"_s}, {u"b"_s, u"套保"_s}, {u"c"_s, u"套利"_s}};
-    reference.priceTypes = {{u"1"_s, u"对盘价"_s}, {u"2"_s, u"指定价"_s}, {u"3"_s, u"市价"_s},
-                            {u"4"_s, u"挂单价"_s}, {u"5"_s, u"最新价"_s}};
-    reference.maxAmount = 100;
-    return reference;
-}
-
 QHash<QString, QString> sampleTicket()
 {
     return {{u"ProductId"_s, u"100"_s},  {u"ProductName"_s, u"产品1"_s}, {u"AssetId"_s, u"1001"_s},

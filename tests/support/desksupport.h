@@ -1,17 +1,14 @@
 #pragma once
-// Helpers for the tests of the desk core, which see no widget: the sample
-// reference data, the ticket's default order, and the check that the stores
-// agree with each other.
+// Helpers for the tests of the desk core, which see no widget: the ticket's
+// default order and the check that the stores agree with each other. The
+// sample reference data are the desk's own (desk/SampleReference.h).
 
 #include "desk/Desk.h"
+#include "desk/SampleReference.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
-
-// The reference data of the workstation's sample rows, built here as the
-// forms side passes it in.
-desk::ReferenceData sampleReference();
 
 // The ticket's default record with Buy and Open chosen: product 100, asset
 // unit 1001, 000001SZ, investment type "a", amount 10, price type "1", price 100.

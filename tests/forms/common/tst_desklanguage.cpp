@@ -12,6 +12,7 @@
 #include "app/uPbForm.h"
 #include "app/uStartup.h"
 #include "desk/Desk.h"
+#include "desk/SampleReference.h"
 #include "desk/SimVenue.h"
 #include "forms/common/uDeskLanguage.h"
 #include "forms/common/uLiveDesk.h"
@@ -46,7 +47,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -152,10 +152,9 @@ void deliverLanguageChange()
 
 } // namespace
 
-class tst_DeskLanguage : public QObject {
+class tst_DeskLanguage : public LeftoverCheckedTest {
     Q_OBJECT
 
-    std::optional<LeftoverCheck> leftovers;
     std::unique_ptr<DialogRecorder> dialogs;
 
     // The start-up, the two buttons an operator presses for the trading
@@ -175,15 +174,13 @@ class tst_DeskLanguage : public QObject {
         QLocale::setDefault(name.isEmpty() ? QLocale::system() : QLocale(name));
     }
 
-private Q_SLOTS:
-    void init()
+    QStringList liveReferences() const override { return liveGlobalReferences(); }
+    void initTest() override
     {
-        leftovers.emplace(liveGlobalReferences);
         dialogs = std::make_unique<DialogRecorder>();
     }
-    void cleanup()
+    void cleanupTest() override
     {
-        const auto checkLeftovers = qScopeGuard([this] { leftovers.reset(); });
         pbdesk::destroyStartupForms();
         setLocale({});
         applyDeskLanguage();
@@ -193,6 +190,7 @@ private Q_SLOTS:
         QVERIFY2(reported.isEmpty(), qPrintable(reported.join(u'\n')));
     }
 
+private Q_SLOTS:
     void stepFollowsTheLocale_data();
     void stepFollowsTheLocale();
     void desksBuiltInALanguage_data();
@@ -300,7 +298,7 @@ void tst_DeskLanguage::ticketSaysWhyInTheDesksLanguage()
     // refused in Chinese too, before anything is sent.
     setLocale(u"zh_CN"_s);
     QVERIFY(applyDeskLanguage());
-    const desk::ReferenceData reference = pbdesk::deskReferenceData();
+    const desk::ReferenceData reference = desk::sample::reference();
     desk::SimVenue venue(reference, 1);
     venue.setQuoteRate(0);
     desk::Desk core(reference, &venue);

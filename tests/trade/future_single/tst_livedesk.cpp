@@ -10,6 +10,7 @@
 #include "app/uStartup.h"
 #include "desk/Desk.h"
 #include "desk/EntrustFields.h"
+#include "desk/SampleReference.h"
 #include "desk/SimVenue.h"
 #include "forms/common/uCommonGridForm.h"
 #include "forms/common/uLiveDesk.h"
@@ -36,13 +37,11 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTest>
 
 #include <memory>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -78,11 +77,10 @@ QString entrustValue(const desk::Desk *core, int row, const QString &field)
 
 } // namespace
 
-class tst_LiveDesk : public QObject {
+class tst_LiveDesk : public LeftoverCheckedTest {
     Q_OBJECT
 
     std::unique_ptr<DialogRecorder> dialogs;
-    std::optional<LeftoverCheck> leftovers;
     std::unique_ptr<desk::SimVenue> venue;
     std::unique_ptr<desk::Desk> core;
     std::unique_ptr<Workspace> workspace;
@@ -92,7 +90,7 @@ class tst_LiveDesk : public QObject {
     // moved only when a test says so, and the desk on it as the live desk.
     void startDesk()
     {
-        const desk::ReferenceData reference = pbdesk::deskReferenceData();
+        const desk::ReferenceData reference = desk::sample::reference();
         venue = std::make_unique<desk::SimVenue>(reference, Seed);
         venue->setQuoteRate(0);
         core = std::make_unique<desk::Desk>(reference, venue.get());
@@ -136,15 +134,13 @@ class tst_LiveDesk : public QObject {
             std::make_unique<QAbstractItemModelTester>(model, QAbstractItemModelTester::FailureReportingMode::QtTest));
     }
 
-private Q_SLOTS:
-    void init()
+    QStringList liveReferences() const override { return liveGlobalReferences(); }
+    void initTest() override
     {
-        leftovers.emplace(liveGlobalReferences);
         dialogs = std::make_unique<DialogRecorder>();
     }
-    void cleanup()
+    void cleanupTest() override
     {
-        const auto checkLeftovers = qScopeGuard([this] { leftovers.reset(); }); // last, even after a failure
         testers.clear();
         workspace.reset();
         pbdesk::destroyStartupForms();
@@ -156,6 +152,7 @@ private Q_SLOTS:
         QVERIFY2(reported.isEmpty(), qPrintable(reported.join(u'\n')));
     }
 
+private Q_SLOTS:
     void sendMakesAnEntrust_data();
     void sendMakesAnEntrust();
     void enterClosesAnEditFirst();
@@ -431,7 +428,7 @@ void tst_LiveDesk::ladderFollowsTheTicketsInstrument()
     const QString before = ladder->mdMain->value(0, u"Last"_s);
     for (int i = 0; i < 200 && venue->quote(u"IC1609ZJ"_s).last == 0; ++i)
         venue->advance();
-    const int instruments = int(pbdesk::deskReferenceData().instruments.size());
+    const int instruments = int(desk::sample::reference().instruments.size());
     for (int round = 0; round < 20 && desk::centsText(venue->quote(u"IC1609ZJ"_s).last) == before; ++round)
         venue->advance(instruments);
     QVERIFY(desk::centsText(venue->quote(u"IC1609ZJ"_s).last) != before);

@@ -1,0 +1,117 @@
+#include "SampleReference.h"
+
+namespace desk::sample {
+
+namespace {
+
+template <size_t Columns, size_t Rows>
+ReferenceTable tableOf(const char16_t *const (&fields)[Columns], const char16_t *const (&rows)[Rows][Columns])
+{
+    ReferenceTable table;
+    for (const char16_t *name : fields)
+        table.fields.append(QString::fromUtf16(name));
+    table.rows.reserve(Rows);
+    for (const auto &row : rows) {
+        QStringList values;
+        values.reserve(Columns);
+        for (const char16_t *value : row)
+            values.append(QString::fromUtf16(value));
+        table.rows.append(values);
+    }
+    return table;
+}
+
+const char16_t *const kProductFields[] = {u"ProductId", u"ProductName"};
+const char16_t *const kProducts[][2] = {
+    {u"100", u"产品1"},
+    {u"101", u"产品2"},
+    {u"103", u"产品3"},
+    {u"104", u"产品4"},
+};
+
+const char16_t *const kAssetUnitFields[] = {u"AssetId", u"AssetName", u"ProductId"};
+const char16_t *const kAssetUnits[][3] = {
+    {u"1001", u"单元1", u"100"},
+    {u"1002", u"单元2", u"100"},
+    {u"1003", u"单元3", u"100"},
+    {u"1004", u"单元4", u"101"},
+    {u"1005", u"单元5", u"102"},
+};
+
+const char16_t *const kInstrumentFields[] = {u"InterCode", u"MarketNo", u"StockCode", u"StockName"};
+const char16_t *const kInstruments[][4] = {
+    {u"000001SZ", u"2", u"000001", u"深发展A"},
+    {u"609570SH", u"1", u"609570", u"汇澜科技"},
+    {u"600571SH", u"1", u"600571", u"信雅达"},
+    {u"IC1609ZJ", u"7", u"IC1609", u"IC1609"},
+};
+
+const char16_t *const kInvestTypeFields[] = {u"InvestType", u"InvestTypeName"};
+const char16_t *const kInvestTypes[][2] = {
+    {u"a", u"投机"},
+    {u"b", u"套保"},
+    {u"c", u"套利"},
+};
+
+const char16_t *const kPriceTypeFields[] = {u"PriceType", u"PriceTypeName"};
+const char16_t *const kPriceTypes[][2] = {
+    {u"1", u"对盘价"},
+    {u"2", u"指定价"},
+    {u"3", u"市价"},
+    {u"4", u"挂单价"},
+    {u"5", u"最新价"},
+};
+
+const char16_t *const kConfigFields[] = {u"ProductId", u"AssetId"};
+const char16_t *const kConfigRows[][2] = {{u"101", u"1004"}};
+
+} // namespace
+
+ReferenceTable products()
+{
+    return tableOf(kProductFields, kProducts);
+}
+
+ReferenceTable assetUnits()
+{
+    return tableOf(kAssetUnitFields, kAssetUnits);
+}
+
+ReferenceTable instruments()
+{
+    return tableOf(kInstrumentFields, kInstruments);
+}
+
+ReferenceTable investTypes()
+{
+    return tableOf(kInvestTypeFields, kInvestTypes);
+}
+
+ReferenceTable priceTypes()
+{
+    return tableOf(kPriceTypeFields, kPriceTypes);
+}
+
+ReferenceTable config()
+{
+    return tableOf(kConfigFields, kConfigRows);
+}
+
+ReferenceData reference()
+{
+    ReferenceData reference;
+    for (const auto &row : kProducts)
+        reference.products.append({QString::fromUtf16(row[0]), QString::fromUtf16(row[1])});
+    for (const auto &row : kAssetUnits)
+        reference.assetUnits.append({QString::fromUtf16(row[0]), QString::fromUtf16(row[1]), QString::fromUtf16(row[2])});
+    for (const auto &row : kInstruments)
+        reference.instruments.append({QString::fromUtf16(row[0]), QString::fromUtf16(row[1]), QString::fromUtf16(row[2]),
+                                      QString::fromUtf16(row[3])});
+    for (const auto &row : kInvestTypes)
+        reference.investTypes.append({QString::fromUtf16(row[0]), QString::fromUtf16(row[1])});
+    for (const auto &row : kPriceTypes)
+        reference.priceTypes.append({QString::fromUtf16(row[0]), QString::fromUtf16(row[1])});
+    return reference;
+}
+
+} // namespace desk::sample

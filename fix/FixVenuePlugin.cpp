@@ -1,0 +1,16 @@
+// The desk's FIX venue as a library loaded at run time (desk/VenuePlugin.h):
+// only a desk started with --venue fix maps QuickFIX and what it needs.
+#include "FixVenue.h"
+
+#include "desk/VenuePlugin.h"
+
+extern "C" Q_DECL_EXPORT desk::Venue *pbdeskCreateVenue(const desk::ReferenceData &reference,
+                                                        const QString &settingsPath, const QString &dataFolder,
+                                                        QString *error)
+{
+    static_assert(std::is_same_v<decltype(&pbdeskCreateVenue), desk::VenueFactory>);
+    std::unique_ptr<fix::FixVenue> venue = fix::FixVenue::create(reference, settingsPath, dataFolder, error);
+    if (!venue || !venue->start(error))
+        return nullptr;
+    return venue.release();
+}
