@@ -21,30 +21,20 @@
 #include <QTest>
 
 #include <cstdio>
-#include <optional>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
-class tst_Launcher : public QObject {
+class tst_Launcher : public LeftoverCheckedTest {
     Q_OBJECT
 
     // Nothing the launcher opens may outlive a test: the embedded views go with
     // their panels, and the test that opens frmTest deletes it.
-    std::optional<LeftoverCheck> leftovers;
+    QStringList liveReferences() const override { return liveGlobalReferences(); }
+    void initTest() override { pbdesk::createStartupForms(); }
+    void cleanupTest() override { pbdesk::destroyStartupForms(); }
 
 private Q_SLOTS:
-    void init()
-    {
-        leftovers.emplace(liveGlobalReferences);
-        pbdesk::createStartupForms();
-    }
-    void cleanup()
-    {
-        pbdesk::destroyStartupForms();
-        leftovers.reset();
-    }
-
     void startUpMakesLauncherMainAndPbHidden()
     {
         QVERIFY(qobject_cast<TfrmMain *>(pb::Form::mainForm()));

@@ -30,13 +30,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
 #include <memory>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -92,29 +90,27 @@ QList<pb::Form *> embeddedForms(const QWidget *container)
 
 } // namespace
 
-class tst_PbWorkspace : public QObject {
+class tst_PbWorkspace : public LeftoverCheckedTest {
     Q_OBJECT
 
     std::unique_ptr<DialogRecorder> dialogs;
-    // Everything the workspace made goes with its owner.
-    std::optional<LeftoverCheck> leftovers;
 
-private Q_SLOTS:
-    void init()
+    // Everything the workspace made goes with its owner.
+    QStringList liveReferences() const override { return liveGlobalReferences(); }
+    void initTest() override
     {
-        leftovers.emplace(liveGlobalReferences);
         dialogs = std::make_unique<DialogRecorder>();
         pbdesk::createStartupForms();
     }
-    void cleanup()
+    void cleanupTest() override
     {
-        const auto checkLeftovers = qScopeGuard([this] { leftovers.reset(); }); // last, even after a failure
         const QStringList reported = dialogs->texts();
         dialogs.reset();
         pbdesk::destroyStartupForms();
         QVERIFY2(reported.isEmpty(), qPrintable(reported.join(u'\n')));
     }
 
+private Q_SLOTS:
     void startsHiddenAndMaximized();
     void ribbonTabs();
     void ribbonButtons_data();

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -61,6 +62,18 @@ QStringList LeftoverCheck::leftovers() const
         for (const QString &name : m_liveReferences())
             left << u"reference %1"_s.arg(name);
     return left;
+}
+
+void LeftoverCheckedTest::init()
+{
+    m_leftovers.emplace([this] { return liveReferences(); });
+    initTest();
+}
+
+void LeftoverCheckedTest::cleanup()
+{
+    const auto endCheck = qScopeGuard([this] { m_leftovers.reset(); }); // last, even after a failure
+    cleanupTest();
 }
 
 void removeSettingsFile(const QString &path)

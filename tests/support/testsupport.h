@@ -1,9 +1,9 @@
 #pragma once
 // Helpers shared by every test: recorded dialogs, a fixture that proves a test
-// left nothing behind, child lookup that fails loudly, and tests that run a
-// scenario in a child process of their own executable. Every test runs with
-// Qt's test mode for the standard paths, so no saved layout of a real profile
-// is read or written.
+// left nothing behind and a base test class that applies it to every test,
+// child lookup that fails loudly, and tests that run a scenario in a child
+// process of their own executable. Every test runs with Qt's test mode for the
+// standard paths, so no saved layout of a real profile is read or written.
 
 #include "platform/kernel/Guard.h"
 
@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 // No test reads or writes the profile of whoever runs it: what the program
 // keeps under the standard paths (saved layouts) goes to Qt's test folders.
@@ -67,6 +68,29 @@ public:
 
 private:
     std::function<QStringList()> m_liveReferences;
+};
+
+// The base of a test class whose every test function must leave nothing
+// behind: init() starts a LeftoverCheck, cleanup() ends it, last, even after a
+// failure. A derived class puts its own set-up and teardown in initTest() and
+// cleanupTest(), outside its slots (QtTest would run them as tests). init()
+// and cleanup() are final: QtTest calls them by name, so a derived class's own
+// would silently replace the check.
+class LeftoverCheckedTest : public QObject {
+    Q_OBJECT
+protected:
+    // What else counts as left over: the global references still set.
+    virtual QStringList liveReferences() const { return {}; }
+    // Run after the check starts, and before it ends.
+    virtual void initTest() {}
+    virtual void cleanupTest() {}
+
+private Q_SLOTS:
+    virtual void init() final;
+    virtual void cleanup() final;
+
+private:
+    std::optional<LeftoverCheck> m_leftovers;
 };
 
 // Deletes every top-level widget without a parent widget; for set-ups that

@@ -371,10 +371,9 @@ QString ucs4(std::u32string_view text)
 
 } // namespace
 
-class tst_BadInput : public QObject {
+class tst_BadInput : public LeftoverCheckedTest {
     Q_OBJECT
 
-    std::unique_ptr<LeftoverCheck> leftovers;
     std::unique_ptr<DialogRecorder> dialogs;
 
     void expectConsistent()
@@ -385,23 +384,22 @@ class tst_BadInput : public QObject {
         QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
     }
 
-private Q_SLOTS:
-    void init()
+    QStringList liveReferences() const override { return liveGlobalReferences(); }
+    void initTest() override
     {
-        leftovers = std::make_unique<LeftoverCheck>(&liveGlobalReferences);
         dialogs = std::make_unique<DialogRecorder>();
         pbdesk::createStartupForms();
         frmMain->show();
     }
-    void cleanup()
+    void cleanupTest() override
     {
         QTRY_COMPARE(TTestThread::liveCount(), 0);
         pbdesk::destroyStartupForms();
         deleteTopLevelWidgets();
         dialogs.reset();
-        leftovers.reset();
     }
 
+private Q_SLOTS:
     void lookupsKeepTheirValueForTextOfNoItem_data();
     void lookupsKeepTheirValueForTextOfNoItem();
     void amountAndPriceStoreOnlyWholeNumbers_data();

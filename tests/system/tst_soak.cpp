@@ -26,6 +26,7 @@
 #include "app/uTestForm.h"
 #include "data/uFutureSingleTradeDataCenterForm.h"
 #include "desk/Desk.h"
+#include "desk/SampleReference.h"
 #include "desk/SimVenue.h"
 #include "desksupport.h"
 #include "forms/common/uLiveDesk.h"
@@ -535,7 +536,7 @@ QStringList Soak::stop()
 
 void Soak::startDesk()
 {
-    const desk::ReferenceData reference = pbdesk::deskReferenceData();
+    const desk::ReferenceData reference = desk::sample::reference();
     // The market moves when the soak says so, so that a seed replays.
     m_venue = std::make_unique<desk::SimVenue>(reference, m_random.generate());
     m_venue->setQuoteRate(0);

@@ -22,7 +22,6 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
@@ -80,24 +79,21 @@ void removeLayoutFile()
 
 } // namespace
 
-class tst_LoginLayout : public QObject {
+class tst_LoginLayout : public LeftoverCheckedTest {
     Q_OBJECT
 
-    std::optional<LeftoverCheck> leftovers;
     std::optional<QuietRaise> quiet;
 
-private Q_SLOTS:
-    void init()
+    QStringList liveReferences() const override { return liveGlobalReferences(); }
+    void initTest() override
     {
         removeLayoutFile();
         quiet.emplace();
-        leftovers.emplace(liveGlobalReferences);
         pbdesk::createStartupForms();
         frmMain->show();
     }
-    void cleanup()
+    void cleanupTest() override
     {
-        const auto checkLeftovers = qScopeGuard([this] { leftovers.reset(); }); // last, even after a failure
         if (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
         QTRY_COMPARE(TTestThread::liveCount(), 0);
@@ -106,6 +102,7 @@ private Q_SLOTS:
         quiet.reset();
     }
 
+private Q_SLOTS:
     void menuListsTheFourPanels();
     void savedLayoutOpensWithTheWindow();
     void badSavedFileIsSaidAtTheBottom();

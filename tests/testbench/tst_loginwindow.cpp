@@ -29,12 +29,9 @@
 #include <QProcess>
 #include <QTimer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
-
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -65,33 +62,30 @@ int topLevelCount()
 
 } // namespace
 
-class tst_LoginWindow : public QObject {
+class tst_LoginWindow : public LeftoverCheckedTest {
     Q_OBJECT
 private:
-    std::optional<LeftoverCheck> leftovers;
-
     TfrmLogin *openLogin()
     {
         frmMain->btnLogin->click();
         return frmLogin;
     }
 
-private Q_SLOTS:
-    void init()
+    QStringList liveReferences() const override { return liveGlobalReferences(); }
+    void initTest() override
     {
-        leftovers.emplace(liveGlobalReferences);
         pbdesk::createStartupForms();
         frmMain->show();
     }
-    void cleanup()
+    void cleanupTest() override
     {
-        const auto checkLeftovers = qScopeGuard([this] { leftovers.reset(); }); // last, even after a failure
         QTRY_COMPARE(TTestThread::liveCount(), 0);
         pbdesk::destroyStartupForms();
         // The window goes with the launcher's Panel2, the ticket and its data center with it.
         QCOMPARE(liveWidgets<TfrmFutureSingleTradeDataCenter>(), 0);
     }
 
+private Q_SLOTS:
     void firstLoginOpensTheWindowOnTheTicketTab()
     {
         QVERIFY(!frmLogin);

@@ -9,8 +9,6 @@
 #include <QApplication>
 #include <QTest>
 
-#include <optional>
-
 namespace {
 
 class EmbeddedView final : public TfrmCommon {
@@ -21,15 +19,12 @@ public:
 
 } // namespace
 
-class tst_CommonForm : public QObject {
+class tst_CommonForm : public LeftoverCheckedTest {
     Q_OBJECT
 
-    std::optional<LeftoverCheck> leftovers;
+    QStringList liveReferences() const override { return liveGlobalReferences(); }
 
 private Q_SLOTS:
-    void init() { leftovers.emplace(liveGlobalReferences); }
-    void cleanup() { leftovers.reset(); }
-
     void selfEmbedding()
     {
         pb::Panel owner;

@@ -9,19 +9,14 @@
 
 #include <QTest>
 
-#include <optional>
-
 using namespace Qt::StringLiterals;
 
-class tst_OrderPane : public QObject {
+class tst_OrderPane : public LeftoverCheckedTest {
     Q_OBJECT
 
-    std::optional<LeftoverCheck> leftovers;
+    QStringList liveReferences() const override { return liveGlobalReferences(); }
 
 private Q_SLOTS:
-    void init() { leftovers.emplace(liveGlobalReferences); }
-    void cleanup() { leftovers.reset(); }
-
     void slotsSitFlushAtTopLeft_data();
     void slotsSitFlushAtTopLeft();
     void definition();

@@ -21,8 +21,6 @@
 #include <QTableView>
 #include <QTest>
 
-#include <optional>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -90,15 +88,12 @@ QStringList classChain(const QObject *o)
 
 } // namespace
 
-class tst_GridForms : public QObject {
+class tst_GridForms : public LeftoverCheckedTest {
     Q_OBJECT
 
-    std::optional<LeftoverCheck> leftovers;
+    QStringList liveReferences() const override { return liveGlobalReferences(); }
 
 private Q_SLOTS:
-    void init() { leftovers.emplace(liveGlobalReferences); }
-    void cleanup() { leftovers.reset(); }
-
     void entrustColumnSet();
     void viewsEmbedThemselves_data();
     void viewsEmbedThemselves();

@@ -18,7 +18,6 @@
 #include <QTest>
 
 #include <functional>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -53,15 +52,12 @@ std::unique_ptr<QWidget> quoteSlot()
 
 } // namespace
 
-class tst_QuoteLadder : public QObject {
+class tst_QuoteLadder : public LeftoverCheckedTest {
     Q_OBJECT
 
-    std::optional<LeftoverCheck> leftovers;
+    QStringList liveReferences() const override { return liveGlobalReferences(); }
 
 private Q_SLOTS:
-    void init() { leftovers.emplace(liveGlobalReferences); }
-    void cleanup() { leftovers.reset(); }
-
     void baseFormIsJoinedAndEmpty();
     void orderInputGridShowsEmptyGrid();
     void everyLadderClassShowsTheSameLadder_data();

@@ -23,8 +23,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <optional>
-
 using namespace Qt::StringLiterals;
 using Kind = pb::DockNodeKind;
 
@@ -85,13 +83,12 @@ QToolButton *captionButton(QWidget *owner, const QString &name)
 
 } // namespace
 
-class tst_Docking : public QObject {
+class tst_Docking : public LeftoverCheckedTest {
     Q_OBJECT
 
-private Q_SLOTS:
-    void init();
-    void cleanup();
+    void cleanupTest() override;
 
+private Q_SLOTS:
     void buildsTheTreeFromItsTable();
     void rejectsRowsWithoutParent();
     void namedNodeLookupFailsLoudly();
@@ -135,7 +132,6 @@ private:
     QPointer<QWidget> m_host;
     QPointer<pb::DockSite> m_site;
     pb::DockingManager *m_manager = nullptr;
-    std::optional<LeftoverCheck> m_leftovers;
 };
 
 pb::DockSite *tst_Docking::build(std::span<const pb::DockNodeSpec> rows, QSize size)
@@ -161,15 +157,9 @@ QMap<QString, QRect> tst_Docking::panelRects() const
     return rects;
 }
 
-void tst_Docking::init()
-{
-    m_leftovers.emplace();
-}
-
-void tst_Docking::cleanup()
+void tst_Docking::cleanupTest()
 {
     delete m_host;
-    m_leftovers.reset();
 }
 
 void tst_Docking::buildsTheTreeFromItsTable()

@@ -27,8 +27,6 @@
 #include <QTabBar>
 #include <QTest>
 
-#include <optional>
-
 using namespace Qt::StringLiterals;
 using Kind = pb::DockNodeKind;
 
@@ -107,12 +105,11 @@ QString layoutFile()
 
 } // namespace
 
-class tst_DockLayout : public QObject {
+class tst_DockLayout : public LeftoverCheckedTest {
     Q_OBJECT
 
     QPointer<QWidget> m_host;
     QPointer<pb::DockSite> m_site;
-    std::optional<LeftoverCheck> m_leftovers;
 
     template <class T = pb::DockNode>
     T *node(const QString &name) const
@@ -121,11 +118,10 @@ class tst_DockLayout : public QObject {
     }
     pb::DockPanel *panel(const QString &name) const { return node<pb::DockPanel>(name); }
     QMap<QString, QRect> shownPanelRects() const;
+    void initTest() override;
+    void cleanupTest() override;
 
 private Q_SLOTS:
-    void init();
-    void cleanup();
-
     void panelsInScreenOrder();
     void menuChecksShownPanels();
     void togglingThroughTheMenu_data();
@@ -157,9 +153,8 @@ QMap<QString, QRect> tst_DockLayout::shownPanelRects() const
     return rects;
 }
 
-void tst_DockLayout::init()
+void tst_DockLayout::initTest()
 {
-    m_leftovers.emplace();
     m_host = new QWidget;
     m_host->resize(800, 500);
     auto *manager = new pb::DockingManager(m_host, u"dmMain"_s);
@@ -169,13 +164,12 @@ void tst_DockLayout::init()
     QVERIFY(QTest::qWaitForWindowExposed(m_host));
 }
 
-void tst_DockLayout::cleanup()
+void tst_DockLayout::cleanupTest()
 {
     if (QWidget *popup = QApplication::activePopupWidget())
         popup->close();
     delete m_host;
     QFile::remove(layoutFile());
-    m_leftovers.reset();
 }
 
 void tst_DockLayout::panelsInScreenOrder()

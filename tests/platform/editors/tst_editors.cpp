@@ -32,7 +32,6 @@
 
 #include <limits>
 #include <memory>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -63,14 +62,13 @@ QImage paintCell(const pb::EditRepositoryItem &item, const QString &value, QSize
 
 } // namespace
 
-class tst_Editors : public QObject {
+class tst_Editors : public LeftoverCheckedTest {
     Q_OBJECT
 
 private:
     std::unique_ptr<pb::MemTable> table;
     std::unique_ptr<QAbstractItemModelTester> tableTester;
     std::unique_ptr<pb::DataSource> source;
-    std::optional<LeftoverCheck> leftovers;
 
     // Name shown, code stored, the code column hidden: like a name lookup.
     pb::LookupComboBoxProperties nameLookup() const
@@ -128,10 +126,8 @@ private:
         table->UpdateFilters();
     }
 
-private Q_SLOTS:
-    void init()
+    void initTest() override
     {
-        leftovers.emplace();
         table = std::make_unique<pb::MemTable>();
         table->setObjectName(u"mdList"_s);
         table->addField(u"mdListCode"_s, u"Code"_s);
@@ -147,14 +143,14 @@ private Q_SLOTS:
         source = std::make_unique<pb::DataSource>(nullptr, table.get());
     }
 
-    void cleanup()
+    void cleanupTest() override
     {
         source.reset();
         tableTester.reset();
         table.reset();
-        leftovers.reset();
     }
 
+private Q_SLOTS:
     void lookupShowsTheKeysRow_data()
     {
         QTest::addColumn<int>("listFieldIndex");

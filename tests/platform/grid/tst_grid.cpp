@@ -18,8 +18,6 @@
 #include <QTableView>
 #include <QTest>
 
-#include <optional>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -53,15 +51,10 @@ pb::MemTable *makeTable(QObject *parent)
 
 } // namespace
 
-class tst_TableGrid : public QObject {
+class tst_TableGrid : public LeftoverCheckedTest {
     Q_OBJECT
 
-    std::optional<LeftoverCheck> leftovers;
-
 private Q_SLOTS:
-    void init() { leftovers.emplace(); }
-    void cleanup() { leftovers.reset(); }
-
     void headersFromAList();
     void groupByBox_data();
     void groupByBox();

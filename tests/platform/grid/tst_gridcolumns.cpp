@@ -23,7 +23,6 @@
 #include <QtNumeric>
 
 #include <memory>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -129,10 +128,9 @@ private:
 
 } // namespace
 
-class tst_GridColumns : public QObject {
+class tst_GridColumns : public LeftoverCheckedTest {
     Q_OBJECT
 
-    std::optional<LeftoverCheck> leftovers;
     std::unique_ptr<QWidget> window;
     pb::Grid *grid = nullptr;
     pb::GridDBTableView *view = nullptr;
@@ -141,10 +139,10 @@ class tst_GridColumns : public QObject {
     pb::GridLevel *otherLevel = nullptr;
     pb::MemTable *table = nullptr;
 
-private Q_SLOTS:
-    void init();
-    void cleanup();
+    void initTest() override;
+    void cleanupTest() override;
 
+private Q_SLOTS:
     void startsUnsortedInDesignOrder();
     void headerClicksSortAscendingDescendingThenNot();
     void sortedViewFollowsTheTable();
@@ -162,9 +160,8 @@ private Q_SLOTS:
     void badColumnState();
 };
 
-void tst_GridColumns::init()
+void tst_GridColumns::initTest()
 {
-    leftovers.emplace();
     window = std::make_unique<QWidget>();
     window->resize(640, 300);
     table = new pb::MemTable(window.get());
@@ -192,12 +189,11 @@ void tst_GridColumns::init()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
 
-void tst_GridColumns::cleanup()
+void tst_GridColumns::cleanupTest()
 {
     if (QWidget *popup = QApplication::activePopupWidget())
         popup->close();
     window.reset();
-    leftovers.reset();
 }
 
 void tst_GridColumns::startsUnsortedInDesignOrder()

@@ -18,8 +18,6 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include <optional>
-
 using namespace Qt::StringLiterals;
 
 using pb::VerticalGrid;
@@ -126,15 +124,10 @@ Spans spansOf(const VerticalGrid *grid, const VerticalGridRow *row, bool header)
 
 } // namespace
 
-class tst_VerticalGrid : public QObject {
+class tst_VerticalGrid : public LeftoverCheckedTest {
     Q_OBJECT
 
-    std::optional<LeftoverCheck> leftovers;
-
 private Q_SLOTS:
-    void init() { leftovers.emplace(); }
-    void cleanup() { leftovers.reset(); }
-
     void cellLayout_data();
     void cellLayout();
     void textSeparator();

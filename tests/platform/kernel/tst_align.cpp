@@ -8,17 +8,10 @@
 #include <QTest>
 #include <QWidget>
 
-#include <optional>
-
-class tst_Align : public QObject {
+class tst_Align : public LeftoverCheckedTest {
     Q_OBJECT
 
-    std::optional<LeftoverCheck> leftovers;
-
 private Q_SLOTS:
-    void init() { leftovers.emplace(); }
-    void cleanup() { leftovers.reset(); }
-
     // The rule every container follows, alone: what the strip gets and what is
     // left free, including extents larger than what is free, and negative ones.
     void takeStrip_data()

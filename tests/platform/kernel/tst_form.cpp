@@ -11,8 +11,6 @@
 #include <QTimer>
 #include <QTest>
 
-#include <optional>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -58,31 +56,23 @@ public Q_SLOTS:
 QPointer<TraceForm> traceRef;
 QPointer<FailingConstruction> failingRef;
 
-QStringList liveReferences()
-{
-    QStringList live;
-    if (traceRef)
-        live << u"traceRef"_s;
-    if (failingRef)
-        live << u"failingRef"_s;
-    return live;
-}
-
 } // namespace
 
-class tst_Framework : public QObject {
+class tst_Framework : public LeftoverCheckedTest {
     Q_OBJECT
 
-    std::optional<LeftoverCheck> leftovers;
+    QStringList liveReferences() const override
+    {
+        QStringList live;
+        if (traceRef)
+            live << u"traceRef"_s;
+        if (failingRef)
+            live << u"failingRef"_s;
+        return live;
+    }
+    void initTest() override { g_trace.clear(); }
 
 private Q_SLOTS:
-    void init()
-    {
-        leftovers.emplace(liveReferences);
-        g_trace.clear();
-    }
-    void cleanup() { leftovers.reset(); }
-
     void reportText_data()
     {
         QTest::addColumn<QString>("message");

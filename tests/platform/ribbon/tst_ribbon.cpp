@@ -20,7 +20,8 @@
 #include <QToolButton>
 
 #include <cmath>
-#include <optional>
+#include <functional>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -100,17 +101,98 @@ QStringList texts(const QList<QToolButton *> &buttons)
     return out;
 }
 
+// Counts the pages a ribbon builds: each is a new child of its page stack.
+class PageCounter final : public QObject {
+public:
+    explicit PageCounter(QStackedWidget *stack)
+        : QObject(stack)
+    {
+        stack->installEventFilter(this);
+    }
+    int built = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent *>(event)->child()->isWidgetType())
+            ++built;
+        return false;
+    }
+};
+
+QStackedWidget *pageStack(const pb::Ribbon *ribbon)
+{
+    return ribbon->findChild<QStackedWidget *>();
+}
+
+// What a page shows, group by group in order: its caption, in its colour,
+// over its buttons.
+QString pageContents(const QWidget *page)
+{
+    QStringList groups;
+    for (const QWidget *group : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (const auto *caption = group->findChild<QLabel *>())
+            groups << u"%1 %2 [%3]"_s.arg(caption->text(), caption->palette().color(QPalette::WindowText).name(),
+                                          texts(group->findChildren<QToolButton *>()).join(u','));
+    return groups.join(u"; ");
+}
+
+// Every tab of the ribbon with its caption in the strip and its page.
+QStringList ribbonContents(const pb::Ribbon *ribbon)
+{
+    QStringList out;
+    const QList<pb::RibbonTab *> tabs = ribbon->tabs();
+    for (int i = 0; i < tabs.size(); ++i)
+        out << ribbon->tabBar()->tabText(i) + u": "_s + pageContents(ribbon->pageOf(tabs.at(i)));
+    return out;
+}
+
+// Changes of every kind that a page follows, several to each tab; afterEach
+// runs after every one.
+void changeEveryTab(RibbonWindow &w, const std::function<void()> &afterEach)
+{
+    auto *five = new pb::BarButton(w.manager, u"btnFive"_s, u"Five"_s, u"Five hint"_s);
+    auto *six = new pb::BarButton(w.manager, u"btnSix"_s, u"Six"_s, u"Six hint"_s);
+    auto *third = new pb::Bar(w.manager, u"barThird"_s, u"Third"_s);
+    const std::function<void()> changes[] = {
+        [&] { w.first->addItem(five); },
+        [&] { w.first->setCaption(u"Renamed"_s); },
+        [&] { w.home->setCaption(u"Start"_s); },
+        [&] { w.second->setVisible(false); },
+        [&] { w.query->addGroup(third); },
+        [&] { third->addItem(six); },
+        [&] { w.ribbon->setColorSchemeName(u"DarkGray"_s); },
+        [&] { w.ribbon->setBarManager(w.manager); },
+        [&] { w.second->setVisible(true); },
+        [&] { w.query->setCaption(u"Search"_s); },
+    };
+    for (const auto &change : changes) {
+        change();
+        afterEach();
+    }
+}
+
+// What makes a hidden ribbon build its stale pages.
+struct PageNeed {
+    const char *name;
+    void (*meet)(RibbonWindow &w);
+    int pagesBuilt;
+};
+const PageNeed pageNeeds[] = {
+    {"ribbon shown", [](RibbonWindow &w) { w.form->show(); }, 2},
+    {"page asked for", [](RibbonWindow &w) { w.ribbon->pageOf(w.query); }, 2},
+    {"group asked for", [](RibbonWindow &w) { w.ribbon->groupWidget(w.home, w.first); }, 2},
+    {"size asked for", [](RibbonWindow &w) { w.ribbon->sizeHint(); }, 2},
+    {"other tab made active", [](RibbonWindow &w) { w.ribbon->setActiveTab(w.query); }, 2},
+    {"first tab destroyed", [](RibbonWindow &w) { delete w.home; }, 1},
+};
+
 } // namespace
 
-class tst_Ribbon : public QObject {
+class tst_Ribbon : public LeftoverCheckedTest {
     Q_OBJECT
 
-    std::optional<LeftoverCheck> leftovers;
-
 private Q_SLOTS:
-    void init() { leftovers.emplace(); }
-    void cleanup() { leftovers.reset(); }
-
     void tabsGroupsAndButtons();
     void barChangesRedrawTheirGroup();
     void activeTabShowsItsPage();
@@ -129,6 +211,9 @@ private Q_SLOTS:
     void destroyedBarGivesItsStripToTheBody_data();
     void destroyedBarGivesItsStripToTheBody();
     void statusBarShowsOneLineForAWhile();
+    void hiddenRibbonBuildsPagesWhenNeeded_data();
+    void hiddenRibbonBuildsPagesWhenNeeded();
+    void visibleRibbonRebuildsOncePerBurst();
 };
 
 void tst_Ribbon::tabsGroupsAndButtons()
@@ -518,6 +603,89 @@ void tst_Ribbon::statusBarShowsOneLineForAWhile()
     w.statusBar->showMessage(QString());
     QCOMPARE(w.statusBar->currentMessage(), QString());
     QVERIFY(!line->isVisible());
+}
+
+void tst_Ribbon::hiddenRibbonBuildsPagesWhenNeeded_data()
+{
+    QTest::addColumn<int>("need");
+    for (int i = 0; i < int(std::size(pageNeeds)); ++i)
+        QTest::newRow(pageNeeds[i].name) << i;
+}
+
+void tst_Ribbon::hiddenRibbonBuildsPagesWhenNeeded()
+{
+    QFETCH(int, need);
+    const PageNeed &pageNeed = pageNeeds[need];
+    // Building a page after every change, as the ribbon once did, is the
+    // reference the pages built late must match.
+    RibbonWindow eager;
+    changeEveryTab(eager, [&] { eager.ribbon->pageOf(eager.home); });
+    pageNeed.meet(eager);
+
+    RibbonWindow w;
+    QStackedWidget *stack = pageStack(w.ribbon);
+    auto *counter = new PageCounter(stack);
+    changeEveryTab(w, [] {});
+    QCOMPARE(counter->built, 0);
+    // The strip shows new captions at once: they cost nothing.
+    QCOMPARE(w.ribbon->tabBar()->tabText(0), u"Start"_s);
+    QCOMPARE(w.ribbon->tabBar()->tabText(1), u"Search"_s);
+
+    pageNeed.meet(w);
+    QCOMPARE(counter->built, pageNeed.pagesBuilt); // each live tab's page, once
+    QCOMPARE(ribbonContents(w.ribbon), ribbonContents(eager.ribbon));
+    QCOMPARE(stack->count(), w.ribbon->tabs().size());
+    QCOMPARE(stack->currentWidget(), w.ribbon->pageOf(w.ribbon->activeTab()));
+    // The stale pages went with their buttons.
+    int buttons = 0;
+    for (pb::RibbonTab *tab : w.ribbon->tabs())
+        buttons += w.ribbon->pageOf(tab)->findChildren<QToolButton *>().size();
+    QCOMPARE(stack->findChildren<QToolButton *>().size(), buttons);
+    QCOMPARE(counter->built, pageNeed.pagesBuilt); // asking again builds nothing
+    if (w.form->isVisible()) // laid out before anything is painted
+        QCOMPARE(stack->currentWidget()->geometry(), stack->rect());
+
+    // Not left out of the comparison by accident.
+    QCOMPARE(ribbonContents(eager.ribbon).constLast(), u"Search: Third #444444 [Six]"_s);
+}
+
+void tst_Ribbon::visibleRibbonRebuildsOncePerBurst()
+{
+    RibbonWindow w;
+    w.form->resize(800, 400);
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form));
+    QStackedWidget *stack = pageStack(w.ribbon);
+    auto *counter = new PageCounter(stack);
+
+    // A burst of changes to one tab, seen without asking the ribbon: the page
+    // on screen follows once the burst is over, rebuilt once.
+    auto *five = new pb::BarButton(w.manager, u"btnFive"_s, u"Five"_s, u"Five hint"_s);
+    w.first->addItem(five);
+    w.first->setCaption(u"Renamed"_s);
+    w.home->setCaption(u"Start"_s);
+    QCOMPARE(w.ribbon->tabBar()->tabText(0), u"Start"_s);
+    QCOMPARE(counter->built, 0);
+    QTRY_COMPARE(counter->built, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(counter->built, 1);
+    QCOMPARE(pageContents(stack->currentWidget()), u"Renamed #6a6a6a [One,Two,Five]; Second #6a6a6a [Three,Four]"_s);
+    QToolButton *shown = nullptr;
+    for (QToolButton *b : stack->currentWidget()->findChildren<QToolButton *>())
+        if (b->text() == u"Five")
+            shown = b;
+    QVERIFY(shown && shown->isVisible());
+
+    // Changed and looked at straight away: the page asked for is the new one,
+    // and the build that was due finds nothing left to do.
+    w.second->setCaption(u"Later"_s);
+    QWidget *group = w.ribbon->groupWidget(w.home, w.second);
+    QVERIFY(group && group->isVisible());
+    QCOMPARE(group->findChild<QLabel *>()->text(), u"Later"_s);
+    QCOMPARE(counter->built, 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(counter->built, 2);
+    QCOMPARE(w.ribbon->groupWidget(w.home, w.second), group);
 }
 
 QTEST_MAIN(tst_Ribbon)

@@ -42,7 +42,6 @@
 #include <QHeaderView>
 #include <QMap>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
@@ -50,7 +49,6 @@
 #include <QToolButton>
 
 #include <memory>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -207,12 +205,11 @@ void pick(TfrmFutureSingleTradeOrderInputGrid *ticket, pb::VerticalGridRow *row,
 
 } // namespace
 
-class tst_Workspace : public QObject {
+class tst_Workspace : public LeftoverCheckedTest {
     Q_OBJECT
 
     std::unique_ptr<DialogRecorder> dialogs;
     std::unique_ptr<ChildAddedRecorder> creations;
-    std::optional<LeftoverCheck> leftovers;
 
     // Start-up, the PB workspace shown, its "FutureSingleTrade" button clicked.
     Workspace *openThroughPb()
@@ -224,16 +221,14 @@ class tst_Workspace : public QObject {
         return frmFutureSingleTradeMain;
     }
 
-private Q_SLOTS:
-    void init()
+    QStringList liveReferences() const override { return liveGlobalReferences(); }
+    void initTest() override
     {
-        leftovers.emplace(liveGlobalReferences);
         dialogs = std::make_unique<DialogRecorder>();
         creations = std::make_unique<ChildAddedRecorder>();
     }
-    void cleanup()
+    void cleanupTest() override
     {
-        const auto checkLeftovers = qScopeGuard([this] { leftovers.reset(); }); // last, even after a failure
         creations.reset();
         const QStringList reported = dialogs->texts();
         dialogs.reset();
@@ -241,6 +236,7 @@ private Q_SLOTS:
         QVERIFY2(reported.isEmpty(), qPrintable(reported.join(u'\n')));
     }
 
+private Q_SLOTS:
     void firstShowMakesSixViewsInOrder();
     void secondShowMakesNothing();
     void windowAndPanels();

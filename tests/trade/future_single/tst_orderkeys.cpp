@@ -17,10 +17,7 @@
 #include "trade/future_single/uFutureSingleTradeOrderInputGridForm.h"
 
 #include <QApplication>
-#include <QScopeGuard>
 #include <QTest>
-
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -56,11 +53,10 @@ void type(const QString &text)
 
 } // namespace
 
-class tst_OrderKeys : public QObject {
+class tst_OrderKeys : public LeftoverCheckedTest {
     Q_OBJECT
 
     std::unique_ptr<DialogRecorder> dialogs;
-    std::optional<LeftoverCheck> leftovers;
 
     // Start-up, the PB workspace shown and active, its single-trade page open.
     Workspace *openWorkspace()
@@ -83,21 +79,20 @@ class tst_OrderKeys : public QObject {
         return grid->focusedRow()->cell(grid->focusedCellIndex())->fieldName();
     }
 
-private Q_SLOTS:
-    void init()
+    QStringList liveReferences() const override { return liveGlobalReferences(); }
+    void initTest() override
     {
-        leftovers.emplace(liveGlobalReferences);
         dialogs = std::make_unique<DialogRecorder>();
     }
-    void cleanup()
+    void cleanupTest() override
     {
-        const auto checkLeftovers = qScopeGuard([this] { leftovers.reset(); });
         const QStringList reported = dialogs->texts();
         dialogs.reset();
         pbdesk::destroyStartupForms();
         QVERIFY2(reported.isEmpty(), qPrintable(reported.join(u'\n')));
     }
 
+private Q_SLOTS:
     void wholeOrderByKeys();
     void shiftTabWalksBack();
     void ctrlTabWalksPanels();

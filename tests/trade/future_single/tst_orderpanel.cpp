@@ -19,7 +19,6 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -28,18 +27,15 @@
 #include <QTest>
 
 #include <memory>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
-class tst_OrderPanel : public QObject {
+class tst_OrderPanel : public LeftoverCheckedTest {
     Q_OBJECT
 
     std::unique_ptr<DialogRecorder> dialogs;
     std::unique_ptr<pb::Panel> host;
     TfrmFutureSingleTradeOrder *order = nullptr;
-    // The references outlive their views' owners; none may reach the next test.
-    std::optional<LeftoverCheck> leftovers;
 
     // The order panel created into a dock panel's place and shown there.
     void showOrderPanel()
@@ -78,15 +74,14 @@ class tst_OrderPanel : public QObject {
         return picture;
     }
 
-private Q_SLOTS:
-    void init()
+    // The references outlive their views' owners; none may reach the next test.
+    QStringList liveReferences() const override { return liveGlobalReferences(); }
+    void initTest() override
     {
-        leftovers.emplace(liveGlobalReferences);
         dialogs = std::make_unique<DialogRecorder>();
     }
-    void cleanup()
+    void cleanupTest() override
     {
-        const auto checkLeftovers = qScopeGuard([this] { leftovers.reset(); }); // last, even after a failure
         host.reset();
         order = nullptr;
         const QStringList reported = dialogs->texts();
@@ -94,6 +89,7 @@ private Q_SLOTS:
         QVERIFY2(reported.isEmpty(), qPrintable(reported.join(u'\n')));
     }
 
+private Q_SLOTS:
     void showPlacesLadderBesideTicket();
     void laterShowsCreateNothing();
     void pickingInsideThePanel();

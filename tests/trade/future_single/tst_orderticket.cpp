@@ -19,7 +19,6 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
@@ -27,7 +26,6 @@
 #include <QTest>
 
 #include <memory>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -230,27 +228,25 @@ struct TicketInSlot {
 
 } // namespace
 
-class tst_OrderTicket : public QObject {
+class tst_OrderTicket : public LeftoverCheckedTest {
     Q_OBJECT
 
     std::unique_ptr<DialogRecorder> dialogs;
-    // A ticket makes its own data center the global one; both go with the ticket's slot.
-    std::optional<LeftoverCheck> leftovers;
 
-private Q_SLOTS:
-    void init()
+    // A ticket makes its own data center the global one; both go with the ticket's slot.
+    QStringList liveReferences() const override { return liveGlobalReferences(); }
+    void initTest() override
     {
-        leftovers.emplace(liveGlobalReferences);
         dialogs = std::make_unique<DialogRecorder>();
     }
-    void cleanup()
+    void cleanupTest() override
     {
-        const auto checkLeftovers = qScopeGuard([this] { leftovers.reset(); }); // last, even after a failure
         const QStringList reported = dialogs->texts();
         dialogs.reset();
         QVERIFY2(reported.isEmpty(), qPrintable(reported.join(u'\n')));
     }
 
+private Q_SLOTS:
     void defaultOrder_data();
     void defaultOrder();
     void defaultOrderAsShown();

@@ -31,15 +31,12 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
-
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -162,17 +159,33 @@ void removeLayoutFile()
 
 } // namespace
 
-class tst_WorkspaceLayout : public QObject {
+class tst_WorkspaceLayout : public LeftoverCheckedTest {
     Q_OBJECT
 
     std::unique_ptr<DialogRecorder> dialogs;
-    std::optional<LeftoverCheck> leftovers;
     QMap<QString, QRect> m_design; // the panels as designed, at the PB window's size
 
     // The operator's layout that the bad-file cases spoil: Hq closed, Deal
     // floating, a column hidden in Fund and in Deal; saved, then the program
     // ends.
     void saveOperatorLayout();
+
+    QStringList liveReferences() const override { return liveGlobalReferences(); }
+    void initTest() override
+    {
+        removeLayoutFile();
+        dialogs = std::make_unique<DialogRecorder>();
+    }
+    void cleanupTest() override
+    {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        const QStringList reported = dialogs->texts();
+        dialogs.reset();
+        pbdesk::destroyStartupForms();
+        removeLayoutFile();
+        QVERIFY2(reported.isEmpty(), qPrintable(reported.join(u'\n')));
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -181,23 +194,6 @@ private Q_SLOTS:
         QVERIFY2(deskLayoutFile().startsWith(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)),
                  qPrintable(deskLayoutFile()));
         QVERIFY2(deskLayoutFile().contains(u"/.qttest/"_s), qPrintable(deskLayoutFile()));
-    }
-    void init()
-    {
-        removeLayoutFile();
-        leftovers.emplace(liveGlobalReferences);
-        dialogs = std::make_unique<DialogRecorder>();
-    }
-    void cleanup()
-    {
-        const auto checkLeftovers = qScopeGuard([this] { leftovers.reset(); }); // last, even after a failure
-        if (QWidget *popup = QApplication::activePopupWidget())
-            popup->close();
-        const QStringList reported = dialogs->texts();
-        dialogs.reset();
-        pbdesk::destroyStartupForms();
-        removeLayoutFile();
-        QVERIFY2(reported.isEmpty(), qPrintable(reported.join(u'\n')));
     }
 
     void menuOnEveryCaptionAndTabListsThePanels();
