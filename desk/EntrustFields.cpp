@@ -11,6 +11,7 @@ namespace {
 // The entrust column set. The prefix tells the kind of value: L_ integer, EN_
 // amount, price or balance, VC_ character string, C_ one-character code or
 // flag, D_ date-time.
+// clang-format off
 constexpr const char16_t *EntrustFields[] = {
     // 1 to 10
     u"L_DATE", u"L_ENTRUST_SERIAL_NO", u"L_BATCH_SERIAL_NO", u"L_REPORT_SERIAL_NO",
@@ -60,6 +61,7 @@ constexpr const char16_t *EntrustFields[] = {
     u"L_ICEQTY_AMOUNT", u"VC_RIVALTRADER_ID", u"L_FUNC_ID", u"VC_ENTRUST_FLAG",
     u"EN_DIF_FROZEN_BALANCE", u"L_CONFIRM_TIME",
 };
+// clang-format on
 static_assert(std::size(EntrustFields) == EntrustFieldCount);
 
 } // namespace

@@ -61,6 +61,7 @@ inline constexpr char SessionReject[] = "3";
 } // namespace MsgType
 
 namespace Tag {
+// clang-format off
 enum : int {
     Account = 1, AvgPx = 6, ClOrdID = 11, CumQty = 14, ExecID = 17, ExecInst = 18, LastPx = 31, LastQty = 32,
     OrderID = 37, OrderQty = 38, OrdStatus = 39, OrdType = 40, OrigClOrdID = 41, Price = 44, RefSeqNum = 45,
@@ -70,6 +71,7 @@ enum : int {
     MDEntrySize = 271, MDUpdateAction = 279, MDEntryPositionNo = 290, SessionRejectReason = 373,
     LowLimitPrice = 1148, HighLimitPrice = 1149,
 };
+// clang-format on
 } // namespace Tag
 
 // Prices as FIX writes them and back; none for text that is not a price in whole cents.

@@ -39,6 +39,7 @@ const QStringList kInstruments = joinedRows(desk::sample::instruments());
 const QStringList kInvestTypes = joinedRows(desk::sample::investTypes());
 const QStringList kPriceTypes = joinedRows(desk::sample::priceTypes());
 
+// clang-format off
 const QList<Listing> kBaseTables = {
     {u"mdProduct"_s, true, {u"ProductId:mdProductInfoProductId"_s, u"ProductName:mdProductInfoProductName"_s}, kProducts},
     {u"mdAsset"_s, true, {u"AssetId:fldAssetAssetId"_s, u"AssetName:fldAssetAssetName"_s, u"ProductId:fldAssetProductId"_s}, kAssetUnits},
@@ -50,11 +51,13 @@ const QList<Listing> kBaseTables = {
     {u"mdEntrust"_s, false, {}, {}},
     {u"mdDeal"_s, false, {}, {}},
 };
+// clang-format on
 
 QList<Listing> singleTradeTables()
 {
     QList<Listing> tables = kBaseTables;
     tables[5].columns = {u"ProductId:mdConfigProductId"_s, u"AssetId:mdConfigAssetId"_s};
+    // clang-format off
     tables += QList<Listing>{
         {u"mdProductInfoO"_s, true, {u"ProductId:mdProductInfoOProductId"_s, u"ProductName:mdProductInfoOProductName"_s}, kProducts},
         {u"mdAssetInfoO"_s, true, {u"AssetId:mdAssetInfoOAssetId"_s, u"AssetName:mdAssetInfoOAssetName"_s, u"ProductId:mdAssetInfoOProductId"_s}, kAssetUnits},
@@ -63,6 +66,7 @@ QList<Listing> singleTradeTables()
         {u"mdPriceInfoO"_s, true, {u"PriceType:mdPriceInfoOPriceType"_s, u"PriceTypeName:mdPriceInfoOPriceTypeName"_s}, kPriceTypes},
         {u"mdOrderInfo"_s, true, {}, {}},
     };
+    // clang-format on
     return tables;
 }
 

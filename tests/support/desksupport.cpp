@@ -7,12 +7,14 @@ using namespace desk;
 
 QHash<QString, QString> sampleTicket()
 {
+    // clang-format off
     return {{u"ProductId"_s, u"100"_s},  {u"ProductName"_s, u"产品1"_s}, {u"AssetId"_s, u"1001"_s},
             {u"AssetName"_s, u"单元1"_s}, {u"InterCode"_s, u"000001SZ"_s}, {u"MarketNo"_s, QString()},
             {u"StockCode"_s, u"000001"_s}, {u"StockName"_s, u"深发展A"_s}, {u"InvestType"_s, u"a"_s},
             {u"MM"_s, u"Buy"_s},          {u"KP"_s, u"Open"_s},          {u"EntrustDirection"_s, u"W"_s},
             {u"Amount"_s, u"10"_s},       {u"AmountMax"_s, u"100"_s},     {u"PriceType"_s, u"1"_s},
             {u"Price"_s, u"100"_s}};
+    // clang-format on
 }
 
 desk::Order sampleOrder(const QStringList &changes)

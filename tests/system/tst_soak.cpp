@@ -184,6 +184,7 @@ private:
 
 // Texts an operator types into lookups and editors: keys, names, prefixes,
 // near misses, numbers out of range, other scripts.
+// clang-format off
 const char16_t *const kTypedTexts[] = {
     u"100", u"101", u"103", u"104", u"102", u"1", u"10", u"1001", u"1003", u"1004", u"1005",
     u"000001", u"600571", u"609570", u"IC1609", u"ic", u"6", u"a", u"b", u"c", u"x",
@@ -192,6 +193,7 @@ const char16_t *const kTypedTexts[] = {
     u"2147483648", u"-2147483649", u"99999999999999999999", u"abc", u"e\u0301", u"\U0001F600",
     u"漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字", u"",
 };
+// clang-format on
 
 const Qt::Key kEditorKeys[] = {
     Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End,

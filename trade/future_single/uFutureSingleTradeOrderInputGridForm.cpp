@@ -29,6 +29,7 @@ struct FieldDef {
 };
 
 // The ticket record and its built-in order.
+// clang-format off
 const FieldDef kFields[] = {
     {&Ticket::mdMainProductId, u"ProductId", u"100"},
     {&Ticket::mdMainProductName, u"ProductName", u"产品1"},
@@ -47,6 +48,7 @@ const FieldDef kFields[] = {
     {&Ticket::mdMainPriceType, u"PriceType", u"1"},
     {&Ticket::mdMainPrice, u"Price", u"100"},
 };
+// clang-format on
 
 struct ListColumnDef {
     const char16_t *field;
@@ -68,6 +70,7 @@ struct LookupDef {
     void (Ticket::*handler)();
 };
 
+// clang-format off
 const LookupDef kLookups[] = {
     {&Ticket::comProductId, u"comProductId", &Ticket::dsProductInfo, u"ProductId",
      {{u"ProductId", 0, -1}, {u"ProductName", 0, -1}}, 0, true, true, false,
@@ -85,17 +88,20 @@ const LookupDef kLookups[] = {
      {{u"InterCode", 0, 0}, {u"StockCode", 70, 70}, {u"StockName", 100, 100}}, 1, true, true, true,
      &Ticket::comStockCodePropertiesEditValueChanged},
 };
+// clang-format on
 
 struct DataSourceDef {
     pb::DataSource *Ticket::*member;
     const char16_t *name;
 };
 
+// clang-format off
 const DataSourceDef kDataSources[] = {
     {&Ticket::dsProductInfo, u"dsProductInfo"}, {&Ticket::dsAssetInfo, u"dsAssetInfo"},
     {&Ticket::dsStockInfo, u"dsStockInfo"},     {&Ticket::dsInvestInfo, u"dsInvestInfo"},
     {&Ticket::dsPriceInfo, u"dsPriceInfo"},
 };
+// clang-format on
 
 struct CellDef {
     const char16_t *item; // a repository item, or null for the row bound to "RecId"
@@ -113,6 +119,7 @@ struct RowDef {
     const char16_t *separator = nullptr;
 };
 
+// clang-format off
 const RowDef kRows[] = {
     {&Ticket::erMainRecId, u"erMainRecId", false, {{nullptr, u"RecId", 50}}},
     {&Ticket::erProductId, u"erProductId", true,
@@ -130,6 +137,7 @@ const RowDef kRows[] = {
      u"<="},
     {&Ticket::erPrice, u"erPrice", true, {{u"comPriceType", u"PriceType", 70, u"Price"}, {u"edtPrice", u"Price", 50}}},
 };
+// clang-format on
 
 // The words the operator reads: each row's header (only the first cell's
 // shows, the cells being as wide as the header) and the radio items, whose
@@ -138,6 +146,7 @@ struct RowWord {
     pb::VerticalGridRow *Ticket::*row;
     const char *word;
 };
+// clang-format off
 const RowWord kRowWords[] = {
     {&Ticket::erProductId, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeOrderInputGrid", "ProductId")},
     {&Ticket::erAssetId, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeOrderInputGrid", "AssetId")},
@@ -147,11 +156,13 @@ const RowWord kRowWords[] = {
     {&Ticket::erAmount, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeOrderInputGrid", "Amount")},
     {&Ticket::erPrice, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeOrderInputGrid", "Price")},
 };
+// clang-format on
 
 struct RadioWords {
     pb::RadioGroupItem *Ticket::*item;
     const char *words[2]; // in the order of the items
 };
+// clang-format off
 const RadioWords kRadioWords[] = {
     {&Ticket::rgMM,
      {QT_TRANSLATE_NOOP("TfrmFutureSingleTradeOrderInputGrid", "Buy"),
@@ -160,6 +171,7 @@ const RadioWords kRadioWords[] = {
      {QT_TRANSLATE_NOOP("TfrmFutureSingleTradeOrderInputGrid", "Open"),
       QT_TRANSLATE_NOOP("TfrmFutureSingleTradeOrderInputGrid", "Close")}},
 };
+// clang-format on
 
 QString text(const char16_t *s)
 {
