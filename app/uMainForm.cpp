@@ -45,8 +45,7 @@ struct ButtonDef {
 const ButtonDef kButtons[] = {
     {&TfrmMain::btnTest, u"btnTest", u"TestForm", 8, 75, &TfrmMain::btnTestClick},
     {&TfrmMain::btnLogin, u"btnLogin", u"Login", 89, 75, &TfrmMain::btnLoginClick},
-    {&TfrmMain::btnTestCreateForm, u"btnTestCreateForm", u"TestCreateForm", 170, 95,
-     &TfrmMain::btnTestCreateFormClick},
+    {&TfrmMain::btnTestCreateForm, u"btnTestCreateForm", u"TestCreateForm", 170, 95, &TfrmMain::btnTestCreateFormClick},
     {&TfrmMain::btnTestCreateFrame, u"btnTestCreateFrame", u"TestCreateFrame", 271, 95,
      &TfrmMain::btnTestCreateFrameClick},
     {&TfrmMain::btnPb, u"btnPb", u"PB", 372, 75, &TfrmMain::btnPbClick},

@@ -7,7 +7,9 @@
 #include <QPointer>
 
 class QPushButton;
-namespace pb { class Panel; }
+namespace pb {
+class Panel;
+}
 
 class TfrmMain final : public pb::Form {
     Q_OBJECT

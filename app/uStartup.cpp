@@ -14,8 +14,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <memory>
@@ -85,7 +85,8 @@ StartOptions parseStartOptions(const QStringList &arguments)
             static const QRegularExpression digits(u"^[0-9]{1,10}$"_s);
             const qulonglong seed = value && digits.match(*value).hasMatch() ? value->toULongLong() : 0;
             if (!value || !digits.match(*value).hasMatch() || seed > 0xFFFFFFFFull)
-                return fail(u"--seed needs a whole number from 0 to 4294967295, not \"%1\""_s.arg(value.value_or(QString())));
+                return fail(
+                    u"--seed needs a whole number from 0 to 4294967295, not \"%1\""_s.arg(value.value_or(QString())));
             options.seed = quint32(seed);
         } else if (argument.startsWith(u'-')) {
             return fail(u"unknown option \"%1\""_s.arg(argument));
@@ -113,7 +114,7 @@ bool displayAvailable()
     return true;
 #else
     return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
-        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 #endif
 }
 
@@ -144,7 +145,8 @@ std::unique_ptr<desk::Venue> startVenue(const desk::ReferenceData &reference, co
                                         QString *error)
 {
     if (options.venue == StartOptions::Venue::Fix) {
-        const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(u"fix"_s);
+        const QString folder =
+            QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(u"fix"_s);
         const desk::VenueFactory create = desk::loadVenueFactory(u"pbdesk_fixvenue"_s, error);
         if (!create) {
             *error = u"the FIX venue is not available: %1 (it is built where QuickFIX is installed; "
@@ -157,16 +159,16 @@ std::unique_ptr<desk::Venue> startVenue(const desk::ReferenceData &reference, co
         // A venue that cannot be reached at start is told on the terminal as
         // well, once; the status bar keeps telling it until it is reached.
         const auto told = std::make_shared<bool>(false);
-        QObject::connect(fix.get(), &desk::Venue::runningChanged, fix.get(), [told](bool running) {
-            *told = *told || running;
-        });
+        QObject::connect(fix.get(), &desk::Venue::runningChanged, fix.get(),
+                         [told](bool running) { *told = *told || running; });
         QObject::connect(fix.get(), &desk::Venue::connectFailed, fix.get(), [told](const QString &detail) {
             if (!std::exchange(*told, true))
                 std::fprintf(stderr, "pbdesk: FIX venue: %s\n", qPrintable(detail));
         });
         return fix;
     }
-    auto sim = std::make_unique<desk::SimVenue>(reference, options.seed.value_or(QRandomGenerator::global()->generate()));
+    auto sim = std::make_unique<desk::SimVenue>(reference,
+                                                options.seed.value_or(QRandomGenerator::global()->generate()));
     sim->start();
     return sim;
 }

@@ -5,7 +5,9 @@
 
 #include <QPointer>
 
-namespace pb { class LayoutControl; }
+namespace pb {
+class LayoutControl;
+}
 
 class TfrmTestForm final : public pb::Form {
     Q_OBJECT

@@ -7,7 +7,9 @@
 #include <QPointer>
 
 class QFrame;
-namespace pb { class LayoutControl; }
+namespace pb {
+class LayoutControl;
+}
 
 class TfrmTestFrame final : public pb::Frame {
     Q_OBJECT

@@ -3,7 +3,9 @@
 
 #include <QString>
 
-namespace pb { class LayoutControl; }
+namespace pb {
+class LayoutControl;
+}
 
 struct TestEditorRow {
     const char16_t *item;

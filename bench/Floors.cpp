@@ -26,7 +26,9 @@ using namespace Qt::StringLiterals;
 namespace bench {
 
 RowsModel::RowsModel(const QList<QStringList> &rows, const QStringList &headers, int rowCount)
-    : m_rows(rows), m_headers(headers), m_rowCount(rows.isEmpty() ? 0 : rowCount)
+    : m_rows(rows)
+    , m_headers(headers)
+    , m_rowCount(rows.isEmpty() ? 0 : rowCount)
 {
 }
 
@@ -112,13 +114,19 @@ struct RecordRow {
 // as the default order shows them: the same texts, the Chinese ones included,
 // whose first showing loads a fallback font.
 const RecordRow kQuoteRows[] = {
-    {u"LimitUp", u"-"}, {u"Sale5", u"-"}, {u"Sale4", u"-"}, {u"Sale3", u"-"}, {u"Sale2", u"-"},
-    {u"Sale1", u"-"},   {u"Last", u"-"},  {u"Buy1", u"-"},  {u"Buy2", u"-"},  {u"Buy3", u"-"},
+    {u"LimitUp", u"-"}, {u"Sale5", u"-"}, {u"Sale4", u"-"},     {u"Sale3", u"-"}, {u"Sale2", u"-"},
+    {u"Sale1", u"-"},   {u"Last", u"-"},  {u"Buy1", u"-"},      {u"Buy2", u"-"},  {u"Buy3", u"-"},
     {u"Buy4", u"-"},    {u"Buy5", u"-"},  {u"LimitDown", u"-"},
 };
 const RecordRow kTicketRows[] = {
-    {u"RecId", u"1"},     {u"ProductId", u"100 产品1"}, {u"AssetId", u"1001 单元1"}, {u"StockCode", u"000001 深发展A"},
-    {u"MM", u""},         {u"KP", u""},                 {u"Amount", u"10 <= 100"},  {u"Price", u"对盘价 100"},
+    {u"RecId", u"1"},
+    {u"ProductId", u"100 产品1"},
+    {u"AssetId", u"1001 单元1"},
+    {u"StockCode", u"000001 深发展A"},
+    {u"MM", u""},
+    {u"KP", u""},
+    {u"Amount", u"10 <= 100"},
+    {u"Price", u"对盘价 100"},
 };
 
 // A record shown as rows of a caption and a text box.

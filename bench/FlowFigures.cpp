@@ -24,12 +24,12 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cmath>
@@ -119,8 +119,8 @@ std::unique_ptr<TfrmFutureSingleTradeMain> openWorkspace()
 desk::Order flowOrder(QRandomGenerator &random, const desk::Desk &core)
 {
     const desk::ReferenceData &reference = core.reference();
-    const desk::ReferenceData::Instrument &instrument =
-        reference.instruments.at(random.bounded(int(reference.instruments.size())));
+    const desk::ReferenceData::Instrument &instrument = reference.instruments.at(
+        random.bounded(int(reference.instruments.size())));
     desk::Order order;
     order.productId = u"100"_s;
     order.assetId = QString::number(1001 + random.bounded(3));
@@ -217,7 +217,7 @@ void fillDesk(desk::Desk &core, int count)
         order.priceType = u"2"_s;
         const desk::Quote *quote = core.quotes()->find(order.interCode);
         order.price = order.direction == desk::Direction::Buy ? quote->limitDown + random.bounded(40)
-                                                               : quote->limitUp - random.bounded(40);
+                                                              : quote->limitUp - random.bounded(40);
         core.send(order);
     }
 }
@@ -349,8 +349,8 @@ void fixFlowScenario(int seconds, const desk::ReferenceData &reference)
                        .toUtf8());
     settings.close();
     QString error;
-    const std::unique_ptr<fix::FixVenue> venue =
-        fix::FixVenue::create(reference, settings.fileName(), dir.filePath(u"desk"_s), &error);
+    const std::unique_ptr<fix::FixVenue> venue = fix::FixVenue::create(reference, settings.fileName(),
+                                                                       dir.filePath(u"desk"_s), &error);
     if (!venue || !venue->start(&error))
         qFatal("bench: the FIX venue did not start: %s", qPrintable(error));
     QElapsedTimer wait;
@@ -450,31 +450,33 @@ void flowFigures(Report &report)
     const QStringList idle = lines.value(u"idle"_s), flow = lines.value(u"flow"_s);
     const QStringList rss = lines.value(u"rss"_s), grid = lines.value(u"grid"_s);
 
-    const QString group = u"flow: %L1 quotes + %L2 orders a second, %3 s (%L4 orders, %L5 fills)"_s
-                              .arg(QuotesPerSecond).arg(OrdersPerSecond).arg(seconds)
-                              .arg(qint64(field(flow, u"orders"_s))).arg(qint64(field(flow, u"deals"_s)));
+    const QString group = u"flow: %L1 quotes + %L2 orders a second, %3 s (%L4 orders, %L5 fills)"_s.arg(QuotesPerSecond)
+                              .arg(OrdersPerSecond)
+                              .arg(seconds)
+                              .arg(qint64(field(flow, u"orders"_s)))
+                              .arg(qint64(field(flow, u"deals"_s)));
     addFlowRows(report, group, flow, rss, u"idle event loop"_s, idle);
 
     // The same flow over FIX, beside the embedded venue's figures.
     if (lines.contains(u"fixflow"_s) && lines.contains(u"fixrss"_s)) {
         const QStringList fixFlow = lines.value(u"fixflow"_s);
         const QString fixGroup = u"flow over FIX on loopback (pbdesk-venue): %L1 quotes + %L2 orders a second, %3 s "
-                                 u"(%L4 quotes and %L5 fills arrived)"_s
-                                     .arg(QuotesPerSecond).arg(OrdersPerSecond).arg(seconds)
-                                     .arg(qint64(field(fixFlow, u"quotes"_s))).arg(qint64(field(fixFlow, u"deals"_s)));
+                                 u"(%L4 quotes and %L5 fills arrived)"_s.arg(QuotesPerSecond)
+                                     .arg(OrdersPerSecond)
+                                     .arg(seconds)
+                                     .arg(qint64(field(fixFlow, u"quotes"_s)))
+                                     .arg(qint64(field(fixFlow, u"deals"_s)));
         addFlowRows(report, fixGroup, fixFlow, lines.value(u"fixrss"_s), u"embedded venue"_s, flow);
     }
 
     const QString gridGroup = u"entrust grid, %L1 live entrusts"_s.arg(qint64(field(grid, u"rows"_s)));
-    const auto timing = [&grid](const QString &name) {
-        return Timing{field(grid, name), field(grid, name, 2)};
-    };
+    const auto timing = [&grid](const QString &name) { return Timing{field(grid, name), field(grid, name, 2)}; };
     const QString floorBase = u"QTableView, QSortFilterProxyModel"_s;
     const Target frame = Target::atMost(Frame);
     report.addTime(gridGroup, u"scroll a page"_s, timing(u"scroll"_s), floorBase, timing(u"floorscroll"_s), frame);
     report.addTime(gridGroup, u"sort by amount"_s, timing(u"sort"_s), floorBase, timing(u"floorsort"_s), frame);
-    report.addTime(gridGroup, u"an entrust arrives, sorted"_s, timing(u"arrive"_s), floorBase,
-                   timing(u"floorarrive"_s), frame);
+    report.addTime(gridGroup, u"an entrust arrives, sorted"_s, timing(u"arrive"_s), floorBase, timing(u"floorarrive"_s),
+                   frame);
 }
 
 } // namespace bench

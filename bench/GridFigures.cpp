@@ -32,8 +32,7 @@ struct GridTimings {
 
 // One cycle on a fresh grid in a fresh window: bind, show, scroll down page by
 // page, widen and narrow a column. bind returns the table view it bound.
-void cycle(GridTimings &out, const QString &windowName, QWidget *window,
-           const std::function<QTableView *()> &bind)
+void cycle(GridTimings &out, const QString &windowName, QWidget *window, const std::function<QTableView *()> &bind)
 {
     QTableView *table = nullptr;
     out.bind.append(timeOf([&] { table = bind(); }));

@@ -65,18 +65,18 @@ void Report::addSize(const QString &group, const QString &figure, double valueMb
 QString Report::table() const
 {
     QList<QStringList> cells;
-    cells.append({u"figure"_s, u"value"_s, u"(wall)"_s, u"baseline"_s, u"base"_s, u"(wall)"_s, u"ratio"_s,
-                  u"target"_s, u"result"_s});
+    cells.append({u"figure"_s, u"value"_s, u"(wall)"_s, u"baseline"_s, u"base"_s, u"(wall)"_s, u"ratio"_s, u"target"_s,
+                  u"result"_s});
     QString group;
     for (const Row &row : m_rows) {
         const double ratio = row.base > 0 ? row.value / row.base : -1;
         const QString figure = row.group == group ? row.figure : u"**%1:** %2"_s.arg(row.group, row.figure);
         group = row.group;
-        cells.append({figure, number(row.value) + u' ' + row.unit, number(row.wall), row.baseline,
-                      number(row.base), number(row.baseWall), ratio < 0 ? u"–"_s : number(ratio),
-                      row.target.text(row.unit),
-                      row.target.kind == Target::None ? u"–"_s
-                                                      : row.target.met(row.value, ratio) ? u"met"_s : u"NOT MET"_s});
+        cells.append({figure, number(row.value) + u' ' + row.unit, number(row.wall), row.baseline, number(row.base),
+                      number(row.baseWall), ratio < 0 ? u"–"_s : number(ratio), row.target.text(row.unit),
+                      row.target.kind == Target::None    ? u"–"_s
+                      : row.target.met(row.value, ratio) ? u"met"_s
+                                                         : u"NOT MET"_s});
     }
     QList<qsizetype> widths(cells.first().size(), 0);
     for (const QStringList &line : cells)
@@ -94,7 +94,8 @@ QString Report::table() const
             // Each rule cell spans its column and the spaces beside it.
             QStringList rule;
             for (qsizetype c = 0; c < widths.size(); ++c)
-                rule << (c == 0 || c == 3 || c == 7 ? QString(widths[c] + 2, u'-') : QString(widths[c] + 1, u'-') + u':');
+                rule << (c == 0 || c == 3 || c == 7 ? QString(widths[c] + 2, u'-')
+                                                    : QString(widths[c] + 1, u'-') + u':');
             out += u"|"_s + rule.join(u"|"_s) + u"|\n"_s;
         }
     }
@@ -103,8 +104,8 @@ QString Report::table() const
 
 int Report::targets() const
 {
-    return int(std::count_if(m_rows.cbegin(), m_rows.cend(),
-                             [](const Row &row) { return row.target.kind != Target::None; }));
+    return int(
+        std::count_if(m_rows.cbegin(), m_rows.cend(), [](const Row &row) { return row.target.kind != Target::None; }));
 }
 
 int Report::missed() const

@@ -31,8 +31,8 @@ public:
     void addTime(const QString &group, const QString &figure, const Timing &value, const QString &baseline,
                  const Timing &base, Target target);
     // A size in MiB beside a baseline size.
-    void addSize(const QString &group, const QString &figure, double valueMb, const QString &baseline,
-                 double baseMb, Target target);
+    void addSize(const QString &group, const QString &figure, double valueMb, const QString &baseline, double baseMb,
+                 Target target);
 
     // The table, in Markdown so that it reads the same in a terminal and in
     // the README.

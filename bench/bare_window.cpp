@@ -21,8 +21,11 @@ int main(int argc, char **argv)
         const struct {
             const char16_t *caption;
             int left, width;
-        } buttons[] = {{u"TestForm", 8, 75}, {u"Login", 89, 75}, {u"TestCreateForm", 170, 95},
-                       {u"TestCreateFrame", 271, 95}, {u"PB", 372, 75}};
+        } buttons[] = {{u"TestForm", 8, 75},
+                       {u"Login", 89, 75},
+                       {u"TestCreateForm", 170, 95},
+                       {u"TestCreateFrame", 271, 95},
+                       {u"PB", 372, 75}};
         for (const auto &b : buttons)
             (new QPushButton(QString::fromUtf16(b.caption), &window))->setGeometry(b.left, 10, b.width, 25);
     }

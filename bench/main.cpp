@@ -47,7 +47,7 @@ QList<QStringList> runChild(const QString &program, const QStringList &arguments
         *startedMs = monotonicMs();
     process.start(path, arguments);
     const bool finished = process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
+                          && process.exitCode() == 0;
     // The offscreen platform's notes on what it cannot do are no news; ours are.
     for (const QByteArray &line : process.readAllStandardError().split('\n'))
         if (!finished || line.startsWith("bench:"))
@@ -104,13 +104,13 @@ void startupFigures(Report &report)
         desk.append(startUp(u"bench_startup"_s).timing);
     }
     bareRssMb = median(bareRss);
-    report.addTime(u"start-up"_s, u"launcher shown, event loop idle"_s, median(desk), u"bare Qt window"_s,
-                   median(bare), Target::ratioAtMost(1.2));
+    report.addTime(u"start-up"_s, u"launcher shown, event loop idle"_s, median(desk), u"bare Qt window"_s, median(bare),
+                   Target::ratioAtMost(1.2));
     // What a Qt program pays for its first text, which the bare window shows none of.
     report.addTime(u"start-up"_s, u"launcher shown, event loop idle"_s, median(desk), u"bare window, 5 captions"_s,
                    median(text), Target{});
-    report.addTime(u"start-up"_s, u"bare window with 5 captions"_s, median(text), u"bare Qt window"_s,
-                   median(bare), Target{});
+    report.addTime(u"start-up"_s, u"bare window with 5 captions"_s, median(text), u"bare Qt window"_s, median(bare),
+                   Target{});
 }
 
 void showFigures(Report &report)
@@ -118,8 +118,8 @@ void showFigures(Report &report)
     QHash<QString, QList<Timing>> desk, floor;
     for (int run = 0; run < ShowRuns; ++run) {
         for (const auto &[scenario, into] : {std::pair{u"desk-shows"_s, &desk}, std::pair{u"floor-shows"_s, &floor}})
-            for (const QStringList &line : runChild(QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
-                                                    {u"--scenario"_s, scenario}))
+            for (const QStringList &line :
+                 runChild(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), {u"--scenario"_s, scenario}))
                 (*into)[line.value(0)].append({line.value(1).toDouble(), line.value(2).toDouble()});
     }
     const struct {
@@ -156,8 +156,8 @@ void memoryFigures(Report &report)
     report.addSize(u"memory"_s, u"peak RSS, every window open"_s, median(windows), u"bare Qt window"_s, bareRssMb,
                    Target::atMost(bareRssMb + 40));
 
-    const QStringList rows = lineStarting(
-        runChild(u"bench_startup"_s, {u"--open-all"_s, u"--entrust"_s, u"1000000"_s}), u"rows"_s);
+    const QStringList rows = lineStarting(runChild(u"bench_startup"_s, {u"--open-all"_s, u"--entrust"_s, u"1000000"_s}),
+                                          u"rows"_s);
     const double text = field(rows, u"text"_s);
     const double loaded = field(rows, u"after"_s) - field(rows, u"before"_s);
     report.addSize(u"memory"_s, u"1,000,000 entrust rows loaded"_s, loaded, u"text they hold"_s, text,
@@ -220,14 +220,16 @@ int main(int argc, char **argv)
         const char16_t *group;
         void (*run)(bench::Report &);
     } groups[] = {
-        {u"start-up", bench::startupFigures}, {u"shows", bench::showFigures}, {u"memory", bench::memoryFigures},
+        {u"start-up", bench::startupFigures}, {u"shows", bench::showFigures},  {u"memory", bench::memoryFigures},
         {u"ticket", bench::ticketFigures},    {u"table", bench::tableFigures}, {u"grid", bench::gridFigures},
         {u"flow", bench::flowFigures},
     };
     for (const QString &name : std::as_const(only)) {
         if (std::none_of(std::begin(groups), std::end(groups),
                          [&name](const auto &group) { return name == QString::fromUtf16(group.group); })) {
-            std::fprintf(stderr, "usage: pbdesk_bench [--only start-up|shows|memory|ticket|table|grid|flow]... [--flow-seconds N]\n");
+            std::fprintf(
+                stderr,
+                "usage: pbdesk_bench [--only start-up|shows|memory|ticket|table|grid|flow]... [--flow-seconds N]\n");
             return 2;
         }
     }

@@ -64,8 +64,7 @@ TfrmCommonDataCenter::TfrmCommonDataCenter(QWidget *owner)
     defineTables<Center>(this, kTables);
 }
 
-pb::MemTable *TfrmCommonDataCenter::newTable(const char16_t *memberName, bool open,
-                                             const QList<QStringList> &rows)
+pb::MemTable *TfrmCommonDataCenter::newTable(const char16_t *memberName, bool open, const QList<QStringList> &rows)
 {
     auto *table = new pb::MemTable(this);
     table->setObjectName(QString::fromUtf16(memberName));

@@ -84,7 +84,8 @@ protected:
     {
         Q_ASSERT(names.size() == qsizetype(fields.size()));
         for (size_t i = 0; i < fields.size(); ++i)
-            center->*fields[i].member = table->addField(QString::fromUtf16(fields[i].memberName), names.at(qsizetype(i)));
+            center->*fields[i].member = table->addField(QString::fromUtf16(fields[i].memberName),
+                                                        names.at(qsizetype(i)));
     }
 
     pb::MemTable *newTable(const char16_t *memberName, bool open, const QList<QStringList> &rows);

@@ -9,8 +9,8 @@
 // best or last order its limit up times amount) and gives back what it no
 // longer needs as it deals and when it ends.
 
-#include "DeskExport.h"
 #include "DealStore.h"
+#include "DeskExport.h"
 #include "EntrustStore.h"
 #include "FundStore.h"
 #include "Order.h"

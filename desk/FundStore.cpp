@@ -78,8 +78,7 @@ QVariant FundStore::data(const QModelIndex &index, int role) const
 
 QVariant FundStore::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    static const QString names[ColumnCount] = {u"AssetId"_s, u"ProductId"_s, u"Balance"_s, u"Frozen"_s,
-                                               u"Available"_s};
+    static const QString names[ColumnCount] = {u"AssetId"_s, u"ProductId"_s, u"Balance"_s, u"Frozen"_s, u"Available"_s};
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
         return names[section];
     return QAbstractTableModel::headerData(section, orientation, role);

@@ -2,8 +2,8 @@
 // The funds of each asset unit: balance, frozen and available (balance less
 // frozen), one row per asset unit of the reference data.
 
-#include "DeskExport.h"
 #include "Codes.h"
+#include "DeskExport.h"
 #include "ReferenceData.h"
 
 #include <QAbstractTableModel>

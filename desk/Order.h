@@ -2,8 +2,8 @@
 // An order as the operator's ticket gives it, and the check every venue and
 // the ticket apply before it goes anywhere.
 
-#include "DeskExport.h"
 #include "Codes.h"
+#include "DeskExport.h"
 
 #include <QHash>
 #include <QString>
@@ -16,15 +16,15 @@ struct ReferenceData;
 struct DESK_EXPORT Order {
     QString productId;
     QString assetId;
-    QString interCode;  // the instrument
-    QString marketNo;   // as the ticket shows them; the reference data's are authoritative
+    QString interCode; // the instrument
+    QString marketNo;  // as the ticket shows them; the reference data's are authoritative
     QString stockCode;
     QString investType;
     Direction direction = Direction::None;
     OpenClose openClose = OpenClose::None;
-    qint64 amount = 0;  // 0 when the ticket's text is not a whole number
+    qint64 amount = 0; // 0 when the ticket's text is not a whole number
     QString priceType;
-    Cents price = 0;    // 0 when the ticket's text is not a price in whole cents
+    Cents price = 0; // 0 when the ticket's text is not a price in whole cents
 
     // Reads the ticket record's columns by name ("ProductId", "MM", "Amount",
     // ...). "MM" is "Buy" or "Sale" and "KP" "Open" or "Close"; anything else,

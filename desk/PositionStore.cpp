@@ -130,8 +130,8 @@ QVariant PositionStore::data(const QModelIndex &index, int role) const
 
 QVariant PositionStore::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    static const QString names[ColumnCount] = {u"AssetId"_s, u"InterCode"_s, u"InvestType"_s,
-                                               u"LongShort"_s, u"Amount"_s, u"Available"_s,
+    static const QString names[ColumnCount] = {u"AssetId"_s,      u"InterCode"_s, u"InvestType"_s,
+                                               u"LongShort"_s,    u"Amount"_s,    u"Available"_s,
                                                u"AveragePrice"_s, u"LastPrice"_s, u"FloatingProfit"_s};
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
         return names[section];

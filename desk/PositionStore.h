@@ -4,8 +4,8 @@
 // price, the last price and the floating profit. A row appears with the first
 // fill that opens it and stays, at 0, when it is closed.
 
-#include "DeskExport.h"
 #include "Codes.h"
+#include "DeskExport.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -16,8 +16,18 @@ namespace desk {
 class DESK_EXPORT PositionStore final : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { AssetId, InterCode, InvestType, LongShort, Amount, Available, AveragePrice, LastPrice,
-                  FloatingProfit, ColumnCount };
+    enum Column {
+        AssetId,
+        InterCode,
+        InvestType,
+        LongShort,
+        Amount,
+        Available,
+        AveragePrice,
+        LastPrice,
+        FloatingProfit,
+        ColumnCount
+    };
 
     struct Key {
         QString assetId;

@@ -12,7 +12,7 @@ namespace desk {
 inline constexpr int QuoteLevels = 5;
 
 struct QuoteLevel {
-    Cents price = 0;   // 0: no order rests at this level
+    Cents price = 0; // 0: no order rests at this level
     qint64 volume = 0;
 };
 

@@ -31,11 +31,8 @@ const char16_t *const kProducts[][2] = {
 
 const char16_t *const kAssetUnitFields[] = {u"AssetId", u"AssetName", u"ProductId"};
 const char16_t *const kAssetUnits[][3] = {
-    {u"1001", u"单元1", u"100"},
-    {u"1002", u"单元2", u"100"},
-    {u"1003", u"单元3", u"100"},
-    {u"1004", u"单元4", u"101"},
-    {u"1005", u"单元5", u"102"},
+    {u"1001", u"单元1", u"100"}, {u"1002", u"单元2", u"100"}, {u"1003", u"单元3", u"100"},
+    {u"1004", u"单元4", u"101"}, {u"1005", u"单元5", u"102"},
 };
 
 const char16_t *const kInstrumentFields[] = {u"InterCode", u"MarketNo", u"StockCode", u"StockName"};
@@ -55,11 +52,7 @@ const char16_t *const kInvestTypes[][2] = {
 
 const char16_t *const kPriceTypeFields[] = {u"PriceType", u"PriceTypeName"};
 const char16_t *const kPriceTypes[][2] = {
-    {u"1", u"对盘价"},
-    {u"2", u"指定价"},
-    {u"3", u"市价"},
-    {u"4", u"挂单价"},
-    {u"5", u"最新价"},
+    {u"1", u"对盘价"}, {u"2", u"指定价"}, {u"3", u"市价"}, {u"4", u"挂单价"}, {u"5", u"最新价"},
 };
 
 const char16_t *const kConfigFields[] = {u"ProductId", u"AssetId"};
@@ -103,10 +96,11 @@ ReferenceData reference()
     for (const auto &row : kProducts)
         reference.products.append({QString::fromUtf16(row[0]), QString::fromUtf16(row[1])});
     for (const auto &row : kAssetUnits)
-        reference.assetUnits.append({QString::fromUtf16(row[0]), QString::fromUtf16(row[1]), QString::fromUtf16(row[2])});
+        reference.assetUnits.append(
+            {QString::fromUtf16(row[0]), QString::fromUtf16(row[1]), QString::fromUtf16(row[2])});
     for (const auto &row : kInstruments)
-        reference.instruments.append({QString::fromUtf16(row[0]), QString::fromUtf16(row[1]), QString::fromUtf16(row[2]),
-                                      QString::fromUtf16(row[3])});
+        reference.instruments.append({QString::fromUtf16(row[0]), QString::fromUtf16(row[1]),
+                                      QString::fromUtf16(row[2]), QString::fromUtf16(row[3])});
     for (const auto &row : kInvestTypes)
         reference.investTypes.append({QString::fromUtf16(row[0]), QString::fromUtf16(row[1])});
     for (const auto &row : kPriceTypes)

@@ -279,7 +279,8 @@ void SimVenue::submit(qint64 serial, const Order &order)
     working.kind = *priceKind(order.priceType);
     working.limit = d->workingPrice(order, working.kind, book);
     working.remaining = order.amount;
-    d->outbox.push_back(EntrustUpdate{serial, EntrustStatus::Reported, working.limit, u"S%1"_s.arg(++d->lastConfirm), {}});
+    d->outbox.push_back(
+        EntrustUpdate{serial, EntrustStatus::Reported, working.limit, u"S%1"_s.arg(++d->lastConfirm), {}});
     if (d->deal(working, book))
         d->outbox.push_back(book);
     if (working.remaining > 0)

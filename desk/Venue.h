@@ -3,8 +3,8 @@
 // numbers and answers with entrust updates, fills and quotes. The simulated
 // venue implements it; so does any gateway to a real one.
 
-#include "DeskExport.h"
 #include "Codes.h"
+#include "DeskExport.h"
 #include "Order.h"
 #include "Quote.h"
 
@@ -20,9 +20,9 @@ namespace desk {
 struct EntrustUpdate {
     qint64 serial = 0;
     EntrustStatus status = EntrustStatus::Reported;
-    Cents price = 0;      // Reported: the price it works at; 0 for a market-type order
-    QString confirmNo;    // Reported: the venue's number for the order
-    QString revokeCause;  // Rejected: why
+    Cents price = 0;     // Reported: the price it works at; 0 for a market-type order
+    QString confirmNo;   // Reported: the venue's number for the order
+    QString revokeCause; // Rejected: why
 };
 
 // One fill of an order. dealId is the venue's, unique among its fills.

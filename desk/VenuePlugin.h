@@ -13,8 +13,8 @@
 
 namespace desk {
 
-using VenueFactory = Venue *(*)(const ReferenceData &reference, const QString &settingsPath,
-                                const QString &dataFolder, QString *error);
+using VenueFactory = Venue *(*)(const ReferenceData &reference, const QString &settingsPath, const QString &dataFolder,
+                                QString *error);
 inline constexpr char VenueFactoryName[] = "pbdeskCreateVenue";
 
 // Loads the venue library named baseName ("pbdesk_fixvenue", without prefix or

@@ -167,16 +167,18 @@ struct Engine::Private final : FIX::Application {
     }
     void toAdmin(FIX::Message &, const FIX::SessionID &) override {}
     void toApp(FIX::Message &, const FIX::SessionID &) throw(FIX::DoNotSend) override {}
-    void fromAdmin(const FIX::Message &message, const FIX::SessionID &) throw(
-        FIX::FieldNotFound, FIX::IncorrectDataFormat, FIX::IncorrectTagValue, FIX::RejectLogon) override
+    void fromAdmin(const FIX::Message &message,
+                   const FIX::SessionID &) throw(FIX::FieldNotFound, FIX::IncorrectDataFormat, FIX::IncorrectTagValue,
+                                                 FIX::RejectLogon) override
     {
         // The peer's session-level reject of something sent: the one admin
         // message its owner hears of.
         if (message.getHeader().getField(FIX::FIELD::MsgType) == "3")
             tell(message);
     }
-    void fromApp(const FIX::Message &message, const FIX::SessionID &) throw(
-        FIX::FieldNotFound, FIX::IncorrectDataFormat, FIX::IncorrectTagValue, FIX::UnsupportedMessageType) override
+    void fromApp(const FIX::Message &message,
+                 const FIX::SessionID &) throw(FIX::FieldNotFound, FIX::IncorrectDataFormat, FIX::IncorrectTagValue,
+                                               FIX::UnsupportedMessageType) override
     {
         tell(message);
     }
@@ -185,7 +187,7 @@ struct Engine::Private final : FIX::Application {
         Message out;
         out.type = message.getHeader().getField(FIX::FIELD::MsgType);
         out.possDup = message.getHeader().isSetField(FIX::FIELD::PossDupFlag)
-            && message.getHeader().getField(FIX::FIELD::PossDupFlag) == "Y";
+                      && message.getHeader().getField(FIX::FIELD::PossDupFlag) == "Y";
         out.body = read(message);
         if (events.received)
             events.received(out);
@@ -228,8 +230,8 @@ std::unique_ptr<Engine> Engine::create(Role role, const std::string &settingsPat
         d->session = *sessions.begin();
         FIX::Dictionary dictionary = given.get(d->session);
         if (dictionary.has("ConnectionType") && dictionary.getString("ConnectionType") != roleName(role))
-            return fail("the FIX settings file " + settingsPath + " is for an "
-                        + dictionary.getString("ConnectionType") + ", not an " + roleName(role));
+            return fail("the FIX settings file " + settingsPath + " is for an " + dictionary.getString("ConnectionType")
+                        + ", not an " + roleName(role));
         // QuickFIX reads some settings from the session, some (the global
         // log's) from the defaults: both get what the file leaves out.
         FIX::Dictionary common = given.get();
@@ -242,8 +244,9 @@ std::unique_ptr<Engine> Engine::create(Role role, const std::string &settingsPat
         // QuickFIX finds a missing address only on its connecting thread, and
         // keeps quiet about it: asked here, they are told at once.
         const std::vector<std::string> needed = role == Role::Initiator
-            ? std::vector<std::string>{"SocketConnectHost", "SocketConnectPort", "HeartBtInt"}
-            : std::vector<std::string>{"SocketAcceptPort"};
+                                                    ? std::vector<std::string>{"SocketConnectHost", "SocketConnectPort",
+                                                                               "HeartBtInt"}
+                                                    : std::vector<std::string>{"SocketAcceptPort"};
         for (const std::string &key : needed)
             if (!dictionary.has(key) || dictionary.getString(key).empty())
                 return fail("the FIX settings file " + settingsPath + " does not set " + key);

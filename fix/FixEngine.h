@@ -40,7 +40,7 @@ struct Group {
 };
 
 struct Message {
-    std::string type;     // MsgType (35)
+    std::string type; // MsgType (35)
     Fields body;
     bool possDup = false; // PossDupFlag (43): sent again, possibly already seen
 };
@@ -56,7 +56,7 @@ public:
         // application messages that passed the session's checks, and the peer's
         // session-level rejects (MsgType 3)
         std::function<void(const Message &)> received;
-        std::function<void(const std::string &)> event;  // the session's own account: connecting, failing, rejecting
+        std::function<void(const std::string &)> event; // the session's own account: connecting, failing, rejecting
     };
 
     // Reads the settings file; every key it leaves out of a session is taken

@@ -34,8 +34,8 @@ struct OrdTypeCode {
     char execInst; // 0: none
 };
 constexpr OrdTypeCode OrdTypes[] = {
-    {PriceKind::Limit, '2', 0},        {PriceKind::Market, '1', 0}, {PriceKind::OppositeBest, 'P', 'P'},
-    {PriceKind::OwnBest, 'P', 'R'},    {PriceKind::Last, 'P', 'L'},
+    {PriceKind::Limit, '2', 0},     {PriceKind::Market, '1', 0}, {PriceKind::OppositeBest, 'P', 'P'},
+    {PriceKind::OwnBest, 'P', 'R'}, {PriceKind::Last, 'P', 'L'},
 };
 
 constexpr char BidEntry = '0';
@@ -164,7 +164,8 @@ std::optional<Cents> priceFromText(const std::string &value)
     const QRegularExpressionMatch match = pattern.match(QString::fromStdString(value));
     if (!match.hasMatch())
         return std::nullopt;
-    const Cents magnitude = match.captured(2).toLongLong() * 100 + match.captured(3).leftJustified(2, u'0').toLongLong();
+    const Cents magnitude = match.captured(2).toLongLong() * 100
+                            + match.captured(3).leftJustified(2, u'0').toLongLong();
     return match.captured(1).isEmpty() ? magnitude : -magnitude;
 }
 
@@ -258,7 +259,8 @@ Execution readExecutionReport(const fix::Message &report)
             out.fill = desk::Fill{0, out.execId, amount, *price};
     } else if (execType == "4") {
         desk::EntrustUpdate update;
-        update.status = wholeNumber(body.find(Tag::CumQty)) > 0 ? EntrustStatus::PartCancelled : EntrustStatus::Cancelled;
+        update.status = wholeNumber(body.find(Tag::CumQty)) > 0 ? EntrustStatus::PartCancelled
+                                                                : EntrustStatus::Cancelled;
         out.update = update;
     } else if (execType == "8") {
         desk::EntrustUpdate update;
@@ -310,8 +312,7 @@ QStringList applyMarketData(const fix::Message &message, const desk::ReferenceDa
     return changed;
 }
 
-desk::Order orderFromNewOrderSingle(const fix::Message &message, const desk::ReferenceData &reference,
-                                    QString *clOrdId)
+desk::Order orderFromNewOrderSingle(const fix::Message &message, const desk::ReferenceData &reference, QString *clOrdId)
 {
     const fix::Fields &body = message.body;
     desk::Order order;
@@ -395,7 +396,7 @@ fix::Message executionReport(const VenueOrder &order, const QString &execId, con
 }
 
 fix::Message marketDataSnapshot(const QString &reqId, const desk::Quote &quote,
-                                      const desk::ReferenceData::Instrument &instrument)
+                                const desk::ReferenceData::Instrument &instrument)
 {
     fix::Message message;
     message.type = MsgType::MarketDataSnapshot;
@@ -417,8 +418,8 @@ fix::Message marketDataSnapshot(const QString &reqId, const desk::Quote &quote,
 }
 
 std::optional<fix::Message> marketDataIncremental(const QString &reqId, const desk::Quote &before,
-                                                        const desk::Quote &after,
-                                                        const desk::ReferenceData::Instrument &instrument)
+                                                  const desk::Quote &after,
+                                                  const desk::ReferenceData::Instrument &instrument)
 {
     fix::Group entries{Tag::NoMDEntries, {}};
     const auto add = [&](char type, int position, const desk::QuoteLevel &was, const desk::QuoteLevel &is) {

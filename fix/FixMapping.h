@@ -126,10 +126,10 @@ fix::Message executionReport(const VenueOrder &order, const QString &execId, con
 fix::Message executionReport(const VenueOrder &order, const QString &execId, const desk::Fill &fill);
 
 fix::Message marketDataSnapshot(const QString &reqId, const desk::Quote &quote,
-                                      const desk::ReferenceData::Instrument &instrument);
+                                const desk::ReferenceData::Instrument &instrument);
 // The levels that differ between before and after; none when nothing does.
 std::optional<fix::Message> marketDataIncremental(const QString &reqId, const desk::Quote &before,
-                                                        const desk::Quote &after,
-                                                        const desk::ReferenceData::Instrument &instrument);
+                                                  const desk::Quote &after,
+                                                  const desk::ReferenceData::Instrument &instrument);
 
 } // namespace fix

@@ -40,7 +40,7 @@ std::unique_ptr<FixServer> FixServer::create(const ReferenceData &reference, qui
     };
     events.received = [self](const fix::Message &message) { self->onMessage(message); };
     server->m_engine = fix::createSession(self, fix::Engine::Role::Acceptor, settingsPath, dataFolder,
-                                              std::move(events), error);
+                                          std::move(events), error);
     if (!server->m_engine)
         return nullptr;
     return server;

@@ -26,8 +26,9 @@ public:
     // Reads the acceptor's session settings; null, with one line saying why,
     // when they cannot be used. Files it keeps go under dataFolder unless the
     // settings say otherwise.
-    static std::unique_ptr<FixServer> create(const desk::ReferenceData &reference, quint32 seed, const QString &settingsPath,
-                                             const QString &dataFolder, QString *error, QObject *parent = nullptr);
+    static std::unique_ptr<FixServer> create(const desk::ReferenceData &reference, quint32 seed,
+                                             const QString &settingsPath, const QString &dataFolder, QString *error,
+                                             QObject *parent = nullptr);
     ~FixServer() override;
     Q_DISABLE_COPY_MOVE(FixServer)
 

@@ -39,7 +39,8 @@ std::function<void(Args...)> queued(QObject *receiver, std::function<void(Args..
     if (!call)
         return {};
     return [receiver, call](Args... args) {
-        QMetaObject::invokeMethod(receiver, [call, args...] { call(args...); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            receiver, [call, args...] { call(args...); }, Qt::QueuedConnection);
     };
 }
 
@@ -59,9 +60,8 @@ std::map<std::string, std::string> defaultSettings(const QString &folder)
     };
 }
 
-std::unique_ptr<fix::Engine> createSession(QObject *receiver, fix::Engine::Role role,
-                                                 const QString &settingsPath, const QString &dataFolder,
-                                                 SessionEvents events, QString *error)
+std::unique_ptr<fix::Engine> createSession(QObject *receiver, fix::Engine::Role role, const QString &settingsPath,
+                                           const QString &dataFolder, SessionEvents events, QString *error)
 {
     if (const QString problem = writeDictionary(dataFolder); !problem.isEmpty()) {
         if (error)
@@ -75,8 +75,9 @@ std::unique_ptr<fix::Engine> createSession(QObject *receiver, fix::Engine::Role 
     if (const auto onEvent = queued(receiver, events.event))
         engineEvents.event = [onEvent](const std::string &text) { onEvent(QString::fromStdString(text)); };
     std::string why;
-    std::unique_ptr<fix::Engine> engine = fix::Engine::create(
-        role, settingsPath.toStdString(), defaultSettings(dataFolder), std::move(engineEvents), &why);
+    std::unique_ptr<fix::Engine> engine = fix::Engine::create(role, settingsPath.toStdString(),
+                                                              defaultSettings(dataFolder), std::move(engineEvents),
+                                                              &why);
     if (!engine && error)
         *error = QString::fromStdString(why);
     return engine;

@@ -33,8 +33,7 @@ struct SessionEvents {
 // with the defaults for that folder. Each event is called on receiver's
 // thread, and never once receiver is gone. Null, with one line saying why in
 // error, when the session cannot be set up.
-std::unique_ptr<fix::Engine> createSession(QObject *receiver, fix::Engine::Role role,
-                                                 const QString &settingsPath, const QString &dataFolder,
-                                                 SessionEvents events, QString *error);
+std::unique_ptr<fix::Engine> createSession(QObject *receiver, fix::Engine::Role role, const QString &settingsPath,
+                                           const QString &dataFolder, SessionEvents events, QString *error);
 
 } // namespace fix

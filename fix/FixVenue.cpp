@@ -34,7 +34,7 @@ std::unique_ptr<FixVenue> FixVenue::create(const ReferenceData &reference, const
     events.received = [self](const fix::Message &message) { self->onMessage(message); };
     events.event = [self](const QString &text) { self->onEvent(text); };
     venue->m_engine = fix::createSession(self, fix::Engine::Role::Initiator, settingsPath, dataFolder,
-                                             std::move(events), error);
+                                         std::move(events), error);
     if (!venue->m_engine)
         return nullptr;
     return venue;
@@ -62,7 +62,7 @@ void FixVenue::stop()
 QString FixVenue::address() const
 {
     return QString::fromStdString(m_engine->setting("SocketConnectHost")) + u':'
-        + QString::fromStdString(m_engine->setting("SocketConnectPort"));
+           + QString::fromStdString(m_engine->setting("SocketConnectPort"));
 }
 
 QString FixVenue::name() const

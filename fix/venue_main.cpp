@@ -62,8 +62,8 @@ int main(int argc, char *argv[])
 
     const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(u"fix"_s);
     QString error;
-    const std::unique_ptr<fix::FixServer> server =
-        fix::FixServer::create(desk::sample::reference(), seed, settings, folder, &error);
+    const std::unique_ptr<fix::FixServer> server = fix::FixServer::create(desk::sample::reference(), seed, settings,
+                                                                          folder, &error);
     if (!server || !server->start(&error)) {
         std::fprintf(stderr, "pbdesk-venue: %s\n", qPrintable(error));
         return 2;

@@ -1,8 +1,5 @@
 #include "testbench/uLoginForm.h"
 
-#include "platform/editors/CheckComboBox.h"
-#include "platform/kernel/Create.h"
-#include "platform/models/DataSource.h"
 #include "forms/common/uDockingLook.h"
 #include "platform/docking/DockLayout.h"
 #include "platform/docking/DockPanel.h"
@@ -10,13 +7,16 @@
 #include "platform/docking/DockTree.h"
 #include "platform/docking/DockingManager.h"
 #include "platform/docking/LayoutDockSite.h"
+#include "platform/docking/TabContainerDockSite.h"
+#include "platform/editors/CheckComboBox.h"
 #include "platform/editors/ListBox.h"
 #include "platform/editors/ListView.h"
 #include "platform/editors/LookupComboBox.h"
-#include "platform/models/MemTable.h"
-#include "platform/docking/TabContainerDockSite.h"
 #include "platform/grid/VerticalGrid.h"
+#include "platform/kernel/Create.h"
 #include "platform/kernel/LayoutKeeper.h"
+#include "platform/models/DataSource.h"
+#include "platform/models/MemTable.h"
 #include "testbench/uFutureSingleTradeTest.h"
 #include "testbench/uTTestThread.h"
 
@@ -117,8 +117,7 @@ TfrmLogin::TfrmLogin(QWidget *owner)
     cxLookupComboBox1->setProperties(lookup);
     cxLookupComboBox1->setFrame(true);
     cxListView1 = place<pb::ListView>(dxDockPanel2, u"cxListView1"_s, QRect(400, 40, 113, 97));
-    for (const QString &caption : {u"1"_s, u"2"_s, u"3"_s, u"4"_s,
-                                  u"5"_s})
+    for (const QString &caption : {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s})
         cxListView1->addItem(caption);
     cxListView1->addItem(u"6"_s, {u"7"_s});
     cxButton1 = place<QPushButton>(dxDockPanel2, u"cxButton1"_s, QRect(88, 88, 75, 25));
@@ -138,9 +137,8 @@ TfrmLogin::TfrmLogin(QWidget *owner)
     sbLayout->resize(width(), sbLayout->sizeHint().height());
     sbLayout->hide();
     pb::setAlign(sbLayout, pb::Align::Bottom);
-    connect(sbLayout, &QStatusBar::messageChanged, sbLayout, [this](const QString &text) {
-        sbLayout->setVisible(!text.isEmpty());
-    });
+    connect(sbLayout, &QStatusBar::messageChanged, sbLayout,
+            [this](const QString &text) { sbLayout->setVisible(!text.isEmpty()); });
     layoutKeeper = new pb::LayoutKeeper(this, deskLayoutFile(), u"Login"_s);
     layoutKeeper->addPart(pb::dockLayoutPart(dxDockSite1, tr("the panels")));
     dxDockSite1->setLayoutKeeper(layoutKeeper);

@@ -4,7 +4,9 @@
 
 #include "platform/kernel/Form.h"
 
-namespace pb { class LookAndFeelController; }
+namespace pb {
+class LookAndFeelController;
+}
 
 class TfrmCommonCustom : public pb::Form {
     Q_OBJECT

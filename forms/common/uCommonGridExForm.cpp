@@ -1,7 +1,7 @@
 #include "forms/common/uCommonGridExForm.h"
 
-#include "platform/kernel/LayoutControl.h"
 #include "platform/grid/Grid.h"
+#include "platform/kernel/LayoutControl.h"
 
 using namespace Qt::StringLiterals;
 
@@ -45,5 +45,4 @@ TfrmCommonGridEx::TfrmCommonGridEx(QWidget *owner)
     gvMain->setGroupByBoxVisible(false);
     glMain = new pb::GridLevel(grdMain, u"glMain"_s);
     glMain->setGridView(gvMain);
-
 }

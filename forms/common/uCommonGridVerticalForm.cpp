@@ -1,9 +1,9 @@
 #include "forms/common/uCommonGridVerticalForm.h"
 
-#include "platform/models/DataSource.h"
 #include "platform/editors/EditRepository.h"
-#include "platform/models/MemTable.h"
 #include "platform/grid/VerticalGrid.h"
+#include "platform/models/DataSource.h"
+#include "platform/models/MemTable.h"
 
 using namespace Qt::StringLiterals;
 

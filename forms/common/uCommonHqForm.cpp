@@ -1,8 +1,8 @@
 #include "forms/common/uCommonHqForm.h"
 
+#include "platform/grid/VerticalGrid.h"
 #include "platform/kernel/Guard.h"
 #include "platform/models/MemTable.h"
-#include "platform/grid/VerticalGrid.h"
 
 #include <QEvent>
 #include <QRegularExpression>

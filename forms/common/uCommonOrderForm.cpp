@@ -72,7 +72,7 @@ void TfrmCommonOrder::fitSlotsToHeight()
     // end at the view's bottom, so that the views in them see the height they
     // really have and fit or scroll in it, instead of being cut off unseen.
     if (!pnlHq || !pnlInput)
-        return; // still being built
+        return;                                                        // still being built
     const int height = qBound(0, contentsRect().height(), SlotHeight); // lcMain fills the view
     for (pb::Panel *slot : {pnlHq, pnlInput})
         slot->resize(slot->width(), height);

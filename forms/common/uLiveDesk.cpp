@@ -34,7 +34,9 @@ QString venueStateText(const desk::Desk *desk)
     const QString state = venue->isRunning() ? QCoreApplication::translate("LiveDesk", "running")
                                              : QCoreApplication::translate("LiveDesk", "stopped");
     if (const auto *sim = qobject_cast<const desk::SimVenue *>(venue))
-        return QCoreApplication::translate("LiveDesk", "Venue %1: %2, seed %3").arg(venue->name(), state).arg(sim->seed());
+        return QCoreApplication::translate("LiveDesk", "Venue %1: %2, seed %3")
+            .arg(venue->name(), state)
+            .arg(sim->seed());
     if (const QString detail = venue->stateDetail(); !detail.isEmpty())
         return QCoreApplication::translate("LiveDesk", "Venue %1: %2 (%3)").arg(venue->name(), state, detail);
     return QCoreApplication::translate("LiveDesk", "Venue %1: %2").arg(venue->name(), state);

@@ -93,7 +93,8 @@ QString readNode(DockNode *node, const QVariantMap &saved, NodeState &state)
 {
     const QString name = node->objectName();
     state.node = node;
-    if (saved.value(kParent).toString() != parentName(node) || saved.value(kSide).toString() != sideName(node->dockingType()))
+    if (saved.value(kParent).toString() != parentName(node)
+        || saved.value(kSide).toString() != sideName(node->dockingType()))
         return QCoreApplication::translate("pb::DockLayout", "%1 was saved in another place").arg(name);
     const auto extent = savedInt(saved.value(kExtent), 0, MaxWindowCoordinate);
     const auto floatingWidth = savedInt(saved.value(kFloatingWidth), 0, MaxWindowCoordinate);
@@ -141,7 +142,8 @@ void restoreChildOrder(DockSite *site, const QList<NodeState> &states)
         containers.append(state.node);
     for (DockNode *container : std::as_const(containers)) {
         QList<DockNode *> children = container->dockChildren();
-        if (std::any_of(children.begin(), children.end(), [site](const DockNode *c) { return site->designIndex(c) < 0; }))
+        if (std::any_of(children.begin(), children.end(),
+                        [site](const DockNode *c) { return site->designIndex(c) < 0; }))
             continue;
         QList<DockNode *> ordered = children;
         std::stable_sort(ordered.begin(), ordered.end(), [site](const DockNode *a, const DockNode *b) {

@@ -409,12 +409,18 @@ namespace {
 Align edgeOf(DockingType side)
 {
     switch (side) {
-    case dtTop: return Align::Top;
-    case dtBottom: return Align::Bottom;
-    case dtLeft: return Align::Left;
-    case dtRight: return Align::Right;
-    case dtClient: return Align::Client;
-    case dtNone: break;
+    case dtTop:
+        return Align::Top;
+    case dtBottom:
+        return Align::Bottom;
+    case dtLeft:
+        return Align::Left;
+    case dtRight:
+        return Align::Right;
+    case dtClient:
+        return Align::Client;
+    case dtNone:
+        break;
     }
     return Align::None;
 }

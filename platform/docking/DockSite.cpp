@@ -20,12 +20,18 @@ namespace {
 int screenRank(DockingType side)
 {
     switch (side) {
-    case dtTop: return 0;
-    case dtLeft: return 1;
-    case dtClient: return 2;
-    case dtRight: return 3;
-    case dtBottom: return 4;
-    case dtNone: break;
+    case dtTop:
+        return 0;
+    case dtLeft:
+        return 1;
+    case dtClient:
+        return 2;
+    case dtRight:
+        return 3;
+    case dtBottom:
+        return 4;
+    case dtNone:
+        break;
     }
     return 5;
 }
@@ -160,15 +166,29 @@ QMenu *DockSite::createPanelMenu(QWidget *parent)
     const QPointer<LayoutKeeper> keeper = d->keeper;
     QAction *save = menu->addAction(tr("Save layout"));
     save->setObjectName(u"actSaveLayout"_s);
-    connect(save, &QAction::triggered, this, [keeper] { guarded([&] { if (keeper) keeper->saveLayout(); }); });
+    connect(save, &QAction::triggered, this, [keeper] {
+        guarded([&] {
+            if (keeper)
+                keeper->saveLayout();
+        });
+    });
     QAction *restore = menu->addAction(tr("Restore saved layout"));
     restore->setObjectName(u"actRestoreLayout"_s);
     restore->setEnabled(keeper->hasSavedLayout());
-    connect(restore, &QAction::triggered, this,
-            [keeper] { guarded([&] { if (keeper) keeper->restoreSavedLayout(); }); });
+    connect(restore, &QAction::triggered, this, [keeper] {
+        guarded([&] {
+            if (keeper)
+                keeper->restoreSavedLayout();
+        });
+    });
     QAction *reset = menu->addAction(tr("Reset layout"));
     reset->setObjectName(u"actResetLayout"_s);
-    connect(reset, &QAction::triggered, this, [keeper] { guarded([&] { if (keeper) keeper->resetLayout(); }); });
+    connect(reset, &QAction::triggered, this, [keeper] {
+        guarded([&] {
+            if (keeper)
+                keeper->resetLayout();
+        });
+    });
     return menu;
 }
 

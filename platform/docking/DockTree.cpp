@@ -2,11 +2,11 @@
 
 #include "docking/DockPanel.h"
 #include "docking/DockSite.h"
-#include "kernel/Guard.h"
 #include "docking/HorizContainerDockSite.h"
 #include "docking/LayoutDockSite.h"
 #include "docking/TabContainerDockSite.h"
 #include "docking/VertContainerDockSite.h"
+#include "kernel/Guard.h"
 
 #include <QHash>
 
@@ -62,8 +62,7 @@ DockSite *buildDockTree(QWidget *host, std::span<const DockNodeSpec> rows, Docki
     for (const DockNodeSpec &row : rows.subspan(1)) {
         DockNode *parent = containers.value(row.parent.toString());
         if (!parent || row.kind == DockNodeKind::Site)
-            throw Error(u"Dock node %1 cannot be placed in %2."_s
-                            .arg(row.name.toString(), row.parent.toString()));
+            throw Error(u"Dock node %1 cannot be placed in %2."_s.arg(row.name.toString(), row.parent.toString()));
         DockNode *node = makeNode(row.kind, parent);
         applySpec(node, row);
         if (row.kind != DockNodeKind::Panel)

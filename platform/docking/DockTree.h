@@ -19,12 +19,12 @@ class DockSite;
 enum class DockNodeKind { Site, LayoutSite, HorizContainer, VertContainer, TabContainer, Panel };
 
 struct DockNodeSpec {
-    QStringView name;   // objectName
+    QStringView name; // objectName
     DockNodeKind kind;
     QStringView parent; // empty for the root site (the first row)
     DockingType side;
-    int extent;         // width for dtLeft/dtRight, height for dtTop/dtBottom; 0 otherwise
-    int originalWidth;  // floating size
+    int extent;        // width for dtLeft/dtRight, height for dtTop/dtBottom; 0 otherwise
+    int originalWidth; // floating size
     int originalHeight;
     QStringView caption = {};
     // Tab container: the page in front; horizontal/vertical container: the

@@ -3,7 +3,6 @@
 #include "docking/SideContainerDockSite.h"
 #include "docking/TabContainerDockSite.h"
 
-
 namespace pb {
 
 struct DockingManager::Private {

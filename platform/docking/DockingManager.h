@@ -18,9 +18,9 @@ class DockNode;
 // Settings a container made at run time starts with.
 struct DockContainerDefaults {
     bool dockable = true;
-    int imageIndex = -1;                // no image
-    bool showCaption = true;            // tab containers: caption bar above the tabs
-    TabsPosition tabsPosition = tpTop;  // tab containers
+    int imageIndex = -1;               // no image
+    bool showCaption = true;           // tab containers: caption bar above the tabs
+    TabsPosition tabsPosition = tpTop; // tab containers
 };
 
 class DockingManager final : public QObject {

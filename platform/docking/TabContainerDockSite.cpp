@@ -22,10 +22,7 @@ public:
     using QTabBar::QTabBar;
 
 protected:
-    QSize tabSizeHint(int index) const override
-    {
-        return QSize(QTabBar::tabSizeHint(index).width(), kTabStripHeight);
-    }
+    QSize tabSizeHint(int index) const override { return QSize(QTabBar::tabSizeHint(index).width(), kTabStripHeight); }
     QSize minimumTabSizeHint(int index) const override
     {
         return QSize(QTabBar::minimumTabSizeHint(index).width(), kTabStripHeight);

@@ -20,8 +20,8 @@ QString EditRepositoryItem::displayText(const QString &value) const
     return value;
 }
 
-void EditRepositoryItem::paintIdle(QPainter *painter, const QRect &rect, const QString &value,
-                                   const QPalette &palette, bool selected) const
+void EditRepositoryItem::paintIdle(QPainter *painter, const QRect &rect, const QString &value, const QPalette &palette,
+                                   bool selected) const
 {
     painter->save();
     if (selected)

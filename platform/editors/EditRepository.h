@@ -42,8 +42,8 @@ public:
     // The text an idle cell shows for a stored value.
     virtual QString displayText(const QString &value) const;
     // Paints an idle cell; the default draws displayText() left-aligned.
-    virtual void paintIdle(QPainter *painter, const QRect &rect, const QString &value,
-                           const QPalette &palette, bool selected) const;
+    virtual void paintIdle(QPainter *painter, const QRect &rect, const QString &value, const QPalette &palette,
+                           bool selected) const;
     // Whether a cell of this kind can be edited at all.
     virtual bool isReadOnly() const { return false; }
 

@@ -6,7 +6,8 @@
 namespace pb {
 
 LabelEdit::LabelEdit(QWidget *parent)
-    : InplaceEditor(parent), m_label(new QLabel(this))
+    : InplaceEditor(parent)
+    , m_label(new QLabel(this))
 {
     m_label->setTextFormat(Qt::PlainText);
     m_label->setTextInteractionFlags(Qt::TextSelectableByMouse);

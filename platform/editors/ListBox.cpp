@@ -8,7 +8,11 @@ namespace {
 
 class FixedHeightDelegate final : public QStyledItemDelegate {
 public:
-    explicit FixedHeightDelegate(ListBox *box) : QStyledItemDelegate(box), m_box(box) {}
+    explicit FixedHeightDelegate(ListBox *box)
+        : QStyledItemDelegate(box)
+        , m_box(box)
+    {
+    }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {

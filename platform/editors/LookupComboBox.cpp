@@ -98,7 +98,8 @@ namespace {
 class CaptionHeader final : public QHeaderView {
 public:
     CaptionHeader(std::function<QString(int)> captionOfSection, QWidget *parent)
-        : QHeaderView(Qt::Horizontal, parent), m_captionOfSection(std::move(captionOfSection))
+        : QHeaderView(Qt::Horizontal, parent)
+        , m_captionOfSection(std::move(captionOfSection))
     {
     }
 
@@ -123,7 +124,7 @@ bool isTyping(const QKeyEvent *event)
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     return event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete
-        || (!event->text().isEmpty() && event->text().at(0).isPrint());
+           || (!event->text().isEmpty() && event->text().at(0).isPrint());
 }
 
 } // namespace
@@ -132,8 +133,8 @@ struct LookupComboBox::Private {
     LookupComboBox *q;
     LookupComboBoxProperties props;
     QString key;
-    QString shownText;   // the text last shown for the key
-    QString typedText;   // what the operator typed since the text was last shown
+    QString shownText; // the text last shown for the key
+    QString typedText; // what the operator typed since the text was last shown
     QLineEdit *edit = nullptr;
     QToolButton *button = nullptr;
     QTableView *popup = nullptr;
@@ -141,7 +142,10 @@ struct LookupComboBox::Private {
     QPointer<DataSource> watchedSource;
     QPointer<MemTable> watchedTable;
 
-    explicit Private(LookupComboBox *owner) : q(owner) {}
+    explicit Private(LookupComboBox *owner)
+        : q(owner)
+    {
+    }
 
     // The list column shown in a model section, -1 if none.
     int listColumnOfSection(int section) const
@@ -197,8 +201,7 @@ struct LookupComboBox::Private {
             if (watchedSource)
                 QObject::connect(watchedSource, &DataSource::dataSetChanged, q, [this] { listChanged(); });
         }
-        QAbstractItemModel *wanted = props.isBound() ? static_cast<QAbstractItemModel *>(props.listTable())
-                                                     : emptyList;
+        QAbstractItemModel *wanted = props.isBound() ? static_cast<QAbstractItemModel *>(props.listTable()) : emptyList;
         if (wanted == emptyList) {
             emptyList->setColumnCount(int(props.listColumns.size()));
             for (int i = 0; i < props.listColumns.size(); ++i)
@@ -496,7 +499,8 @@ struct LookupComboBox::Private {
 };
 
 LookupComboBox::LookupComboBox(QWidget *parent)
-    : InplaceEditor(parent), d(std::make_unique<Private>(this))
+    : InplaceEditor(parent)
+    , d(std::make_unique<Private>(this))
 {
     d->edit = new QLineEdit(this);
     d->button = new QToolButton(this);
@@ -533,9 +537,7 @@ LookupComboBox::LookupComboBox(QWidget *parent)
 
     connect(d->button, &QToolButton::clicked, this, [this] { d->togglePopup(); });
     connect(d->edit, &QLineEdit::textEdited, this, [this](const QString &text) { d->typed(text); });
-    connect(d->popup, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
-        pickRow(index.row());
-    });
+    connect(d->popup, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) { pickRow(index.row()); });
 }
 
 LookupComboBox::~LookupComboBox()
@@ -638,8 +640,7 @@ bool LookupComboBox::eventFilter(QObject *watched, QEvent *event)
     if (watched == d->edit) {
         if (event->type() == QEvent::KeyPress && d->editorKey(static_cast<QKeyEvent *>(event)))
             return true;
-        if (event->type() == QEvent::FocusOut
-            && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
             d->showKeyText();
     } else if (watched == d->popup) {
         if (event->type() == QEvent::KeyPress)
@@ -676,8 +677,8 @@ QString LookupComboBoxItem::displayText(const QString &value) const
     return m_properties.displayText(value);
 }
 
-void LookupComboBoxItem::paintIdle(QPainter *painter, const QRect &rect, const QString &value,
-                                   const QPalette &palette, bool selected) const
+void LookupComboBoxItem::paintIdle(QPainter *painter, const QRect &rect, const QString &value, const QPalette &palette,
+                                   bool selected) const
 {
     if (!m_properties.idleButtonVisible) {
         EditRepositoryItem::paintIdle(painter, rect, value, palette, selected);

@@ -36,20 +36,20 @@ struct LookupListColumn {
 // list table's cursor is never moved.
 struct LookupComboBoxProperties {
     QPointer<DataSource> listSource;
-    QString KeyFieldNames;          // the column whose value is stored
+    QString KeyFieldNames; // the column whose value is stored
     QList<LookupListColumn> listColumns;
-    int ListFieldIndex = 0;         // the list column (0-based) the closed editor shows
+    int ListFieldIndex = 0; // the list column (0-based) the closed editor shows
     bool showHeader = true;
-    bool dropDownAutoSize = false;  // the drop-down as wide as its columns; off: at least as wide as the editor
-    int dropDownRows = 8;           // rows the drop-down shows before it scrolls; also the page step
-    bool idleButtonVisible = true;  // whether an idle grid cell draws the drop-down button
+    bool dropDownAutoSize = false; // the drop-down as wide as its columns; off: at least as wide as the editor
+    int dropDownRows = 8;          // rows the drop-down shows before it scrolls; also the page step
+    bool idleButtonVisible = true; // whether an idle grid cell draws the drop-down button
 
     MemTable *listTable() const;
     // The list can be shown with rows only when the table holds the key column
     // and the field of every list column; otherwise it is shown empty.
     bool isBound() const;
     int rowCount() const;
-    int rowOfKey(const QString &key) const;     // visible row holding key exactly, -1 if none
+    int rowOfKey(const QString &key) const; // visible row holding key exactly, -1 if none
     QString keyAt(int visibleRow) const;
     QString displayTextAt(int visibleRow) const;
     QString displayText(const QString &key) const; // empty when no row holds key
@@ -106,8 +106,8 @@ public:
 
     InplaceEditor *createEditor(QWidget *parent) const override;
     QString displayText(const QString &value) const override;
-    void paintIdle(QPainter *painter, const QRect &rect, const QString &value,
-                   const QPalette &palette, bool selected) const override;
+    void paintIdle(QPainter *painter, const QRect &rect, const QString &value, const QPalette &palette,
+                   bool selected) const override;
 
 private:
     LookupComboBoxProperties m_properties;

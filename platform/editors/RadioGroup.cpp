@@ -21,7 +21,9 @@ int rowsFor(int itemCount, int columns)
 } // namespace
 
 RadioGroup::RadioGroup(QWidget *parent, const QStringList &items, int columns, const QStringList &captions)
-    : InplaceEditor(parent), m_items(items), m_group(new QButtonGroup(this))
+    : InplaceEditor(parent)
+    , m_items(items)
+    , m_group(new QButtonGroup(this))
 {
     columns = qMax(1, columns);
     auto *layout = new QGridLayout(this);
@@ -158,8 +160,8 @@ QRect RadioGroupItem::itemRect(const QRect &rect, int index) const
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
-void RadioGroupItem::paintIdle(QPainter *painter, const QRect &rect, const QString &value,
-                               const QPalette &palette, bool selected) const
+void RadioGroupItem::paintIdle(QPainter *painter, const QRect &rect, const QString &value, const QPalette &palette,
+                               bool selected) const
 {
     painter->save();
     if (selected)

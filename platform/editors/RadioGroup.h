@@ -55,8 +55,8 @@ public:
     QString caption(int index) const;
 
     InplaceEditor *createEditor(QWidget *parent) const override;
-    void paintIdle(QPainter *painter, const QRect &rect, const QString &value,
-                   const QPalette &palette, bool selected) const override;
+    void paintIdle(QPainter *painter, const QRect &rect, const QString &value, const QPalette &palette,
+                   bool selected) const override;
 
     // The place of item index inside rect: items fill the columns row by row.
     QRect itemRect(const QRect &rect, int index) const;

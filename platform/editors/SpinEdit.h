@@ -38,8 +38,8 @@ private:
 
     QAbstractSpinBox *m_spin = nullptr;
     QLineEdit *m_text = nullptr; // the spin box's own text box
-    QString m_set;       // the value set from outside, acceptable as it stands
-    QString m_lastValue; // the last acceptable text, to report each change once
+    QString m_set;               // the value set from outside, acceptable as it stands
+    QString m_lastValue;         // the last acceptable text, to report each change once
     bool m_setting = false;
 };
 

@@ -537,7 +537,8 @@ QString Grid::restoreColumnState(GridTableView *view, const QVariantMap &state)
     for (const QString &name : *hidden)
         if (!names.contains(name))
             return tr("it names column %1, which the view does not have").arg(name);
-    if (!names.isEmpty() && std::all_of(names.begin(), names.end(), [&](const QString &n) { return hidden->contains(n); }))
+    if (!names.isEmpty()
+        && std::all_of(names.begin(), names.end(), [&](const QString &n) { return hidden->contains(n); }))
         return tr("it hides every column");
     QVariantMap widths;
     const QVariantMap savedWidths = widthsValue.toMap();
@@ -552,7 +553,8 @@ QString Grid::restoreColumnState(GridTableView *view, const QVariantMap &state)
     const QString sortColumn = state.value(kSortColumn).toString();
     if (!sortColumn.isEmpty() && !names.contains(sortColumn))
         return tr("it sorts by column %1, which the view does not have").arg(sortColumn);
-    const auto sortOrder = sortColumn.isEmpty() ? Qt::AscendingOrder : sortOrderNamed(state.value(kSortOrder).toString());
+    const auto sortOrder = sortColumn.isEmpty() ? Qt::AscendingOrder
+                                                : sortOrderNamed(state.value(kSortOrder).toString());
     if (!sortOrder)
         return tr("its sort order is unreadable");
 

@@ -38,12 +38,12 @@ void GridViewModel::setSource(QAbstractItemModel *source)
 
 QAbstractItemModel *GridViewModel::source() const
 {
-    return m_source; 
+    return m_source;
 }
 
 void GridViewModel::columnAboutToBeAdded(int at)
 {
-    beginInsertColumns({}, at, at); 
+    beginInsertColumns({}, at, at);
     if (m_sortColumn >= at)
         ++m_sortColumn;
 }
@@ -56,7 +56,7 @@ void GridViewModel::columnAdded()
 
 void GridViewModel::columnAboutToBeRemoved(int at)
 {
-    beginRemoveColumns({}, at, at); 
+    beginRemoveColumns({}, at, at);
     m_removingColumn = at;
 }
 
@@ -115,8 +115,7 @@ QVariant GridViewModel::data(const QModelIndex &index, int role) const
         return {};
     const QVariant value = m_source->index(row, field).data(role);
     const int type = value.typeId();
-    if (role == Qt::DisplayRole && column->decimals() >= 0
-        && (type == QMetaType::Double || type == QMetaType::Float))
+    if (role == Qt::DisplayRole && column->decimals() >= 0 && (type == QMetaType::Double || type == QMetaType::Float))
         return QLocale().toString(value.toDouble(), 'f', column->decimals());
     return value;
 }
@@ -366,9 +365,8 @@ void GridViewModel::insertSorted(int first, int last)
             row += count;
     for (int row = first; row <= last; ++row) {
         const SortKey key = sortKey(row);
-        const auto at = std::partition_point(m_order.begin(), m_order.end(), [&](int other) {
-            return sortsBefore(other, sortKey(other), row, key);
-        });
+        const auto at = std::partition_point(m_order.begin(), m_order.end(),
+                                             [&](int other) { return sortsBefore(other, sortKey(other), row, key); });
         const int place = int(at - m_order.begin());
         beginInsertRows({}, place, place);
         m_order.insert(m_order.begin() + place, row);

@@ -80,12 +80,12 @@ private:
 
     GridTableView *m_view;
     QPointer<QAbstractItemModel> m_source;
-    QHash<int, int> m_fields; // view column -> table column
+    QHash<int, int> m_fields;                                     // view column -> table column
     QHash<const GridColumn *, std::vector<char>> m_unboundChecks; // by table row
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
-    std::vector<int> m_order; // table row of each row while sorted
-    bool m_resetting = false; // rows removed while sorted: a reset
+    std::vector<int> m_order;       // table row of each row while sorted
+    bool m_resetting = false;       // rows removed while sorted: a reset
     bool m_insertingSorted = false; // rows being added while sorted
     int m_removingColumn = -1;
 };

@@ -1,9 +1,9 @@
 #include "grid/VerticalGrid.h"
 
-#include "models/DataSource.h"
 #include "editors/EditRepository.h"
-#include "models/MemTable.h"
 #include "editors/TextEditItem.h"
+#include "models/DataSource.h"
+#include "models/MemTable.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -31,9 +31,9 @@ struct CellLayout {
 };
 
 constexpr int DividerWidth = 1;
-constexpr int GridLineWidth = 1;  // below each row
-constexpr int RowAir = 4;         // above and below a row's text, together
-constexpr int CompactRowAir = 1;  // what rows keep when they squeeze to fit
+constexpr int GridLineWidth = 1;        // below each row
+constexpr int RowAir = 4;               // above and below a row's text, together
+constexpr int CompactRowAir = 1;        // what rows keep when they squeeze to fit
 constexpr int SeparatorTextPadding = 4; // each side of a separator text
 constexpr int TextPadding = 3;
 
@@ -82,7 +82,10 @@ struct VerticalGrid::Private {
     // Model and layout.
     void bindTable();
     int recordCount() const { return table ? table->rowCount() : 0; }
-    int contentWidth() const { return style == LayoutStyle::MultiRecord ? headerWidth + recordCount() * valueWidth : 0; }
+    int contentWidth() const
+    {
+        return style == LayoutStyle::MultiRecord ? headerWidth + recordCount() * valueWidth : 0;
+    }
     int currentRecord() const;
     int resolveRecord(int record) const;
     QList<VerticalGridRow *> visibleRows() const;
@@ -508,8 +511,8 @@ QColor VerticalGrid::Private::lineColor() const
     return q->palette().color(QPalette::Button).darker(125);
 }
 
-void VerticalGrid::Private::paintSeparators(QPainter &p, const VerticalGridRow *row, const CellLayout &layout,
-                                            int top, const QColor &textColor) const
+void VerticalGrid::Private::paintSeparators(QPainter &p, const VerticalGridRow *row, const CellLayout &layout, int top,
+                                            const QColor &textColor) const
 {
     const int h = q->rowHeight();
     for (int i = 0; i + 1 < layout.cells.size(); ++i) {
@@ -869,8 +872,8 @@ bool VerticalGrid::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonDblClick && d->editor && d->editCell && !d->forwarding) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (mouse->button() == Qt::LeftButton && widget && widget->window() == window()
-            && isInside(widget, d->editor) && !widget->childAt(mouse->position().toPoint())) {
+        if (mouse->button() == Qt::LeftButton && widget && widget->window() == window() && isInside(widget, d->editor)
+            && !widget->childAt(mouse->position().toPoint())) {
             VerticalGridRow *row = d->editCell->row();
             Q_EMIT cellDoubleClicked(row, row->indexOf(d->editCell), d->editRecord);
         }
@@ -1034,7 +1037,7 @@ void VerticalGrid::keyPressEvent(QKeyEvent *event)
     }
     const QString text = event->text();
     const bool typed = !handled && !text.isEmpty() && text.at(0).isPrint()
-        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+                       && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (typed && d->focusRow && editCell(d->focusRow, d->focusCell)) {
         // The key that opened the editor is its first keystroke.
         QKeyEvent forwarded(event->type(), event->key(), event->modifiers(), text, event->isAutoRepeat(),

@@ -5,8 +5,7 @@
 
 namespace pb {
 
-VerticalGridCell::VerticalGridCell(VerticalGridRow *row, EditRepositoryItem *item, const QString &fieldName,
-                                   int width)
+VerticalGridCell::VerticalGridCell(VerticalGridRow *row, EditRepositoryItem *item, const QString &fieldName, int width)
     : QObject(row)
     , m_item(item)
     , m_fieldName(fieldName)

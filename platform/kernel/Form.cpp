@@ -159,7 +159,8 @@ void Form::fitIntoScreen()
                    frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
     if (frame.isNull()) {
         const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
-        frame = QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + border, border, border);
+        frame = QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + border, border,
+                         border);
     }
     const QRect fitted = pb::fitIntoScreen(geometry(), frame, where->availableGeometry());
     if (fitted == geometry())

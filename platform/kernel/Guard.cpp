@@ -20,9 +20,9 @@ void showBox(DialogKind kind, const QString &text)
         sink(kind, text);
         return;
     }
-    QMessageBox box(kind == DialogKind::Message ? QMessageBox::NoIcon : QMessageBox::Critical,
-                    applicationTitle(), text, QMessageBox::Ok);
-    box.setObjectName(kind == DialogKind::ErrorReport ? u"exceptionReport"_s
+    QMessageBox box(kind == DialogKind::Message ? QMessageBox::NoIcon : QMessageBox::Critical, applicationTitle(), text,
+                    QMessageBox::Ok);
+    box.setObjectName(kind == DialogKind::ErrorReport  ? u"exceptionReport"_s
                       : kind == DialogKind::FatalError ? u"fatalErrorReport"_s
                                                        : u"messageDialog"_s);
     box.exec();

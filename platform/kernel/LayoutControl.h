@@ -16,9 +16,9 @@ namespace pb {
 
 // The five offsets of a layout look and feel.
 struct LayoutOffsets {
-    int controlOffsetHorz = 6;      // between an item's edge and its control
+    int controlOffsetHorz = 6; // between an item's edge and its control
     int controlOffsetVert = 6;
-    int itemOffset = 6;             // between items
+    int itemOffset = 6;               // between items
     int rootItemsAreaOffsetHorz = 10; // between the control's edge and the root's items
     int rootItemsAreaOffsetVert = 10;
 };

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QList>
-#include <QStringList>
 #include <QSettings>
+#include <QStringList>
 
 #include <algorithm>
 

@@ -9,7 +9,10 @@ class LookAndFeelController final : public QObject {
     Q_OBJECT
 public:
     explicit LookAndFeelController(QObject *parent, const QString &name)
-        : QObject(parent) { setObjectName(name); }
+        : QObject(parent)
+    {
+        setObjectName(name);
+    }
 };
 
 } // namespace pb

@@ -12,7 +12,10 @@ class DataSource final : public QObject {
     Q_OBJECT
 public:
     explicit DataSource(QObject *parent = nullptr, MemTable *dataSet = nullptr)
-        : QObject(parent), m_dataSet(dataSet) {}
+        : QObject(parent)
+        , m_dataSet(dataSet)
+    {
+    }
     MemTable *DataSet() const { return m_dataSet; }
     void setDataSet(MemTable *dataSet)
     {

@@ -38,10 +38,9 @@ int placesOfCodePoint(char32_t codePoint)
     if (codePoint < 0x80)
         return 1;
     if (codePoint < 0x100)
-        return std::binary_search(std::begin(GbkDoubleByteLatin1), std::end(GbkDoubleByteLatin1),
-                                  char16_t(codePoint))
-            ? 2
-            : 1;
+        return std::binary_search(std::begin(GbkDoubleByteLatin1), std::end(GbkDoubleByteLatin1), char16_t(codePoint))
+                   ? 2
+                   : 1;
     return 2;
 }
 
@@ -64,8 +63,8 @@ char32_t codePointAt(const QString &text, qsizetype i, qsizetype *units)
 class KeyMatcher {
 public:
     KeyMatcher(const QString &key, LocateOptions options)
-        : m_partial(options.testFlag(loPartialKey)),
-          m_caseInsensitive(options.testFlag(loCaseInsensitive))
+        : m_partial(options.testFlag(loPartialKey))
+        , m_caseInsensitive(options.testFlag(loCaseInsensitive))
     {
         if (!m_caseInsensitive) {
             m_key = key;
@@ -74,7 +73,7 @@ public:
         m_key = m_locale.toLower(key);
         // Turkish and Azeri fold "I" to a dotless i: leave their letters to the locale.
         m_plainAsciiFolding = m_locale.toLower(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"_s)
-            == QLatin1String("abcdefghijklmnopqrstuvwxyz");
+                              == QLatin1String("abcdefghijklmnopqrstuvwxyz");
     }
 
     bool matches(const TextColumn::Ref &value) const
@@ -129,10 +128,7 @@ private:
         return m_partial ? foldedValue.startsWith(m_key) : foldedValue == m_key;
     }
 
-    static char16_t folded(char16_t c)
-    {
-        return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
-    }
+    static char16_t folded(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c; }
 
     bool foldsInPlace(char16_t c) const
     {
@@ -153,7 +149,9 @@ private:
 // ---------------------------------------------------------------------------
 
 Field::Field(MemTable *table, const QString &fieldName, int width)
-    : QObject(table), m_fieldName(fieldName), m_width(width)
+    : QObject(table)
+    , m_fieldName(fieldName)
+    , m_width(width)
 {
 }
 
@@ -194,11 +192,11 @@ struct MemTable::Private {
 
     bool open = false;
     // Records in stored order, held by column: a search reads one column straight through.
-    std::vector<int> recIds; // assigned 1, 2, 3... as the records are added
+    std::vector<int> recIds;         // assigned 1, 2, 3... as the records are added
     std::vector<TextColumn> columns; // one per field
-    std::vector<int> visible;     // record indexes, in visible order
+    std::vector<int> visible;        // record indexes, in visible order
     bool filterApplied = false;
-    int current = -1;             // visible row of the cursor
+    int current = -1; // visible row of the cursor
     bool bof = true;
     bool eof = true;
 
@@ -247,7 +245,8 @@ struct MemTable::Private {
 };
 
 MemTable::MemTable(QObject *parent)
-    : QAbstractTableModel(parent), d(std::make_unique<Private>())
+    : QAbstractTableModel(parent)
+    , d(std::make_unique<Private>())
 {
     // Connected first, so that no view asks again before the table forgets.
     const auto forget = [this] { d->exactFound.clear(); };
@@ -639,7 +638,7 @@ QVariant MemTable::headerData(int section, Qt::Orientation orientation, int role
 bool MemTable::isCell(const QModelIndex &index) const
 {
     return index.isValid() && index.model() == this && index.row() < int(d->visible.size())
-        && index.column() <= int(d->fields.size());
+           && index.column() <= int(d->fields.size());
 }
 
 Qt::ItemFlags MemTable::flags(const QModelIndex &index) const

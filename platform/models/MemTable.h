@@ -19,8 +19,8 @@ class Field final : public QObject {
 public:
     QString fieldName() const;
     int width() const;
-    QString AsString() const;                // current row's value; absent reads as empty
-    void setAsString(const QString &value);  // edits the current row
+    QString AsString() const;               // current row's value; absent reads as empty
+    void setAsString(const QString &value); // edits the current row
     MemTable *table() const;
 
 private:
@@ -69,11 +69,11 @@ public:
     void close();
     bool isOpen() const;
 
-    QStringList fieldNames() const;       // declared fields, without "RecId"
+    QStringList fieldNames() const;                  // declared fields, without "RecId"
     int fieldColumn(const QString &fieldName) const; // model column, -1 if none
     Field *field(const QString &fieldName) const;
 
-    int currentRow() const;         // visible row of the cursor, -1 if none
+    int currentRow() const;             // visible row of the cursor, -1 if none
     void setCurrentRow(int visibleRow); // a row outside the visible ones is ignored
 
     // The table's cursor operations under the names forms and scripts call them
@@ -83,8 +83,8 @@ public Q_SLOTS:
     void Next();
     bool Eof() const;
     bool Bof() const;
-    int RecNo() const;              // record number, or visible position while filtered; 0 if none
-    int RecordCount() const;        // rowCount()
+    int RecNo() const;       // record number, or visible position while filtered; 0 if none
+    int RecordCount() const; // rowCount()
     // Makes the first visible row whose value equals value (or starts with it,
     // with loPartialKey) current; letter case is folded by the user's locale
     // with loCaseInsensitive. Finding nothing leaves the cursor where it was.

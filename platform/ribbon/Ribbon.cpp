@@ -25,24 +25,22 @@ namespace {
 // The colours of one ribbon colour scheme.
 struct RibbonScheme {
     const char16_t *name;
-    QRgb titleRow;     // quick-access row and tab strip
-    QRgb band;         // the page under the tabs
-    QRgb border;       // lines around the band and between groups
+    QRgb titleRow; // quick-access row and tab strip
+    QRgb band;     // the page under the tabs
+    QRgb border;   // lines around the band and between groups
     QRgb text;
     QRgb groupCaption;
-    QRgb accent;       // application button, active tab text
-    QRgb hover;        // button under the mouse
+    QRgb accent; // application button, active tab text
+    QRgb hover;  // button under the mouse
     QRgb pressed;
-    QRgb statusBar;    // a tone of its own, apart from the window and the band
-    QRgb statusEdge;   // the line along its top
+    QRgb statusBar;  // a tone of its own, apart from the window and the band
+    QRgb statusEdge; // the line along its top
 };
 
 constexpr RibbonScheme Schemes[] = {
     {u"White", 0xFFFFFF, 0xFFFFFF, 0xD5D5D5, 0x444444, 0x6A6A6A, 0x2B579A, 0xE1EEF9, 0xC5DDF2, 0xE3E3E3, 0xB4B4B4},
-    {u"LightGray", 0xF3F3F3, 0xFFFFFF, 0xC6C6C6, 0x444444, 0x666666, 0x2B579A, 0xE1EEF9, 0xC5DDF2, 0xD9D9D9,
-     0xA8A8A8},
-    {u"DarkGray", 0xDADADA, 0xF0F0F0, 0xABABAB, 0x262626, 0x444444, 0x2B579A, 0xD0E3F4, 0xB4D1EC, 0xC3C3C3,
-     0x8F8F8F},
+    {u"LightGray", 0xF3F3F3, 0xFFFFFF, 0xC6C6C6, 0x444444, 0x666666, 0x2B579A, 0xE1EEF9, 0xC5DDF2, 0xD9D9D9, 0xA8A8A8},
+    {u"DarkGray", 0xDADADA, 0xF0F0F0, 0xABABAB, 0x262626, 0x444444, 0x2B579A, 0xD0E3F4, 0xB4D1EC, 0xC3C3C3, 0x8F8F8F},
 };
 
 const RibbonScheme &schemeNamed(const QString &name)
@@ -76,8 +74,8 @@ QIcon placeholderIcon(QColor accent)
         p.setBrush(accent);
         const qreal bar = frame.height() / 6;
         for (int i = 0; i < 3; ++i)
-            p.drawRect(QRectF(frame.left() + 2 * m, frame.top() + bar * (1 + 1.5 * i), frame.width() - 3 * m,
-                              bar / 1.5));
+            p.drawRect(
+                QRectF(frame.left() + 2 * m, frame.top() + bar * (1 + 1.5 * i), frame.width() - 3 * m, bar / 1.5));
     });
 }
 
@@ -130,14 +128,14 @@ QString ribbonStyleSheet(const RibbonScheme &s)
 {
     const auto rgb = [](QRgb c) { return QColor(c).name(); };
     return u"QToolButton { border: 1px solid transparent; padding: 2px 4px; color: %1; background: transparent; }"
-               "QToolButton:hover { background: %2; border-color: %2; }"
-               "QToolButton:pressed { background: %3; border-color: %3; }"
-               "QTabBar { background: transparent; }"
-               "QTabBar::tab { color: %1; background: transparent; padding: 3px 14px 4px 14px;"
-               "  border: 1px solid transparent; border-bottom: none; margin-top: 1px; }"
-               "QTabBar::tab:selected { color: %4; background: %5; border-color: %6; }"
-               "QTabBar::tab:hover:!selected { color: %4; }"_s
-        .arg(rgb(s.text), rgb(s.hover), rgb(s.pressed), rgb(s.accent), rgb(s.band), rgb(s.border));
+           "QToolButton:hover { background: %2; border-color: %2; }"
+           "QToolButton:pressed { background: %3; border-color: %3; }"
+           "QTabBar { background: transparent; }"
+           "QTabBar::tab { color: %1; background: transparent; padding: 3px 14px 4px 14px;"
+           "  border: 1px solid transparent; border-bottom: none; margin-top: 1px; }"
+           "QTabBar::tab:selected { color: %4; background: %5; border-color: %6; }"
+           "QTabBar::tab:hover:!selected { color: %4; }"_s.arg(rgb(s.text), rgb(s.hover), rgb(s.pressed), rgb(s.accent),
+                                                               rgb(s.band), rgb(s.border));
 }
 
 } // namespace
@@ -357,8 +355,7 @@ void Ribbon::applyScheme()
     setStyleSheet(ribbonStyleSheet(s));
     d->applicationButton->setStyleSheet(
         u"QToolButton { color: white; background: %1; border: none; font-weight: bold; }"
-                       "QToolButton:hover { background: %2; }"_s
-            .arg(QColor(s.accent).name(), QColor(s.accent).lighter(120).name()));
+        "QToolButton:hover { background: %2; }"_s.arg(QColor(s.accent).name(), QColor(s.accent).lighter(120).name()));
     update();
 }
 
@@ -661,8 +658,8 @@ void Ribbon::paintEvent(QPaintEvent *)
     p.drawLine(0, height() - 1, width() - 1, height() - 1);
     // The active tab opens onto its page.
     if (d->tabBar->currentIndex() >= 0) {
-        const QRect tab = d->tabBar->tabRect(d->tabBar->currentIndex())
-                              .translated(d->tabBar->mapTo(this, QPoint(0, 0)));
+        const QRect tab =
+            d->tabBar->tabRect(d->tabBar->currentIndex()).translated(d->tabBar->mapTo(this, QPoint(0, 0)));
         p.setPen(QColor(s.band));
         p.drawLine(tab.left() + 1, bandTop - 1, tab.right() - 1, bandTop - 1);
     }

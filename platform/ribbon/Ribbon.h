@@ -151,7 +151,7 @@ protected:
 
 private:
     QPointer<Ribbon> m_ribbon;
-    QLabel *m_message = nullptr;  // made with the first message
+    QLabel *m_message = nullptr; // made with the first message
     QTimer *m_messageTimer = nullptr;
     QLabel *m_permanent = nullptr; // made with the first lasting text
     void placeLabels();

@@ -6,19 +6,19 @@
 #include "app/uTestCreateForm.h"
 #include "app/uTestCreateFrame.h"
 #include "app/uTestForm.h"
+#include "formsupport.h"
 #include "platform/kernel/LayoutControl.h"
 #include "platform/kernel/Panel.h"
-#include "formsupport.h"
 
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
-#include <QTimer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <stdexcept>
@@ -154,7 +154,7 @@ private Q_SLOTS:
         QVERIFY(view->isVisible() && !view->isWindow());
         QCOMPARE(view->geometry(), panel->contentsRect());
         QCOMPARE(button == u"btnTestCreateForm"_s ? static_cast<QWidget *>(frmTestForm.data())
-                                                   : static_cast<QWidget *>(frmTestFrame.data()),
+                                                  : static_cast<QWidget *>(frmTestFrame.data()),
                  view);
     }
 
@@ -225,7 +225,9 @@ private Q_SLOTS:
         QCOMPARE(view->geometry(), panel->contentsRect());
         // The panel shows the view's own picture there: its caption does not
         // show through between the editors.
-        const auto picture = [](const QPixmap &pixmap) { return pixmap.toImage().convertToFormat(QImage::Format_RGB32); };
+        const auto picture = [](const QPixmap &pixmap) {
+            return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+        };
         QCOMPARE(picture(panel->grab(view->geometry())), picture(view->grab()));
     }
 
@@ -296,8 +298,7 @@ private Q_SLOTS:
                     caption = label;
             QVERIFY2(caption, qPrintable(editor->objectName()));
             QCOMPARE(caption->geometry(), QRect(10, editor->y(), column, editor->height()));
-            QVERIFY2(caption->fontMetrics().horizontalAdvance(caption->text()) < column,
-                     qPrintable(caption->text()));
+            QVERIFY2(caption->fontMetrics().horizontalAdvance(caption->text()) < column, qPrintable(caption->text()));
         }
     }
 };
@@ -320,9 +321,8 @@ static int runStartupChild(int argc, char **argv)
 static int runFailingStartup(int argc, char **argv, void (*createForms)())
 {
     QApplication app(argc, argv);
-    pb::setDialogSink([](pb::DialogKind kind, const QString &text) {
-        std::printf("box %d: %s\n", int(kind), qPrintable(text));
-    });
+    pb::setDialogSink(
+        [](pb::DialogKind kind, const QString &text) { std::printf("box %d: %s\n", int(kind), qPrintable(text)); });
     const int code = pbdesk::startUp(app, {}, createForms);
     std::printf("windows left: %d\n", int(QApplication::topLevelWidgets().size()));
     return code;

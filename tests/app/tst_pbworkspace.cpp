@@ -7,13 +7,14 @@
 #include "app/uMainForm.h"
 #include "app/uPbForm.h"
 #include "app/uStartup.h"
+#include "data/uFutureSingleTradeDataCenterForm.h"
 #include "platform/docking/DockCaptionBar.h"
 #include "platform/docking/DockPanel.h"
 #include "platform/docking/DockSite.h"
+#include "platform/docking/TabContainerDockSite.h"
 #include "platform/ribbon/Bar.h"
 #include "platform/ribbon/BarMenu.h"
 #include "platform/ribbon/Ribbon.h"
-#include "platform/docking/TabContainerDockSite.h"
 #include "trade/future_single/uFutureSingleTradeDealForm.h"
 #include "trade/future_single/uFutureSingleTradeFundForm.h"
 #include "trade/future_single/uFutureSingleTradeHqMainForm.h"
@@ -23,7 +24,6 @@
 #include "trade/future_single/uFutureSingleTradeOrderInputGridForm.h"
 #include "trade/future_single/uFutureSingleTradePositionForm.h"
 #include "trade/future_single/uFutureSingleTradeUndealForm.h"
-#include "data/uFutureSingleTradeDataCenterForm.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -44,10 +44,7 @@ namespace {
 class ShowCounter final : public QObject {
 public:
     // Not a child of watched, so that it adds nothing to what it watches.
-    explicit ShowCounter(QWidget *watched)
-    {
-        watched->installEventFilter(this);
-    }
+    explicit ShowCounter(QWidget *watched) { watched->installEventFilter(this); }
     int shows = 0;
 
 protected:
@@ -259,7 +256,9 @@ void tst_PbWorkspace::ribbonButtonsHaveIconsOfTheirOwn()
             QCOMPARE(pixmap.size(), size * scale);
             const QImage picture = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
             if (scale > 1) {
-                const QImage blownUp = icon.pixmap(size, 1.0).toImage().convertToFormat(QImage::Format_ARGB32)
+                const QImage blownUp = icon.pixmap(size, 1.0)
+                                           .toImage()
+                                           .convertToFormat(QImage::Format_ARGB32)
                                            .scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
                 QVERIFY(picture != blownUp);
             }

@@ -3,12 +3,12 @@
 #include "app/uMainForm.h"
 #include "app/uPbForm.h"
 #include "app/uStartup.h"
+#include "formsupport.h"
 #include "platform/docking/DockPanel.h"
 #include "platform/kernel/Form.h"
 #include "platform/kernel/Guard.h"
 #include "platform/ribbon/Bar.h"
 #include "trade/future_single/uFutureSingleTradeMainForm.h"
-#include "formsupport.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -43,16 +43,18 @@ int runSmallScreenChild(int argc, char **argv)
                 continue;
             const QRect frame = window->frameGeometry();
             std::printf("%s %s\n", qPrintable(window->objectName()),
-                        room.contains(frame) ? "fits" : qPrintable(u"sticks out at %1,%2 %3x%4"_s.arg(frame.x())
-                                                                       .arg(frame.y())
-                                                                       .arg(frame.width())
-                                                                       .arg(frame.height())));
+                        room.contains(frame) ? "fits"
+                                             : qPrintable(u"sticks out at %1,%2 %3x%4"_s.arg(frame.x())
+                                                              .arg(frame.y())
+                                                              .arg(frame.width())
+                                                              .arg(frame.height())));
         }
         // The workspace keeps every panel at a usable size (a line of its view
         // at least); its page scrolls.
         const TfrmFutureSingleTradeMain *workspace = frmFutureSingleTradeMain;
-        for (const pb::DockPanel *panel : {workspace->pnlFund, workspace->pnlHq, workspace->pnlOrder, workspace->pnlPosition,
-                                           workspace->pnlUndeal, workspace->pnlEntrust, workspace->pnlDeal}) {
+        for (const pb::DockPanel *panel :
+             {workspace->pnlFund, workspace->pnlHq, workspace->pnlOrder, workspace->pnlPosition, workspace->pnlUndeal,
+              workspace->pnlEntrust, workspace->pnlDeal}) {
             if (panel->isVisible() && (panel->width() < 120 || panel->height() < 20))
                 std::printf("%s squeezed to %dx%d\n", qPrintable(panel->objectName()), panel->width(), panel->height());
         }
@@ -72,8 +74,8 @@ private Q_SLOTS:
         QTest::addColumn<QRect>("fitted");
         // Room: a 683 x 384 screen; frame: 4 px borders, a 24 px title bar.
         QTest::newRow("fits: left alone") << QRect(0, 0, 597, 283) << QRect(0, 0, 597, 283);
-        QTest::newRow("fits, placed off screen: the window manager's") << QRect(600, 300, 50, 50)
-                                                                         << QRect(600, 300, 50, 50);
+        QTest::newRow("fits, placed off screen: the window manager's")
+            << QRect(600, 300, 50, 50) << QRect(600, 300, 50, 50);
         QTest::newRow("too wide") << QRect(0, 0, 920, 300) << QRect(4, 28, 675, 300);
         QTest::newRow("too high") << QRect(100, 10, 500, 592) << QRect(100, 28, 500, 352);
         QTest::newRow("both") << QRect(0, 0, 1362, 741) << QRect(4, 28, 675, 352);

@@ -7,8 +7,8 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using pbdesk::StartOptions;
@@ -26,10 +26,13 @@ private Q_SLOTS:
         QTest::newRow("nothing") << QStringList{} << false << qint64(-1) << QString();
         QTest::newRow("--venue sim") << QStringList{u"--venue"_s, u"sim"_s} << true << qint64(-1) << QString();
         QTest::newRow("--venue=sim") << QStringList{u"--venue=sim"_s} << true << qint64(-1) << QString();
-        QTest::newRow("with a seed") << QStringList{u"--venue"_s, u"sim"_s, u"--seed"_s, u"42"_s} << true << qint64(42) << QString();
-        QTest::newRow("seed first") << QStringList{u"--seed=7"_s, u"--venue"_s, u"sim"_s} << true << qint64(7) << QString();
+        QTest::newRow("with a seed") << QStringList{u"--venue"_s, u"sim"_s, u"--seed"_s, u"42"_s} << true << qint64(42)
+                                     << QString();
+        QTest::newRow("seed first") << QStringList{u"--seed=7"_s, u"--venue"_s, u"sim"_s} << true << qint64(7)
+                                    << QString();
         QTest::newRow("seed 0") << QStringList{u"--venue=sim"_s, u"--seed=0"_s} << true << qint64(0) << QString();
-        QTest::newRow("largest seed") << QStringList{u"--venue=sim"_s, u"--seed=4294967295"_s} << true << qint64(4294967295) << QString();
+        QTest::newRow("largest seed") << QStringList{u"--venue=sim"_s, u"--seed=4294967295"_s} << true
+                                      << qint64(4294967295) << QString();
 
         const auto refused = [](const char *name, const QStringList &arguments, const QString &error) {
             QTest::newRow(name) << arguments << false << qint64(-1) << error;
@@ -39,17 +42,21 @@ private Q_SLOTS:
         refused("a bare word", {u"sim"_s}, u"unexpected argument \"sim\""_s);
         refused("unknown venue", {u"--venue"_s, u"lse"_s}, u"unknown venue \"lse\": the venues are sim or fix"_s);
         refused("venue without a value", {u"--venue"_s}, u"--venue needs a venue: sim or fix"_s);
-        refused("venue followed by an option", {u"--venue"_s, u"--seed"_s, u"1"_s}, u"--venue needs a venue: sim or fix"_s);
+        refused("venue followed by an option", {u"--venue"_s, u"--seed"_s, u"1"_s},
+                u"--venue needs a venue: sim or fix"_s);
         refused("empty venue", {u"--venue="_s}, u"unknown venue \"\": the venues are sim or fix"_s);
         refused("fix without its settings", {u"--venue=fix"_s}, u"--venue fix needs --fix-config FILE"_s);
         refused("settings without fix", {u"--venue=sim"_s, u"--fix-config=a.cfg"_s},
                 u"--fix-config is for the FIX venue: give --venue fix with it"_s);
-        refused("settings without a file", {u"--venue=fix"_s, u"--fix-config"_s}, u"--fix-config needs the FIX session settings file"_s);
-        refused("settings twice", {u"--venue=fix"_s, u"--fix-config=a"_s, u"--fix-config=b"_s}, u"--fix-config is given twice"_s);
+        refused("settings without a file", {u"--venue=fix"_s, u"--fix-config"_s},
+                u"--fix-config needs the FIX session settings file"_s);
+        refused("settings twice", {u"--venue=fix"_s, u"--fix-config=a"_s, u"--fix-config=b"_s},
+                u"--fix-config is given twice"_s);
         refused("a seed for fix", {u"--venue=fix"_s, u"--fix-config=a"_s, u"--seed=1"_s},
                 u"--seed is for the simulated venue: give --venue sim with it"_s);
         refused("venue twice", {u"--venue=sim"_s, u"--venue=sim"_s}, u"--venue is given twice"_s);
-        refused("seed without a venue", {u"--seed"_s, u"5"_s}, u"--seed is for the simulated venue: give --venue sim with it"_s);
+        refused("seed without a venue", {u"--seed"_s, u"5"_s},
+                u"--seed is for the simulated venue: give --venue sim with it"_s);
         refused("seed without a value", {u"--venue=sim"_s, u"--seed"_s},
                 u"--seed needs a whole number from 0 to 4294967295, not \"\""_s);
         refused("negative seed", {u"--venue=sim"_s, u"--seed"_s, u"-1"_s},

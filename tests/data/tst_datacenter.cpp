@@ -3,8 +3,8 @@
 
 #include "data/uFutureSingleTradeDataCenterForm.h"
 #include "desk/SampleReference.h"
-#include "platform/kernel/Create.h"
 #include "formsupport.h"
+#include "platform/kernel/Create.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
@@ -141,8 +141,9 @@ private:
         auto *center = pb::create<TfrmFutureSingleTradeDataCenter>(nullptr);
         m_centers.emplace_back(center);
         for (pb::MemTable *table : tablesOf(center))
-            m_testers.push_back(std::make_unique<QAbstractItemModelTester>(
-                table, QAbstractItemModelTester::FailureReportingMode::QtTest));
+            m_testers.push_back(
+                std::make_unique<QAbstractItemModelTester>(table,
+                                                           QAbstractItemModelTester::FailureReportingMode::QtTest));
         return center;
     }
 
@@ -191,27 +192,45 @@ void tst_DataCenter::membersAreTheTables()
 {
     TfrmFutureSingleTradeDataCenter *c = newCenter();
     const QList<QPair<QObject *, const char16_t *>> members = {
-        {c->mdProduct, u"mdProduct"}, {c->mdAsset, u"mdAsset"}, {c->mdStock, u"mdStock"},
-        {c->mdInvest, u"mdInvest"}, {c->mdPrice, u"mdPrice"}, {c->mdConfig, u"mdConfig"},
-        {c->mdPosition, u"mdPosition"}, {c->mdEntrust, u"mdEntrust"}, {c->mdDeal, u"mdDeal"},
-        {c->mdProductInfoO, u"mdProductInfoO"}, {c->mdAssetInfoO, u"mdAssetInfoO"},
-        {c->mdStockInfoO, u"mdStockInfoO"}, {c->mdInvestInfoO, u"mdInvestInfoO"},
-        {c->mdPriceInfoO, u"mdPriceInfoO"}, {c->mdOrderInfo, u"mdOrderInfo"},
+        {c->mdProduct, u"mdProduct"},
+        {c->mdAsset, u"mdAsset"},
+        {c->mdStock, u"mdStock"},
+        {c->mdInvest, u"mdInvest"},
+        {c->mdPrice, u"mdPrice"},
+        {c->mdConfig, u"mdConfig"},
+        {c->mdPosition, u"mdPosition"},
+        {c->mdEntrust, u"mdEntrust"},
+        {c->mdDeal, u"mdDeal"},
+        {c->mdProductInfoO, u"mdProductInfoO"},
+        {c->mdAssetInfoO, u"mdAssetInfoO"},
+        {c->mdStockInfoO, u"mdStockInfoO"},
+        {c->mdInvestInfoO, u"mdInvestInfoO"},
+        {c->mdPriceInfoO, u"mdPriceInfoO"},
+        {c->mdOrderInfo, u"mdOrderInfo"},
         {c->mdProductInfoProductId, u"mdProductInfoProductId"},
         {c->mdProductInfoProductName, u"mdProductInfoProductName"},
-        {c->fldAssetAssetId, u"fldAssetAssetId"}, {c->fldAssetAssetName, u"fldAssetAssetName"},
-        {c->fldAssetProductId, u"fldAssetProductId"}, {c->fldStockInterCode, u"fldStockInterCode"},
-        {c->fldStockMarketNo, u"fldStockMarketNo"}, {c->fldStockStockCode, u"fldStockStockCode"},
-        {c->fldStockStockName, u"fldStockStockName"}, {c->fldInvestInvestType, u"fldInvestInvestType"},
+        {c->fldAssetAssetId, u"fldAssetAssetId"},
+        {c->fldAssetAssetName, u"fldAssetAssetName"},
+        {c->fldAssetProductId, u"fldAssetProductId"},
+        {c->fldStockInterCode, u"fldStockInterCode"},
+        {c->fldStockMarketNo, u"fldStockMarketNo"},
+        {c->fldStockStockCode, u"fldStockStockCode"},
+        {c->fldStockStockName, u"fldStockStockName"},
+        {c->fldInvestInvestType, u"fldInvestInvestType"},
         {c->fldInvestInvestTypeName, u"fldInvestInvestTypeName"},
-        {c->fldPricePriceType, u"fldPricePriceType"}, {c->fldPricePriceTypeName, u"fldPricePriceTypeName"},
-        {c->mdConfigProductId, u"mdConfigProductId"}, {c->mdConfigAssetId, u"mdConfigAssetId"},
+        {c->fldPricePriceType, u"fldPricePriceType"},
+        {c->fldPricePriceTypeName, u"fldPricePriceTypeName"},
+        {c->mdConfigProductId, u"mdConfigProductId"},
+        {c->mdConfigAssetId, u"mdConfigAssetId"},
         {c->mdProductInfoOProductId, u"mdProductInfoOProductId"},
         {c->mdProductInfoOProductName, u"mdProductInfoOProductName"},
-        {c->mdAssetInfoOAssetId, u"mdAssetInfoOAssetId"}, {c->mdAssetInfoOAssetName, u"mdAssetInfoOAssetName"},
+        {c->mdAssetInfoOAssetId, u"mdAssetInfoOAssetId"},
+        {c->mdAssetInfoOAssetName, u"mdAssetInfoOAssetName"},
         {c->mdAssetInfoOProductId, u"mdAssetInfoOProductId"},
-        {c->mdStockInfoOInterCode, u"mdStockInfoOInterCode"}, {c->mdStockInfoOMarketNo, u"mdStockInfoOMarketNo"},
-        {c->mdStockInfoOStockCode, u"mdStockInfoOStockCode"}, {c->mdStockInfoOStockName, u"mdStockInfoOStockName"},
+        {c->mdStockInfoOInterCode, u"mdStockInfoOInterCode"},
+        {c->mdStockInfoOMarketNo, u"mdStockInfoOMarketNo"},
+        {c->mdStockInfoOStockCode, u"mdStockInfoOStockCode"},
+        {c->mdStockInfoOStockName, u"mdStockInfoOStockName"},
         {c->mdInvestInfoOInvestType, u"mdInvestInfoOInvestType"},
         {c->mdInvestInfoOInvestTypeName, u"mdInvestInfoOInvestTypeName"},
         {c->mdPriceInfoOPriceType, u"mdPriceInfoOPriceType"},

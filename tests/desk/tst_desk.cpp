@@ -33,13 +33,13 @@ class ModelWatch {
 public:
     explicit ModelWatch(const Desk &desk)
     {
-        for (QAbstractItemModel *model : {static_cast<QAbstractItemModel *>(desk.entrusts()),
-                                          static_cast<QAbstractItemModel *>(desk.deals()),
-                                          static_cast<QAbstractItemModel *>(desk.positions()),
-                                          static_cast<QAbstractItemModel *>(desk.funds()),
-                                          static_cast<QAbstractItemModel *>(desk.quotes())})
-            testers.push_back(std::make_unique<QAbstractItemModelTester>(
-                model, QAbstractItemModelTester::FailureReportingMode::QtTest));
+        for (QAbstractItemModel *model :
+             {static_cast<QAbstractItemModel *>(desk.entrusts()), static_cast<QAbstractItemModel *>(desk.deals()),
+              static_cast<QAbstractItemModel *>(desk.positions()), static_cast<QAbstractItemModel *>(desk.funds()),
+              static_cast<QAbstractItemModel *>(desk.quotes())})
+            testers.push_back(
+                std::make_unique<QAbstractItemModelTester>(model,
+                                                           QAbstractItemModelTester::FailureReportingMode::QtTest));
     }
 
 private:
@@ -52,17 +52,18 @@ class FinalWatch : public QObject {
 public:
     explicit FinalWatch(EntrustStore *store)
     {
-        connect(store, &QAbstractItemModel::dataChanged, this, [this, store](const QModelIndex &from, const QModelIndex &to) {
-            for (int row = from.row(); row <= to.row(); ++row) {
-                const EntrustRecord &e = store->record(row);
-                if (!isFinal(e.status))
-                    continue;
-                const auto it = finals.constFind(e.serial);
-                if (it != finals.cend() && *it != e.status)
-                    doubled.append(e.serial);
-                finals.insert(e.serial, e.status);
-            }
-        });
+        connect(store, &QAbstractItemModel::dataChanged, this,
+                [this, store](const QModelIndex &from, const QModelIndex &to) {
+                    for (int row = from.row(); row <= to.row(); ++row) {
+                        const EntrustRecord &e = store->record(row);
+                        if (!isFinal(e.status))
+                            continue;
+                        const auto it = finals.constFind(e.serial);
+                        if (it != finals.cend() && *it != e.status)
+                            doubled.append(e.serial);
+                        finals.insert(e.serial, e.status);
+                    }
+                });
     }
     QHash<qint64, EntrustStatus> finals;
     QList<qint64> doubled;
@@ -145,17 +146,28 @@ private Q_SLOTS:
         QTest::addColumn<OpenClose>("openClose");
         QTest::addColumn<qint64>("amount");
         QTest::addColumn<Cents>("price");
-        QTest::newRow("the ticket with Buy and Open") << QStringList{} << Direction::Buy << OpenClose::Open << qint64(10) << Cents(10000);
-        QTest::newRow("the ticket's initial W") << QStringList{u"MM=W"_s, u"KP=W"_s} << Direction::None << OpenClose::None << qint64(10) << Cents(10000);
-        QTest::newRow("Sale and Close") << QStringList{u"MM=Sale"_s, u"KP=Close"_s} << Direction::Sell << OpenClose::Close << qint64(10) << Cents(10000);
-        QTest::newRow("amount between spaces") << QStringList{u"Amount= 7 "_s} << Direction::Buy << OpenClose::Open << qint64(7) << Cents(10000);
-        QTest::newRow("amount not whole") << QStringList{u"Amount=1.5"_s} << Direction::Buy << OpenClose::Open << qint64(0) << Cents(10000);
-        QTest::newRow("amount empty") << QStringList{u"Amount="_s} << Direction::Buy << OpenClose::Open << qint64(0) << Cents(10000);
-        QTest::newRow("price with one decimal") << QStringList{u"Price=12.3"_s} << Direction::Buy << OpenClose::Open << qint64(10) << Cents(1230);
-        QTest::newRow("price with two decimals") << QStringList{u"Price=12.34"_s} << Direction::Buy << OpenClose::Open << qint64(10) << Cents(1234);
-        QTest::newRow("price with three decimals is none") << QStringList{u"Price=12.345"_s} << Direction::Buy << OpenClose::Open << qint64(10) << Cents(0);
-        QTest::newRow("negative price is none") << QStringList{u"Price=-3"_s} << Direction::Buy << OpenClose::Open << qint64(10) << Cents(0);
-        QTest::newRow("text price is none") << QStringList{u"Price=abc"_s} << Direction::Buy << OpenClose::Open << qint64(10) << Cents(0);
+        QTest::newRow("the ticket with Buy and Open")
+            << QStringList{} << Direction::Buy << OpenClose::Open << qint64(10) << Cents(10000);
+        QTest::newRow("the ticket's initial W")
+            << QStringList{u"MM=W"_s, u"KP=W"_s} << Direction::None << OpenClose::None << qint64(10) << Cents(10000);
+        QTest::newRow("Sale and Close") << QStringList{u"MM=Sale"_s, u"KP=Close"_s} << Direction::Sell
+                                        << OpenClose::Close << qint64(10) << Cents(10000);
+        QTest::newRow("amount between spaces")
+            << QStringList{u"Amount= 7 "_s} << Direction::Buy << OpenClose::Open << qint64(7) << Cents(10000);
+        QTest::newRow("amount not whole")
+            << QStringList{u"Amount=1.5"_s} << Direction::Buy << OpenClose::Open << qint64(0) << Cents(10000);
+        QTest::newRow("amount empty") << QStringList{u"Amount="_s} << Direction::Buy << OpenClose::Open << qint64(0)
+                                      << Cents(10000);
+        QTest::newRow("price with one decimal")
+            << QStringList{u"Price=12.3"_s} << Direction::Buy << OpenClose::Open << qint64(10) << Cents(1230);
+        QTest::newRow("price with two decimals")
+            << QStringList{u"Price=12.34"_s} << Direction::Buy << OpenClose::Open << qint64(10) << Cents(1234);
+        QTest::newRow("price with three decimals is none")
+            << QStringList{u"Price=12.345"_s} << Direction::Buy << OpenClose::Open << qint64(10) << Cents(0);
+        QTest::newRow("negative price is none")
+            << QStringList{u"Price=-3"_s} << Direction::Buy << OpenClose::Open << qint64(10) << Cents(0);
+        QTest::newRow("text price is none")
+            << QStringList{u"Price=abc"_s} << Direction::Buy << OpenClose::Open << qint64(10) << Cents(0);
     }
 
     void anOrderFromTheTicket()
@@ -185,15 +197,15 @@ private Q_SLOTS:
         const auto bestOffer = [](const Quote &q) { return q.sell[0].volume; };
 
         QTest::newRow("opposite best within the best offer: dealt")
-            << set(u"1"_s, Direction::Buy, OpenClose::Open, bestOffer) << Then::Nothing << rich
-            << EntrustStatus::Dealt << 1 << QString();
+            << set(u"1"_s, Direction::Buy, OpenClose::Open, bestOffer) << Then::Nothing << rich << EntrustStatus::Dealt
+            << 1 << QString();
         QTest::newRow("market sell within the best bid: dealt")
             << set(u"3"_s, Direction::Sell, OpenClose::Open, [](const Quote &q) { return q.buy[0].volume; })
             << Then::Nothing << rich << EntrustStatus::Dealt << 1 << QString();
-        QTest::newRow("limit through two levels: dealt in two fills")
-            << set(u"2"_s, Direction::Buy, OpenClose::Open, [](const Quote &q) { return q.sell[0].volume + 1; },
-                   [](const Quote &q) { return q.sell[1].price; })
-            << Then::Nothing << rich << EntrustStatus::Dealt << 2 << QString();
+        QTest::newRow("limit through two levels: dealt in two fills") << set(
+            u"2"_s, Direction::Buy, OpenClose::Open, [](const Quote &q) { return q.sell[0].volume + 1; },
+            [](const Quote &q) { return q.sell[1].price; }) << Then::Nothing
+                                                                      << rich << EntrustStatus::Dealt << 2 << QString();
         QTest::newRow("partly dealt, then cancelled")
             << set(u"1"_s, Direction::Buy, OpenClose::Open, [](const Quote &q) { return q.sell[0].volume + 5; })
             << Then::Cancel << rich << EntrustStatus::PartCancelled << 1 << QString();
@@ -375,7 +387,7 @@ private Q_SLOTS:
             QCOMPARE(held->last, last);
             QCOMPARE(desk.quotes()->find(Sz)->last, last);
             const double perUnit = side == PositionSide::Long ? double(last) - held->averagePrice
-                                                               : held->averagePrice - double(last);
+                                                              : held->averagePrice - double(last);
             QCOMPARE(held->floatingProfit(), perUnit);
             gained |= perUnit > 0;
             lost |= perUnit < 0;
@@ -389,17 +401,28 @@ private Q_SLOTS:
         QTest::addColumn<EntrustStatus>("status");
         QTest::addColumn<qint64>("dealt");
         QTest::addColumn<int>("ignored");
-        QTest::newRow("acknowledged twice") << QStringList{u"ack"_s, u"ack"_s} << EntrustStatus::Reported << qint64(0) << 1;
-        QTest::newRow("rejected once acknowledged") << QStringList{u"ack"_s, u"reject"_s} << EntrustStatus::Reported << qint64(0) << 1;
-        QTest::newRow("cancelled twice") << QStringList{u"ack"_s, u"cancel"_s, u"cancel"_s} << EntrustStatus::Cancelled << qint64(0) << 1;
-        QTest::newRow("a fill after the end") << QStringList{u"ack"_s, u"cancel"_s, u"fill 5 D1"_s} << EntrustStatus::Cancelled << qint64(0) << 1;
-        QTest::newRow("the same fill twice") << QStringList{u"ack"_s, u"fill 3 D1"_s, u"fill 3 D1"_s} << EntrustStatus::PartDealt << qint64(3) << 1;
-        QTest::newRow("a fill above the amount") << QStringList{u"ack"_s, u"fill 11 D1"_s} << EntrustStatus::Reported << qint64(0) << 1;
-        QTest::newRow("fills beyond the amount") << QStringList{u"ack"_s, u"fill 6 D1"_s, u"fill 6 D2"_s} << EntrustStatus::PartDealt << qint64(6) << 1;
-        QTest::newRow("dealt, then cancelled") << QStringList{u"ack"_s, u"fill 10 D1"_s, u"cancel"_s} << EntrustStatus::Dealt << qint64(10) << 1;
-        QTest::newRow("dealt, then rejected") << QStringList{u"fill 10 D1"_s, u"reject"_s} << EntrustStatus::Dealt << qint64(10) << 1;
-        QTest::newRow("an answer for no entrust") << QStringList{u"ack"_s, u"cancel@99"_s, u"fill 1 D1@99"_s} << EntrustStatus::Reported << qint64(0) << 2;
-        QTest::newRow("a fill before the acknowledgement") << QStringList{u"fill 4 D1"_s} << EntrustStatus::PartDealt << qint64(4) << 0;
+        QTest::newRow("acknowledged twice")
+            << QStringList{u"ack"_s, u"ack"_s} << EntrustStatus::Reported << qint64(0) << 1;
+        QTest::newRow("rejected once acknowledged")
+            << QStringList{u"ack"_s, u"reject"_s} << EntrustStatus::Reported << qint64(0) << 1;
+        QTest::newRow("cancelled twice") << QStringList{u"ack"_s, u"cancel"_s, u"cancel"_s} << EntrustStatus::Cancelled
+                                         << qint64(0) << 1;
+        QTest::newRow("a fill after the end")
+            << QStringList{u"ack"_s, u"cancel"_s, u"fill 5 D1"_s} << EntrustStatus::Cancelled << qint64(0) << 1;
+        QTest::newRow("the same fill twice")
+            << QStringList{u"ack"_s, u"fill 3 D1"_s, u"fill 3 D1"_s} << EntrustStatus::PartDealt << qint64(3) << 1;
+        QTest::newRow("a fill above the amount")
+            << QStringList{u"ack"_s, u"fill 11 D1"_s} << EntrustStatus::Reported << qint64(0) << 1;
+        QTest::newRow("fills beyond the amount")
+            << QStringList{u"ack"_s, u"fill 6 D1"_s, u"fill 6 D2"_s} << EntrustStatus::PartDealt << qint64(6) << 1;
+        QTest::newRow("dealt, then cancelled")
+            << QStringList{u"ack"_s, u"fill 10 D1"_s, u"cancel"_s} << EntrustStatus::Dealt << qint64(10) << 1;
+        QTest::newRow("dealt, then rejected")
+            << QStringList{u"fill 10 D1"_s, u"reject"_s} << EntrustStatus::Dealt << qint64(10) << 1;
+        QTest::newRow("an answer for no entrust")
+            << QStringList{u"ack"_s, u"cancel@99"_s, u"fill 1 D1@99"_s} << EntrustStatus::Reported << qint64(0) << 2;
+        QTest::newRow("a fill before the acknowledgement")
+            << QStringList{u"fill 4 D1"_s} << EntrustStatus::PartDealt << qint64(4) << 0;
     }
 
     void answersTheDeskCannotFollowAreIgnored()

@@ -22,7 +22,7 @@ public:
         connect(venue, &Venue::entrustUpdated, this, [this](const EntrustUpdate &u) {
             updates.append(u);
             lines.append(u"update %1 %2 %3 %4 %5"_s.arg(u.serial).arg(codeText(u.status), centsText(u.price),
-                                                                    u.confirmNo, u.revokeCause));
+                                                                      u.confirmNo, u.revokeCause));
         });
         connect(venue, &Venue::dealt, this, [this](const Fill &f) {
             fills.append(f);
@@ -33,8 +33,10 @@ public:
             QString line = u"quote %1 %2 [%3 %4]"_s.arg(q.interCode, centsText(q.last), centsText(q.limitDown),
                                                         centsText(q.limitUp));
             for (int k = 0; k < QuoteLevels; ++k)
-                line += u" %1x%2/%3x%4"_s.arg(centsText(q.buy[size_t(k)].price)).arg(q.buy[size_t(k)].volume)
-                            .arg(centsText(q.sell[size_t(k)].price)).arg(q.sell[size_t(k)].volume);
+                line += u" %1x%2/%3x%4"_s.arg(centsText(q.buy[size_t(k)].price))
+                            .arg(q.buy[size_t(k)].volume)
+                            .arg(centsText(q.sell[size_t(k)].price))
+                            .arg(q.sell[size_t(k)].volume);
             lines.append(line);
         });
     }
@@ -105,10 +107,10 @@ QStringList scriptedSession(quint32 seed)
                 venue.cancel(1 + script.bounded(serial));
             break;
         default: {
-            const ReferenceData::Instrument &instrument =
-                reference.instruments.at(qsizetype(script.bounded(int(reference.instruments.size()))));
-            Order o = order(QString::number(script.bounded(1, 6)),
-                            script.bounded(2) ? Direction::Buy : Direction::Sell, script.bounded(1, 101));
+            const ReferenceData::Instrument &instrument = reference.instruments.at(
+                qsizetype(script.bounded(int(reference.instruments.size()))));
+            Order o = order(QString::number(script.bounded(1, 6)), script.bounded(2) ? Direction::Buy : Direction::Sell,
+                            script.bounded(1, 101));
             o.interCode = instrument.interCode;
             const Quote q = venue.quote(o.interCode);
             o.price = q.last + script.bounded(-5, 6);
@@ -189,12 +191,15 @@ private Q_SLOTS:
         QTest::newRow("direction still W") << QStringList{u"MM=W"_s} << u"no direction chosen: Buy or Sale"_s;
         QTest::newRow("open/close still W") << QStringList{u"KP=W"_s} << u"neither Open nor Close chosen"_s;
         QTest::newRow("amount 0") << QStringList{u"Amount=0"_s} << u"the amount must be a whole number above 0"_s;
-        QTest::newRow("amount negative") << QStringList{u"Amount=-5"_s} << u"the amount must be a whole number above 0"_s;
-        QTest::newRow("amount not whole") << QStringList{u"Amount=1.5"_s} << u"the amount must be a whole number above 0"_s;
-        QTest::newRow("amount above the maximum") << QStringList{u"Amount=101"_s} << u"the amount 101 is above the maximum 100"_s;
+        QTest::newRow("amount negative") << QStringList{u"Amount=-5"_s}
+                                         << u"the amount must be a whole number above 0"_s;
+        QTest::newRow("amount not whole")
+            << QStringList{u"Amount=1.5"_s} << u"the amount must be a whole number above 0"_s;
+        QTest::newRow("amount above the maximum")
+            << QStringList{u"Amount=101"_s} << u"the amount 101 is above the maximum 100"_s;
         QTest::newRow("amount at the maximum") << QStringList{u"Amount=100"_s} << QString();
-        QTest::newRow("priced without a price") << QStringList{u"PriceType=2"_s, u"Price=0"_s}
-                                                << u"the price must be above 0 with at most two decimals"_s;
+        QTest::newRow("priced without a price")
+            << QStringList{u"PriceType=2"_s, u"Price=0"_s} << u"the price must be above 0 with at most two decimals"_s;
         QTest::newRow("price with three decimals") << QStringList{u"PriceType=2"_s, u"Price=12.345"_s}
                                                    << u"the price must be above 0 with at most two decimals"_s;
         QTest::newRow("price above limit up") << QStringList{u"PriceType=2"_s, u"Price={up}+1"_s}
@@ -203,15 +208,19 @@ private Q_SLOTS:
                                                 << u"the price {down}-1 is outside today's limits {down} to {up}"_s;
         QTest::newRow("price at limit up") << QStringList{u"PriceType=2"_s, u"Price={up}"_s} << QString();
         QTest::newRow("unpriced type needs no price") << QStringList{u"PriceType=3"_s, u"Price=0"_s} << QString();
-        QTest::newRow("asset unit of another product") << QStringList{u"AssetId=1004"_s}
-                                                       << u"asset unit 1004 belongs to product 101, not to product 100"_s;
-        QTest::newRow("asset unit of a product without a row") << QStringList{u"AssetId=1005"_s}
-                                                               << u"asset unit 1005 belongs to product 102, not to product 100"_s;
+        QTest::newRow("asset unit of another product")
+            << QStringList{u"AssetId=1004"_s} << u"asset unit 1004 belongs to product 101, not to product 100"_s;
+        QTest::newRow("asset unit of a product without a row")
+            << QStringList{u"AssetId=1005"_s} << u"asset unit 1005 belongs to product 102, not to product 100"_s;
         QTest::newRow("unknown asset unit") << QStringList{u"AssetId=1009"_s} << u"unknown asset unit \"1009\""_s;
-        QTest::newRow("unknown product") << QStringList{u"ProductId=102"_s, u"AssetId=1005"_s} << u"unknown product \"102\""_s;
-        QTest::newRow("unknown instrument") << QStringList{u"InterCode=000002SZ"_s} << u"unknown instrument \"000002SZ\""_s;
-        QTest::newRow("instrument keys are exact") << QStringList{u"InterCode=ic1609zj"_s} << u"unknown instrument \"ic1609zj\""_s;
-        QTest::newRow("unknown investment type") << QStringList{u"InvestType=d"_s} << u"unknown investment type \"d\""_s;
+        QTest::newRow("unknown product") << QStringList{u"ProductId=102"_s, u"AssetId=1005"_s}
+                                         << u"unknown product \"102\""_s;
+        QTest::newRow("unknown instrument")
+            << QStringList{u"InterCode=000002SZ"_s} << u"unknown instrument \"000002SZ\""_s;
+        QTest::newRow("instrument keys are exact")
+            << QStringList{u"InterCode=ic1609zj"_s} << u"unknown instrument \"ic1609zj\""_s;
+        QTest::newRow("unknown investment type")
+            << QStringList{u"InvestType=d"_s} << u"unknown investment type \"d\""_s;
         QTest::newRow("unknown price type") << QStringList{u"PriceType=6"_s} << u"unknown price type \"6\""_s;
     }
 
@@ -255,7 +264,8 @@ private Q_SLOTS:
         VenueLog log(&venue);
         venue.submit(1, order(u"2"_s, Direction::Buy, amount, book.sell[2].price));
 
-        QList<std::pair<qint64, Cents>> expected = {{v1, book.sell[0].price}, {qMin(v2, amount - v1), book.sell[1].price}};
+        QList<std::pair<qint64, Cents>> expected = {{v1, book.sell[0].price},
+                                                    {qMin(v2, amount - v1), book.sell[1].price}};
         if (amount > v1 + v2)
             expected.append({amount - v1 - v2, book.sell[2].price});
         QList<std::pair<qint64, Cents>> dealt;
@@ -321,9 +331,9 @@ private Q_SLOTS:
         const Quote book = venue.quote(Sz);
         VenueLog log(&venue);
         venue.submit(1, order(priceType, direction, 5));
-        const Cents expected = priceType == u"5"_s ? book.last
+        const Cents expected = priceType == u"5"_s           ? book.last
                                : direction == Direction::Buy ? book.buy[0].price
-                                                            : book.sell[0].price;
+                                                             : book.sell[0].price;
         QCOMPARE(log.updates.size(), 1);
         QCOMPARE(log.updates.first().price, expected);
         QVERIFY(log.fills.isEmpty()); // its own side of the book does not deal with it
@@ -335,9 +345,9 @@ private Q_SLOTS:
         SimVenue venue(desk::sample::reference(), 17);
         const Quote book = venue.quote(Sz);
         VenueLog log(&venue);
-        venue.submit(1, order(u"2"_s, Direction::Buy, 5, book.buy[0].price)); // rests
+        venue.submit(1, order(u"2"_s, Direction::Buy, 5, book.buy[0].price));    // rests
         venue.submit(2, order(u"1"_s, Direction::Buy, book.sell[0].volume + 5)); // partly dealt
-        venue.submit(3, order(u"1"_s, Direction::Sell, 1)); // dealt
+        venue.submit(3, order(u"1"_s, Direction::Sell, 1));                      // dealt
         log.updates.clear();
         for (const qint64 serial : {1, 2, 3, 1, 2, 42})
             venue.cancel(serial);
@@ -363,7 +373,8 @@ private Q_SLOTS:
         venue.submit(1, order(u"1"_s, Direction::Buy, best + 5));
         QStringList kinds;
         for (const QString &line : std::as_const(log.lines))
-            kinds.append(line.section(u' ', 0, 0) + (line.startsWith(u"update"_s) ? line.section(u' ', 2, 2) : QString()));
+            kinds.append(line.section(u' ', 0, 0)
+                         + (line.startsWith(u"update"_s) ? line.section(u' ', 2, 2) : QString()));
         QCOMPARE(kinds, (QStringList{u"update2"_s, u"fill"_s, u"quote"_s, u"update5"_s}));
     }
 

@@ -23,7 +23,11 @@ QString bookText(const Quote &q)
                       .arg(q.buy[size_t(k)].volume)
                       .arg(q.sell[size_t(k)].price)
                       .arg(q.sell[size_t(k)].volume);
-    return u"%1 %2..%3 last %4 | %5"_s.arg(q.interCode).arg(q.limitDown).arg(q.limitUp).arg(q.last).arg(levels.join(u' '));
+    return u"%1 %2..%3 last %4 | %5"_s.arg(q.interCode)
+        .arg(q.limitDown)
+        .arg(q.limitUp)
+        .arg(q.last)
+        .arg(levels.join(u' '));
 }
 
 fix::Message report(const char *execType, std::initializer_list<std::pair<int, const char *>> more)
@@ -80,7 +84,8 @@ private Q_SLOTS:
         QTest::addColumn<OpenClose>("openClose");
         for (const QString &type : {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s}) {
             QTest::addRow("price type %s, buy to open", qPrintable(type)) << type << Direction::Buy << OpenClose::Open;
-            QTest::addRow("price type %s, sell to close", qPrintable(type)) << type << Direction::Sell << OpenClose::Close;
+            QTest::addRow("price type %s, sell to close", qPrintable(type))
+                << type << Direction::Sell << OpenClose::Close;
         }
     }
 
@@ -98,8 +103,7 @@ private Q_SLOTS:
         sent.price = 1234;
 
         QString clOrdId;
-        const Order arrived =
-            fix::orderFromNewOrderSingle(fix::newOrderSingle(u"K-7"_s, sent), reference, &clOrdId);
+        const Order arrived = fix::orderFromNewOrderSingle(fix::newOrderSingle(u"K-7"_s, sent), reference, &clOrdId);
         QCOMPARE(clOrdId, u"K-7"_s);
         QCOMPARE(arrived.productId, sent.productId);
         QCOMPARE(arrived.assetId, sent.assetId);
@@ -169,13 +173,16 @@ private Q_SLOTS:
         QTest::newRow("new, market") << report("0", {{fix::Tag::OrderID, "S9"}}) << u"update 2 at 0, confirm S9"_s;
         QTest::newRow("trade") << report("F", {{fix::Tag::LastQty, "3"}, {fix::Tag::LastPx, "10.01"}})
                                << u"fill E1 of 3 at 1001"_s;
-        QTest::newRow("trade without a price") << report("F", {{fix::Tag::LastQty, "3"}})
-                                               << u"problem: a trade report without a price or an amount"_s;
-        QTest::newRow("cancelled, nothing dealt") << report("4", {{fix::Tag::CumQty, "0"}}) << u"update 6 at 0, confirm "_s;
-        QTest::newRow("cancelled after fills") << report("4", {{fix::Tag::CumQty, "4"}}) << u"update 5 at 0, confirm "_s;
-        QTest::newRow("rejected") << report("8", {{fix::Tag::Text, "too late"}}) << u"update 7 at 0, confirm , cause too late"_s;
-        QTest::newRow("rejected without a word") << report("8", {})
-                                                 << u"update 7 at 0, confirm , cause rejected by the venue"_s;
+        QTest::newRow("trade without a price")
+            << report("F", {{fix::Tag::LastQty, "3"}}) << u"problem: a trade report without a price or an amount"_s;
+        QTest::newRow("cancelled, nothing dealt")
+            << report("4", {{fix::Tag::CumQty, "0"}}) << u"update 6 at 0, confirm "_s;
+        QTest::newRow("cancelled after fills")
+            << report("4", {{fix::Tag::CumQty, "4"}}) << u"update 5 at 0, confirm "_s;
+        QTest::newRow("rejected") << report("8", {{fix::Tag::Text, "too late"}})
+                                  << u"update 7 at 0, confirm , cause too late"_s;
+        QTest::newRow("rejected without a word")
+            << report("8", {}) << u"update 7 at 0, confirm , cause rejected by the venue"_s;
         QTest::newRow("an order status") << report("I", {}) << u"problem: an execution report of type \"I\""_s;
     }
 
@@ -187,8 +194,10 @@ private Q_SLOTS:
         QCOMPARE(e.clOrdId, u"K-1"_s);
         QString text;
         if (e.update)
-            text = u"update %1 at %2, confirm %3"_s.arg(QChar(char16_t(e.update->status))).arg(e.update->price).arg(e.update->confirmNo)
-                + (e.update->revokeCause.isEmpty() ? QString() : u", cause "_s + e.update->revokeCause);
+            text = u"update %1 at %2, confirm %3"_s.arg(QChar(char16_t(e.update->status)))
+                       .arg(e.update->price)
+                       .arg(e.update->confirmNo)
+                   + (e.update->revokeCause.isEmpty() ? QString() : u", cause "_s + e.update->revokeCause);
         else if (e.fill)
             text = u"fill %1 of %2 at %3"_s.arg(e.fill->dealId).arg(e.fill->amount).arg(e.fill->price);
         else
@@ -196,7 +205,6 @@ private Q_SLOTS:
         QCOMPARE(text, reads);
     }
 };
-
 
 QTEST_GUILESS_MAIN(tst_FixMapping)
 #include "tst_fixmapping.moc"

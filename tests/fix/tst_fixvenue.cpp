@@ -187,9 +187,9 @@ private Q_SLOTS:
         QTest::newRow("not a settings file") << u"SocketConnectPort\n[[[\n"_s << u"the FIX settings file"_s;
         QTest::newRow("an acceptor's file")
             << u"[DEFAULT]\nConnectionType=acceptor\nSocketAcceptPort=1\n"_s + session << u"not an initiator"_s;
-        QTest::newRow("no port") << u"[DEFAULT]\nConnectionType=initiator\nHeartBtInt=1\nSocketConnectHost=127.0.0.1\n"_s
-                                        + session
-                                 << u"does not set SocketConnectPort"_s;
+        QTest::newRow("no port")
+            << u"[DEFAULT]\nConnectionType=initiator\nHeartBtInt=1\nSocketConnectHost=127.0.0.1\n"_s + session
+            << u"does not set SocketConnectPort"_s;
         QTest::newRow("a port out of range")
             << u"[DEFAULT]\nConnectionType=initiator\nHeartBtInt=1\nSocketConnectHost=127.0.0.1\nSocketConnectPort=70000\n"_s
                    + session
@@ -207,7 +207,8 @@ private Q_SLOTS:
         if (!settings.isEmpty())
             writeFile(path, settings);
         QString error;
-        const std::unique_ptr<FixVenue> venue = FixVenue::create(desk::sample::reference(), path, dir.filePath(u"data"_s), &error);
+        const std::unique_ptr<FixVenue> venue = FixVenue::create(desk::sample::reference(), path,
+                                                                 dir.filePath(u"data"_s), &error);
         QVERIFY(!venue);
         QVERIFY2(error.contains(told), qPrintable(error));
         QVERIFY2(!error.contains(u'\n'), qPrintable(error));
@@ -226,8 +227,8 @@ private Q_SLOTS:
 
         writeFile(dir.filePath(u"desk.cfg"_s), deskSettings(port));
         QString error;
-        const std::unique_ptr<FixVenue> venue =
-            FixVenue::create(desk::sample::reference(), dir.filePath(u"desk.cfg"_s), dir.filePath(u"data"_s), &error);
+        const std::unique_ptr<FixVenue> venue = FixVenue::create(desk::sample::reference(), dir.filePath(u"desk.cfg"_s),
+                                                                 dir.filePath(u"data"_s), &error);
         QVERIFY2(venue, qPrintable(error));
         QSignalSpy failed(venue.get(), &FixVenue::connectFailed);
         QVERIFY(venue->start(&error));
@@ -250,22 +251,21 @@ private Q_SLOTS:
         QTest::addColumn<Then>("then");
         QTest::addColumn<EntrustStatus>("status");
         const auto bestOffer = [](const Quote &q) { return q.sell[0].volume; };
-        QTest::newRow("opposite best: dealt") << limitOrMarket(u"1"_s, Direction::Buy, bestOffer) << Then::Nothing
-                                              << EntrustStatus::Dealt;
+        QTest::newRow("opposite best: dealt")
+            << limitOrMarket(u"1"_s, Direction::Buy, bestOffer) << Then::Nothing << EntrustStatus::Dealt;
         QTest::newRow("market sell: dealt")
             << limitOrMarket(u"3"_s, Direction::Sell, [](const Quote &q) { return q.buy[0].volume; }) << Then::Nothing
             << EntrustStatus::Dealt;
-        QTest::newRow("limit through two levels: two fills")
-            << limitOrMarket(u"2"_s, Direction::Buy, [](const Quote &q) { return q.sell[0].volume + 1; },
-                             [](const Quote &q) { return q.sell[1].price; })
-            << Then::Nothing << EntrustStatus::Dealt;
+        QTest::newRow("limit through two levels: two fills") << limitOrMarket(
+            u"2"_s, Direction::Buy, [](const Quote &q) { return q.sell[0].volume + 1; },
+            [](const Quote &q) { return q.sell[1].price; }) << Then::Nothing
+                                                             << EntrustStatus::Dealt;
         QTest::newRow("partly dealt, then cancelled")
             << limitOrMarket(u"1"_s, Direction::Buy, [](const Quote &q) { return q.sell[0].volume + 5; })
             << Then::Cancel << EntrustStatus::PartCancelled;
-        QTest::newRow("resting, then cancelled")
-            << limitOrMarket(u"2"_s, Direction::Buy, [](const Quote &) { return 5; },
-                             [](const Quote &q) { return q.buy[0].price; })
-            << Then::Cancel << EntrustStatus::Cancelled;
+        QTest::newRow("resting, then cancelled") << limitOrMarket(
+            u"2"_s, Direction::Buy, [](const Quote &) { return 5; }, [](const Quote &q) { return q.buy[0].price; })
+                                                 << Then::Cancel << EntrustStatus::Cancelled;
         QTest::newRow("own best, dealt as the market moves")
             << limitOrMarket(u"4"_s, Direction::Buy, [](const Quote &) { return 1; }) << Then::MoveMarket
             << EntrustStatus::Dealt;
@@ -276,8 +276,8 @@ private Q_SLOTS:
             << changed({u"PriceType=2"_s, u"Price=1"_s}) << Then::Nothing << EntrustStatus::Rejected;
         QTest::newRow("rejected by the venue: above the maximum")
             << changed({u"Amount=101"_s}) << Then::Nothing << EntrustStatus::Rejected;
-        QTest::newRow("rejected before it goes: no direction") << changed({u"MM=W"_s}) << Then::Nothing
-                                                               << EntrustStatus::Rejected;
+        QTest::newRow("rejected before it goes: no direction")
+            << changed({u"MM=W"_s}) << Then::Nothing << EntrustStatus::Rejected;
         QTest::newRow("rejected before it goes: another product's asset unit")
             << changed({u"AssetId=1004"_s}) << Then::Nothing << EntrustStatus::Rejected;
     }
@@ -357,7 +357,8 @@ private Q_SLOTS:
         const QString before = tradeRecord(*fix.desk);
         fix.venue->requestResendFrom(1);
         fix.server->dropConnection();
-        QVERIFY(QTest::qWaitFor([&] { return fix.venue->duplicateReports() >= fix.desk->deals()->rowCount(); }, WaitMs));
+        QVERIFY(
+            QTest::qWaitFor([&] { return fix.venue->duplicateReports() >= fix.desk->deals()->rowCount(); }, WaitMs));
         QVERIFY(fix.venue->isRunning());
         QCOMPARE(tradeRecord(*fix.desk), before);
         QCOMPARE(fix.desk->ignoredAnswers(), 0);

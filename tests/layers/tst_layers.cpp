@@ -38,8 +38,8 @@ const Rule kRules[] = {
 
 // Layers that are an include root of their own: inside, "kernel/Form.h".
 const QStringList kOwnRoots = {u"platform"_s, u"desk"_s, u"fix"_s};
-const QStringList kTopFolders = {u"app"_s,  u"bench"_s,    u"data"_s,  u"desk"_s,      u"fix"_s, u"forms"_s,
-                                 u"platform"_s, u"testbench"_s, u"tests"_s, u"trade"_s};
+const QStringList kTopFolders = {u"app"_s,   u"bench"_s,    u"data"_s,      u"desk"_s,  u"fix"_s,
+                                 u"forms"_s, u"platform"_s, u"testbench"_s, u"tests"_s, u"trade"_s};
 
 const Rule *ruleFor(const QString &file)
 {
@@ -103,15 +103,14 @@ private Q_SLOTS:
         row("fix on the desk", u"fix/FixVenue.h", u"desk/Venue.h", true, true);
         row("fix reaching the app", u"fix/venue_main.cpp", u"app/uStartup.h", true, false);
         row("fix reaching the platform", u"fix/FixVenue.cpp", u"platform/kernel/Guard.h", true, false);
-        row("base view reaching a trade form", u"forms/common/uCommonForm.h",
-            u"trade/future_single/uConsts.h", true, false);
+        row("base view reaching a trade form", u"forms/common/uCommonForm.h", u"trade/future_single/uConsts.h", true,
+            false);
         row("data center on the platform", u"data/uCommonDataCenterForm.h", u"platform/kernel/Form.h", true, true);
         row("trade on a base view", u"trade/future_single/uFutureSingleTradeOrderForm.h",
             u"forms/common/uCommonOrderForm.h", true, true);
         row("trade reaching the app", u"trade/future_single/uFutureSingleTradeMainForm.cpp", u"app/uPbForm.h", true,
             false);
-        row("trade reaching the test bench", u"trade/future_single/uConsts.h", u"testbench/uLoginForm.h", true,
-            false);
+        row("trade reaching the test bench", u"trade/future_single/uConsts.h", u"testbench/uLoginForm.h", true, false);
         row("test bench on trade", u"testbench/uFutureSingleTradeTest.h",
             u"trade/future_single/uFutureSingleTradeOrderInputGridForm.h", true, true);
         row("app on everything", u"app/uPbForm.cpp", u"testbench/uLoginForm.h", true, true);

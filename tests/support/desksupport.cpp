@@ -43,8 +43,13 @@ QString entrustDisagreement(const EntrustRecord &e, qint64 dealt, Cents balance,
 {
     const QString who = u"entrust %1 (status %2): "_s.arg(e.serial).arg(codeText(e.status));
     if (e.dealtAmount != dealt || e.dealtBalance != balance || e.dealCount != fills)
-        return who + u"dealt %1 / %2 in %3 fills, its fills say %4 / %5 in %6"_s.arg(e.dealtAmount)
-                         .arg(e.dealtBalance).arg(e.dealCount).arg(dealt).arg(balance).arg(fills);
+        return who
+               + u"dealt %1 / %2 in %3 fills, its fills say %4 / %5 in %6"_s.arg(e.dealtAmount)
+                     .arg(e.dealtBalance)
+                     .arg(e.dealCount)
+                     .arg(dealt)
+                     .arg(balance)
+                     .arg(fills);
     bool fits = false;
     switch (e.status) {
     case EntrustStatus::Unreported:
@@ -68,8 +73,11 @@ QString entrustDisagreement(const EntrustRecord &e, qint64 dealt, Cents balance,
         break;
     }
     if (!fits)
-        return who + u"amount %1, dealt %2, cancelled %3, cause \"%4\" do not fit the status"_s.arg(e.amount)
-                         .arg(dealt).arg(e.cancelledAmount).arg(e.revokeCause);
+        return who
+               + u"amount %1, dealt %2, cancelled %3, cause \"%4\" do not fit the status"_s.arg(e.amount)
+                     .arg(dealt)
+                     .arg(e.cancelledAmount)
+                     .arg(e.revokeCause);
     if (isFinal(e.status) && (e.frozen != 0 || e.heldBack != 0))
         return who + u"ended still holding %1 frozen and %2 held back"_s.arg(e.frozen).arg(e.heldBack);
     // While open, a buy holds its freeze price for every unit not yet dealt
@@ -79,9 +87,14 @@ QString entrustDisagreement(const EntrustRecord &e, qint64 dealt, Cents balance,
         const Cents frozen = e.direction == Direction::Buy ? e.freezePrice * rest : 0;
         const qint64 heldBack = e.openClose == OpenClose::Close ? rest : 0;
         if (e.frozen != frozen || e.heldBack != heldBack || (e.direction == Direction::Buy && e.freezePrice <= 0))
-            return who + u"open with %1 to deal holds %2 frozen (at %3 a unit) and %4 held back; it should hold "
-                         "%5 and %6"_s.arg(rest).arg(e.frozen).arg(e.freezePrice).arg(e.heldBack).arg(frozen)
-                             .arg(heldBack);
+            return who
+                   + u"open with %1 to deal holds %2 frozen (at %3 a unit) and %4 held back; it should hold "
+                     "%5 and %6"_s.arg(rest)
+                         .arg(e.frozen)
+                         .arg(e.freezePrice)
+                         .arg(e.heldBack)
+                         .arg(frozen)
+                         .arg(heldBack);
     }
     return {};
 }
@@ -135,10 +148,12 @@ QString storeDisagreement(const Desk &desk, Cents startBalance)
     for (const PositionStore::Position &p : desk.positions()->positions()) {
         const QString key = keyText(p.key);
         const qint64 expected = expectedPositions.take(key);
-        if (p.amount != expected || p.available != expected - heldBack.value(key) || p.amount < 0
-            || p.available < 0)
+        if (p.amount != expected || p.available != expected - heldBack.value(key) || p.amount < 0 || p.available < 0)
             return u"position %1 holds %2 (%3 available); its fills say %4 (%5 available)"_s.arg(key)
-                .arg(p.amount).arg(p.available).arg(expected).arg(expected - heldBack.value(key));
+                .arg(p.amount)
+                .arg(p.available)
+                .arg(expected)
+                .arg(expected - heldBack.value(key));
     }
     for (auto it = expectedPositions.cbegin(); it != expectedPositions.cend(); ++it)
         if (it.value() != 0)
@@ -148,7 +163,10 @@ QString storeDisagreement(const Desk &desk, Cents startBalance)
         const Cents balance = startBalance + expectedBalance.value(fund.assetId);
         if (fund.balance != balance || fund.frozen != expectedFrozen.value(fund.assetId) || fund.available() < 0)
             return u"funds of %1: balance %2, frozen %3; the fills and entrusts say %4 and %5"_s.arg(fund.assetId)
-                .arg(fund.balance).arg(fund.frozen).arg(balance).arg(expectedFrozen.value(fund.assetId));
+                .arg(fund.balance)
+                .arg(fund.frozen)
+                .arg(balance)
+                .arg(expectedFrozen.value(fund.assetId));
     }
     return {};
 }

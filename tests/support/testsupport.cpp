@@ -120,9 +120,8 @@ QObject *requireChild(QObject *root, const QString &name, const QMetaObject &typ
             }
     }
     if (!found)
-        QTest::qFail(qPrintable(u"no %1 named %2 under %3"_s
-                                    .arg(QString::fromLatin1(type.className()), name,
-                                         root ? root->objectName() : u"(null)"_s)),
+        QTest::qFail(qPrintable(u"no %1 named %2 under %3"_s.arg(QString::fromLatin1(type.className()), name,
+                                                                 root ? root->objectName() : u"(null)"_s)),
                      __FILE__, __LINE__);
     return found;
 }

@@ -168,14 +168,13 @@ QStringList ticketFaults(const Ticket *ticket)
     if (!v(u"AssetId").isEmpty() || !v(u"AssetName").isEmpty()) {
         const QStringList asset = referenceRow(center->mdAsset, v(u"AssetId"));
         if (asset.isEmpty() || asset.value(1) != v(u"AssetName") || asset.value(2) != v(u"ProductId"))
-            faults << u"asset unit %1 named %2 under product %3"_s.arg(v(u"AssetId"), v(u"AssetName"),
-                                                                      v(u"ProductId"));
+            faults << u"asset unit %1 named %2 under product %3"_s.arg(v(u"AssetId"), v(u"AssetName"), v(u"ProductId"));
     }
     const QStringList stock = referenceRow(center->mdStock, v(u"InterCode"));
     if (stock.isEmpty() || stock.value(2) != v(u"StockCode") || stock.value(3) != v(u"StockName")
         || (!v(u"MarketNo").isEmpty() && stock.value(1) != v(u"MarketNo")))
         faults << u"instrument %1 as %2 %3 on market %4"_s.arg(v(u"InterCode"), v(u"StockCode"), v(u"StockName"),
-                                                              v(u"MarketNo"));
+                                                               v(u"MarketNo"));
     const int nameWidth = ticket->erStockCode->cell(1)->width();
     if (nameWidth != (v(u"MarketNo") == u"7" ? 100 : 300))
         faults << u"name display %1 wide on market %2"_s.arg(nameWidth).arg(v(u"MarketNo"));
@@ -224,8 +223,7 @@ QStringList applicationFaults()
         {"frmFutureSingleTradeOrder", frmFutureSingleTradeOrder, live<TfrmFutureSingleTradeOrder>().size()},
         {"frmFutureSingleTradeOrderHq", frmFutureSingleTradeOrderHq, live<TfrmFutureSingleTradeOrderHq>().size()},
         {"frmFutureSingleTradeOrderInputGrid", frmFutureSingleTradeOrderInputGrid, live<Ticket>().size()},
-        {"frmFutureSingleTradePosition", frmFutureSingleTradePosition,
-         live<TfrmFutureSingleTradePosition>().size()},
+        {"frmFutureSingleTradePosition", frmFutureSingleTradePosition, live<TfrmFutureSingleTradePosition>().size()},
         {"frmFutureSingleTradeUndeal", frmFutureSingleTradeUndeal, live<TfrmFutureSingleTradeUndeal>().size()},
         {"frmFutureSingleTradeDeal", frmFutureSingleTradeDeal, live<TfrmFutureSingleTradeDeal>().size()},
         {"frmFutureSingleTradeTest", frmFutureSingleTradeTest, live<TfrmFutureSingleTradeTest>().size()},
@@ -332,8 +330,7 @@ const struct ButtonCase {
     {"launcher PB", nullptr, [] { return static_cast<QWidget *>(frmMain->btnPb); }},
     {"ribbon StockSingleTrade", openPb, [] { return ribbonButton(frmPb->barStockTrade, u"StockSingleTrade"_s); }},
     {"ribbon StockMultiTrade", openPb, [] { return ribbonButton(frmPb->barStockTrade, u"StockMultiTrade"_s); }},
-    {"ribbon FutureSingleTrade", openPb,
-     [] { return ribbonButton(frmPb->barFutureTrade, u"FutureSingleTrade"_s); }},
+    {"ribbon FutureSingleTrade", openPb, [] { return ribbonButton(frmPb->barFutureTrade, u"FutureSingleTrade"_s); }},
     {"ribbon FutureMultiTrade", openPb, [] { return ribbonButton(frmPb->barFutureTrade, u"FutureMultiTrade"_s); }},
     {"panel float", openWorkspace, [] { return hqButton(false, u"btnFloat"_s); }},
     {"panel close", openWorkspace, [] { return hqButton(false, u"btnClose"_s); }},
@@ -513,8 +510,8 @@ void tst_BadInput::amountAndPriceStoreOnlyWholeNumbers_data()
     };
     for (const char *editor : {"amount", "price"})
         for (const auto &c : cases)
-            QTest::addRow("%s: %s", editor, c.name) << QString::fromLatin1(editor) << c.text << c.pasted
-                                                    << c.wholeNumber;
+            QTest::addRow("%s: %s", editor, c.name)
+                << QString::fromLatin1(editor) << c.text << c.pasted << c.wholeNumber;
 }
 
 void tst_BadInput::amountAndPriceStoreOnlyWholeNumbers()
@@ -578,8 +575,8 @@ void tst_BadInput::textIsCutAtACharacterBoundary_data()
         << ucs4(U"a\U00020000\U00020001\U00020002\U00020003\U00020004\U00020005\U00020006\U00020007\U00020008"
                 U"\U00020009")
         << ucs4(U"a\U00020000\U00020001\U00020002\U00020003\U00020004\U00020005\U00020006\U00020007\U00020008");
-    QTest::newRow("emoji with its skin tone") << ucs4(U"abcdefghijklmnopq\U0001F44D\U0001F3FD")
-                                              << u"abcdefghijklmnopq"_s;
+    QTest::newRow("emoji with its skin tone")
+        << ucs4(U"abcdefghijklmnopq\U0001F44D\U0001F3FD") << u"abcdefghijklmnopq"_s;
 }
 
 void tst_BadInput::textIsCutAtACharacterBoundary()

@@ -48,11 +48,11 @@ QString writeSettings(const QTemporaryDir &dir, const QString &name, bool accept
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {};
-    const QString session = acceptor
-        ? u"ConnectionType=acceptor\n[SESSION]\nBeginString=FIX.4.4\nSenderCompID=VENUE\nTargetCompID=DESK\n"
-          "SocketAcceptPort=%1\n"_s
-        : u"ConnectionType=initiator\n[SESSION]\nBeginString=FIX.4.4\nSenderCompID=DESK\nTargetCompID=VENUE\n"
-          "SocketConnectHost=127.0.0.1\nSocketConnectPort=%1\nHeartBtInt=30\n"_s;
+    const QString session =
+        acceptor ? u"ConnectionType=acceptor\n[SESSION]\nBeginString=FIX.4.4\nSenderCompID=VENUE\nTargetCompID=DESK\n"
+                   "SocketAcceptPort=%1\n"_s
+                 : u"ConnectionType=initiator\n[SESSION]\nBeginString=FIX.4.4\nSenderCompID=DESK\nTargetCompID=VENUE\n"
+                   "SocketConnectHost=127.0.0.1\nSocketConnectPort=%1\nHeartBtInt=30\n"_s;
     file.write((u"[DEFAULT]\n"_s + session.arg(port)).toUtf8());
     return path;
 }
@@ -164,7 +164,7 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitFor(
                 [&] {
                     return run->process.state() != QProcess::Running
-                        || QString::fromLocal8Bit(run->process.peek(4096)).contains(u"serving"_s);
+                           || QString::fromLocal8Bit(run->process.peek(4096)).contains(u"serving"_s);
                 },
                 WaitMs));
             if (run->process.state() != QProcess::Running) {

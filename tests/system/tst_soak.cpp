@@ -196,8 +196,8 @@ const char16_t *const kTypedTexts[] = {
 // clang-format on
 
 const Qt::Key kEditorKeys[] = {
-    Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End,
-    Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left, Qt::Key_Right, Qt::Key_F4,
+    Qt::Key_Up,        Qt::Key_Down,   Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End,
+    Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left,   Qt::Key_Right,    Qt::Key_F4,
 };
 
 // How a keyboard turn in an editor ends.
@@ -227,10 +227,8 @@ struct TicketCell {
 };
 
 const TicketCell kTicketLookups[] = {
-    {&TfrmFutureSingleTradeOrderInputGrid::erProductId, 0},
-    {&TfrmFutureSingleTradeOrderInputGrid::erAssetId, 0},
-    {&TfrmFutureSingleTradeOrderInputGrid::erStockCode, 0},
-    {&TfrmFutureSingleTradeOrderInputGrid::erStockCode, 2},
+    {&TfrmFutureSingleTradeOrderInputGrid::erProductId, 0}, {&TfrmFutureSingleTradeOrderInputGrid::erAssetId, 0},
+    {&TfrmFutureSingleTradeOrderInputGrid::erStockCode, 0}, {&TfrmFutureSingleTradeOrderInputGrid::erStockCode, 2},
     {&TfrmFutureSingleTradeOrderInputGrid::erPrice, 0},
 };
 
@@ -355,7 +353,11 @@ QString describe(const QWidget *w)
 
 class Soak {
 public:
-    Soak(quint32 seed, bool live) : m_random(seed), m_live(live) {}
+    Soak(quint32 seed, bool live)
+        : m_random(seed)
+        , m_live(live)
+    {
+    }
 
     void start();
     // Returns the windows left behind that the launcher should have taken along.
@@ -456,8 +458,8 @@ private:
     std::unique_ptr<desk::SimVenue> m_venue;
     std::unique_ptr<desk::Desk> m_desk;
     QHash<qint64, desk::EntrustStatus> m_finals; // every entrust that has ended, as it ended
-    QStringList m_deskProblems;                   // seen as the stores changed
-    qint64 m_entrustsMade = 0;                    // by the soak's sends
+    QStringList m_deskProblems;                  // seen as the stores changed
+    qint64 m_entrustsMade = 0;                   // by the soak's sends
     std::unique_ptr<DialogRecorder> m_dialogs;
     WarningLog m_warnings;
     QString m_action;
@@ -568,8 +570,8 @@ void Soak::watchEntrusts(int first, int last)
         }
         const auto it = m_finals.constFind(e.serial);
         if (it != m_finals.cend() && *it != e.status)
-            m_deskProblems << u"entrust %1 ended twice: %2, then %3"_s.arg(e.serial)
-                                  .arg(desk::codeText(*it), desk::codeText(e.status));
+            m_deskProblems << u"entrust %1 ended twice: %2, then %3"_s.arg(e.serial).arg(desk::codeText(*it),
+                                                                                         desk::codeText(e.status));
         m_finals.insert(e.serial, e.status);
     }
 }
@@ -1243,8 +1245,8 @@ bool Soak::cancelFromUndeal()
     settle();
     const desk::EntrustRecord *e = m_desk->entrusts()->find(serial);
     if (!e || (e->status != desk::EntrustStatus::Cancelled && e->status != desk::EntrustStatus::PartCancelled))
-        m_deskProblems << u"entrust %1 cancelled from Undeal stands %2"_s.arg(serial).arg(
-            e ? desk::codeText(e->status) : u"nowhere"_s);
+        m_deskProblems << u"entrust %1 cancelled from Undeal stands %2"_s.arg(serial).arg(e ? desk::codeText(e->status)
+                                                                                            : u"nowhere"_s);
     return true;
 }
 
@@ -1355,15 +1357,16 @@ void Soak::checkDesk(QStringList &problems)
         if (!e)
             problems << u"entrust %1 is lost"_s.arg(it.key());
         else if (e->status != it.value())
-            problems << u"entrust %1 ended %2 and now stands %3"_s.arg(it.key())
-                            .arg(desk::codeText(it.value()), desk::codeText(e->status));
+            problems << u"entrust %1 ended %2 and now stands %3"_s.arg(it.key()).arg(desk::codeText(it.value()),
+                                                                                     desk::codeText(e->status));
     }
     if (const QString disagreement = storeDisagreement(*m_desk, desk::Desk::DefaultBalance); !disagreement.isEmpty())
         problems << u"stores disagree: "_s + disagreement;
     if (m_desk->ignoredAnswers() != 0)
         problems << u"the desk ignored %1 answers of the venue"_s.arg(m_desk->ignoredAnswers());
     // Undeal lists exactly the open entrusts.
-    const TFutureSingleTradeLiveBinder *live = frmFutureSingleTradeMain ? frmFutureSingleTradeMain->liveBinder : nullptr;
+    const TFutureSingleTradeLiveBinder *live = frmFutureSingleTradeMain ? frmFutureSingleTradeMain->liveBinder
+                                                                        : nullptr;
     if (live && live->openEntrusts) {
         int open = 0;
         for (const desk::EntrustRecord &e : entrusts->records())
@@ -1474,15 +1477,16 @@ void Soak::checkTicket(const TfrmFutureSingleTradeOrderInputGrid *ticket, QStrin
         const QString market = dc->mdStockInfoO->value(stock, u"MarketNo"_s);
         for (const char16_t *field : {u"StockCode", u"StockName"})
             if (dc->mdStockInfoO->value(stock, QString::fromUtf16(field)) != value(field))
-                problems << who + u"%1 \"%2\" is not that of %3"_s.arg(QString::fromUtf16(field), value(field),
-                                                                      value(u"InterCode"));
+                problems << who
+                                + u"%1 \"%2\" is not that of %3"_s.arg(QString::fromUtf16(field), value(field),
+                                                                       value(u"InterCode"));
         if (!value(u"MarketNo").isEmpty() && value(u"MarketNo") != market)
             problems << who + u"market %1 is not that of %2"_s.arg(value(u"MarketNo"), value(u"InterCode"));
         const int width = market == u"7"_s ? FUTURE_SINGLE_TRADE_ORDER_STOCK_WIDTH_MIN
                                            : FUTURE_SINGLE_TRADE_ORDER_STOCK_WIDTH_MAX;
         if (ticket->erStockCode->cell(1)->width() != width)
-            problems << who + u"name display %1 wide for market %2"_s.arg(ticket->erStockCode->cell(1)->width())
-                                  .arg(market);
+            problems
+                << who + u"name display %1 wide for market %2"_s.arg(ticket->erStockCode->cell(1)->width()).arg(market);
     }
 
     // Its lists show its own data center's tables, the asset units of its
@@ -1498,8 +1502,9 @@ void Soak::checkTicket(const TfrmFutureSingleTradeOrderInputGrid *ticket, QStrin
     const pb::MemTable *assets = dc->mdAssetInfoO;
     for (int row = 0; row < assets->rowCount(); ++row)
         if (assets->value(row, u"ProductId"_s) != value(u"ProductId"))
-            problems << who + u"asset list offers %1 of product %2"_s.arg(assets->value(row, u"AssetId"_s),
-                                                                        assets->value(row, u"ProductId"_s));
+            problems << who
+                            + u"asset list offers %1 of product %2"_s.arg(assets->value(row, u"AssetId"_s),
+                                                                          assets->value(row, u"ProductId"_s));
 }
 
 // Whether the layout has the room its design asks for around panel: it is

@@ -76,7 +76,6 @@ void removeLayoutFile()
     removeSettingsFile(deskLayoutFile());
 }
 
-
 } // namespace
 
 class tst_LoginLayout : public LeftoverCheckedTest {

@@ -6,32 +6,32 @@
 #include "app/uPbForm.h"
 #include "app/uStartup.h"
 #include "data/uFutureSingleTradeDataCenterForm.h"
-#include "platform/editors/CheckComboBox.h"
-#include "platform/models/DataSource.h"
+#include "formsupport.h"
 #include "platform/docking/DockCaptionBar.h"
 #include "platform/docking/DockPanel.h"
 #include "platform/docking/DockSite.h"
 #include "platform/docking/LayoutDockSite.h"
+#include "platform/docking/TabContainerDockSite.h"
+#include "platform/editors/CheckComboBox.h"
 #include "platform/editors/ListBox.h"
 #include "platform/editors/ListView.h"
 #include "platform/editors/LookupComboBox.h"
-#include "platform/models/MemTable.h"
-#include "platform/kernel/Panel.h"
-#include "platform/docking/TabContainerDockSite.h"
 #include "platform/grid/VerticalGrid.h"
+#include "platform/kernel/Panel.h"
+#include "platform/models/DataSource.h"
+#include "platform/models/MemTable.h"
 #include "testbench/uFutureSingleTradeTest.h"
 #include "testbench/uLoginForm.h"
 #include "testbench/uTTestThread.h"
-#include "formsupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QTimer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -58,7 +58,6 @@ int topLevelCount()
 {
     return int(QApplication::topLevelWidgets().size());
 }
-
 
 } // namespace
 
@@ -149,19 +148,28 @@ private Q_SLOTS:
         TfrmFutureSingleTradeTest *ticket = frmFutureSingleTradeTest;
         QVERIFY(ticket);
         const QList<QPair<QString, QString>> record = {
-            {u"ProductId"_s, u"100"_s},      {u"ProductName"_s, u"产品1"_s}, {u"AssetId"_s, u"1001"_s},
-            {u"AssetName"_s, u"单元1"_s},    {u"InterCode"_s, u"000001SZ"_s}, {u"MarketNo"_s, QString()},
-            {u"StockCode"_s, u"000001"_s},   {u"StockName"_s, u"深发展A"_s}, {u"InvestType"_s, u"a"_s},
-            {u"MM"_s, u"W"_s},               {u"KP"_s, u"W"_s},               {u"EntrustDirection"_s, u"W"_s},
-            {u"Amount"_s, u"10"_s},          {u"AmountMax"_s, u"100"_s},      {u"PriceType"_s, u"1"_s},
+            {u"ProductId"_s, u"100"_s},
+            {u"ProductName"_s, u"产品1"_s},
+            {u"AssetId"_s, u"1001"_s},
+            {u"AssetName"_s, u"单元1"_s},
+            {u"InterCode"_s, u"000001SZ"_s},
+            {u"MarketNo"_s, QString()},
+            {u"StockCode"_s, u"000001"_s},
+            {u"StockName"_s, u"深发展A"_s},
+            {u"InvestType"_s, u"a"_s},
+            {u"MM"_s, u"W"_s},
+            {u"KP"_s, u"W"_s},
+            {u"EntrustDirection"_s, u"W"_s},
+            {u"Amount"_s, u"10"_s},
+            {u"AmountMax"_s, u"100"_s},
+            {u"PriceType"_s, u"1"_s},
             {u"Price"_s, u"100"_s},
         };
         QCOMPARE(ticket->mdMain->RecordCount(), 1);
         for (const auto &[field, value] : record)
             QCOMPARE(ticket->mdMain->value(0, field), value);
-        QCOMPARE(ticket->grdMain->headerTexts(),
-                 (QStringList{u"ProductId"_s, u"AssetId"_s, u"StockCode"_s, u"MM"_s, u"KP"_s, u"Amount"_s,
-                              u"Price"_s}));
+        QCOMPARE(ticket->grdMain->headerTexts(), (QStringList{u"ProductId"_s, u"AssetId"_s, u"StockCode"_s, u"MM"_s,
+                                                              u"KP"_s, u"Amount"_s, u"Price"_s}));
         QCOMPARE(ticket->grdMain->cellDisplayText(ticket->erPrice, 0), u"对盘价"_s);
     }
 
@@ -211,7 +219,9 @@ private Q_SLOTS:
         QCOMPARE(grid->headerTexts(), (QStringList{u"1"_s, u"2"_s}));
         QCOMPARE(grid->geometry(), form->dxDockPanel1->contentsRect());
 
-        const QStringList rows[] = {{u"fda"_s, u"123"_s}, {u"213"_s, u"3424"_s}, {u"42"_s, u"123"_s},
+        const QStringList rows[] = {{u"fda"_s, u"123"_s},
+                                    {u"213"_s, u"3424"_s},
+                                    {u"42"_s, u"123"_s},
                                     {u"dt4"_s, u"dfa"_s}};
         QCOMPARE(grid->shownRecords(), (QList<int>{0, 1, 2, 3}));
         int previousLeft = -1;

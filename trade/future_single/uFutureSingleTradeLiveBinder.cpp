@@ -53,11 +53,17 @@ struct LadderField {
 };
 const LadderField kLadder[] = {
     {u"LimitUp", LadderPart::LimitUp, 0},
-    {u"Sale5", LadderPart::Sell, 5}, {u"Sale4", LadderPart::Sell, 4}, {u"Sale3", LadderPart::Sell, 3},
-    {u"Sale2", LadderPart::Sell, 2}, {u"Sale1", LadderPart::Sell, 1},
+    {u"Sale5", LadderPart::Sell, 5},
+    {u"Sale4", LadderPart::Sell, 4},
+    {u"Sale3", LadderPart::Sell, 3},
+    {u"Sale2", LadderPart::Sell, 2},
+    {u"Sale1", LadderPart::Sell, 1},
     {u"Last", LadderPart::Last, 0},
-    {u"Buy1", LadderPart::Buy, 1}, {u"Buy2", LadderPart::Buy, 2}, {u"Buy3", LadderPart::Buy, 3},
-    {u"Buy4", LadderPart::Buy, 4}, {u"Buy5", LadderPart::Buy, 5},
+    {u"Buy1", LadderPart::Buy, 1},
+    {u"Buy2", LadderPart::Buy, 2},
+    {u"Buy3", LadderPart::Buy, 3},
+    {u"Buy4", LadderPart::Buy, 4},
+    {u"Buy5", LadderPart::Buy, 5},
     {u"LimitDown", LadderPart::LimitDown, 0},
 };
 // The ladder's two records: prices, then the levels' volumes.
@@ -81,8 +87,8 @@ QPair<QString, QString> ladderValues(const LadderField &field, const desk::Quote
         return {price(quote->last), NoValue};
     case LadderPart::Sell:
     case LadderPart::Buy: {
-        const desk::QuoteLevel &level =
-            (field.part == LadderPart::Sell ? quote->sell : quote->buy)[size_t(field.level - 1)];
+        const desk::QuoteLevel &level = (field.part == LadderPart::Sell ? quote->sell
+                                                                        : quote->buy)[size_t(field.level - 1)];
         if (level.price <= 0)
             return {NoValue, NoValue};
         return {price(level.price), QString::number(level.volume)};
@@ -108,9 +114,9 @@ QRegularExpression openStatusPattern()
 {
     using desk::EntrustStatus;
     QStringList codes;
-    for (EntrustStatus status : {EntrustStatus::Unreported, EntrustStatus::Reported, EntrustStatus::PartDealt,
-                                 EntrustStatus::Dealt, EntrustStatus::PartCancelled, EntrustStatus::Cancelled,
-                                 EntrustStatus::Rejected})
+    for (EntrustStatus status :
+         {EntrustStatus::Unreported, EntrustStatus::Reported, EntrustStatus::PartDealt, EntrustStatus::Dealt,
+          EntrustStatus::PartCancelled, EntrustStatus::Cancelled, EntrustStatus::Rejected})
         if (!desk::isFinal(status))
             codes << QRegularExpression::escape(desk::codeText(status));
     return QRegularExpression(u"^(%1)$"_s.arg(codes.join(u'|')));
@@ -183,7 +189,8 @@ void TFutureSingleTradeLiveBinder::bindOrderPanel()
     m_boundOrder = order;
 
     // Room beside the ticket for the Send button and the check.
-    const int spare = m_workspace->pnlOrder->designExtent() + m_workspace->pnlPosition->designExtent() - OrderPanelWidth;
+    const int spare = m_workspace->pnlOrder->designExtent() + m_workspace->pnlPosition->designExtent()
+                      - OrderPanelWidth;
     if (spare > 0) {
         m_workspace->pnlOrder->setExtent(OrderPanelWidth);
         m_workspace->pnlPosition->setExtent(spare);
@@ -221,8 +228,8 @@ void TFutureSingleTradeLiveBinder::bindOrderPanel()
         });
     });
     // Fills move the funds and positions an order's check looks at.
-    for (QAbstractItemModel *store : {static_cast<QAbstractItemModel *>(m_desk->funds()),
-                                      static_cast<QAbstractItemModel *>(m_desk->positions())}) {
+    for (QAbstractItemModel *store :
+         {static_cast<QAbstractItemModel *>(m_desk->funds()), static_cast<QAbstractItemModel *>(m_desk->positions())}) {
         connect(store, &QAbstractItemModel::dataChanged, this, [this] { pb::guarded([this] { checkTicket(); }); });
         connect(store, &QAbstractItemModel::rowsInserted, this, [this] { pb::guarded([this] { checkTicket(); }); });
     }

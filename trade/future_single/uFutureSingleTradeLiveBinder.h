@@ -59,13 +59,13 @@ public:
     void bindViews();
 
     // Made as the views they belong to are bound; null before.
-    TfrmCommonGrid *frmEntrust = nullptr;        // every entrust, in the Entrust panel
-    QWidget *pnlSend = nullptr;                  // the order panel's free area, right of the ticket
+    TfrmCommonGrid *frmEntrust = nullptr; // every entrust, in the Entrust panel
+    QWidget *pnlSend = nullptr;           // the order panel's free area, right of the ticket
     QPushButton *btnSend = nullptr;
-    QLabel *lblOrderCheck = nullptr;             // why the ticket's order would be refused
-    QAction *actCancelEntrust = nullptr;         // on the Undeal grid
-    pb::GridDBTableView *gvFund = nullptr;       // the Fund grid's view of the funds
-    pb::GridDBTableView *gvHq = nullptr;         // the Hq grid's view of the quotes
+    QLabel *lblOrderCheck = nullptr;               // why the ticket's order would be refused
+    QAction *actCancelEntrust = nullptr;           // on the Undeal grid
+    pb::GridDBTableView *gvFund = nullptr;         // the Fund grid's view of the funds
+    pb::GridDBTableView *gvHq = nullptr;           // the Hq grid's view of the quotes
     QSortFilterProxyModel *openEntrusts = nullptr; // what Undeal shows
 
     // The order the ticket holds now (an edit under way included).
@@ -108,6 +108,6 @@ private:
     const QObject *m_ticketGrid = nullptr;
     const QObject *m_ticketViewport = nullptr;
     const QObject *m_undealTable = nullptr;
-    QTimer *m_frame = nullptr;    // one ladder refresh a frame
-    QString m_ladderInterCode;    // the instrument the ladder shows
+    QTimer *m_frame = nullptr; // one ladder refresh a frame
+    QString m_ladderInterCode; // the instrument the ladder shows
 };

@@ -1,6 +1,5 @@
 #include "trade/future_single/uFutureSingleTradeMainForm.h"
 
-#include "platform/kernel/Create.h"
 #include "forms/common/uDockingLook.h"
 #include "forms/common/uLiveDesk.h"
 #include "platform/docking/DockLayout.h"
@@ -8,9 +7,10 @@
 #include "platform/docking/DockSite.h"
 #include "platform/docking/DockTree.h"
 #include "platform/docking/DockingManager.h"
-#include "platform/grid/Grid.h"
-#include "platform/kernel/LayoutKeeper.h"
 #include "platform/docking/TabContainerDockSite.h"
+#include "platform/grid/Grid.h"
+#include "platform/kernel/Create.h"
+#include "platform/kernel/LayoutKeeper.h"
 #include "platform/kernel/Panel.h"
 #include "platform/ribbon/Ribbon.h"
 #include "platform/ribbon/RibbonForm.h"
@@ -47,8 +47,16 @@ const pb::DockNodeSpec kDockTree[] = {
     {u"dxLayoutDockSite2", DockNodeKind::LayoutSite, u"dxLayoutDockSite3", pb::dtClient, 0, 300, 200},
     {u"dxLayoutDockSite1", DockNodeKind::LayoutSite, u"dxLayoutDockSite2", pb::dtClient, 0, 300, 200},
     {u"dxHorizContainerDockSite2", DockNodeKind::HorizContainer, u"dxLayoutDockSite2", pb::dtClient, 0, 185, 140},
-    {u"dxTabContainerDockSite1", DockNodeKind::TabContainer, u"dxHorizContainerDockSite2", pb::dtLeft, 520, 520, 140,
-     {}, 0, false},
+    {u"dxTabContainerDockSite1",
+     DockNodeKind::TabContainer,
+     u"dxHorizContainerDockSite2",
+     pb::dtLeft,
+     520,
+     520,
+     140,
+     {},
+     0,
+     false},
     {u"pnlUndeal", DockNodeKind::Panel, u"dxTabContainerDockSite1", pb::dtClient, 0, 520, 140, u"Undeal"},
     {u"pnlEntrust", DockNodeKind::Panel, u"dxTabContainerDockSite1", pb::dtClient, 0, 520, 140, u"Entrust"},
     {u"pnlDeal", DockNodeKind::Panel, u"dxHorizContainerDockSite2", pb::dtLeft, 840, 840, 140, u"Deal"},
@@ -65,12 +73,9 @@ struct PanelMember {
 };
 
 const PanelMember kPanels[] = {
-    {&TfrmFutureSingleTradeMain::pnlFund, u"pnlFund"},
-    {&TfrmFutureSingleTradeMain::pnlHq, u"pnlHq"},
-    {&TfrmFutureSingleTradeMain::pnlOrder, u"pnlOrder"},
-    {&TfrmFutureSingleTradeMain::pnlPosition, u"pnlPosition"},
-    {&TfrmFutureSingleTradeMain::pnlUndeal, u"pnlUndeal"},
-    {&TfrmFutureSingleTradeMain::pnlEntrust, u"pnlEntrust"},
+    {&TfrmFutureSingleTradeMain::pnlFund, u"pnlFund"},     {&TfrmFutureSingleTradeMain::pnlHq, u"pnlHq"},
+    {&TfrmFutureSingleTradeMain::pnlOrder, u"pnlOrder"},   {&TfrmFutureSingleTradeMain::pnlPosition, u"pnlPosition"},
+    {&TfrmFutureSingleTradeMain::pnlUndeal, u"pnlUndeal"}, {&TfrmFutureSingleTradeMain::pnlEntrust, u"pnlEntrust"},
     {&TfrmFutureSingleTradeMain::pnlDeal, u"pnlDeal"},
 };
 
@@ -121,12 +126,17 @@ struct KeyDef {
 
 // Shift+Tab arrives as Backtab on some systems: both spellings are bound.
 const KeyDef kKeys[] = {
-    {&TfrmFutureSingleTradeMain::actNextPanel, u"actNextPanel", {QKeySequence(Qt::CTRL | Qt::Key_Tab)},
+    {&TfrmFutureSingleTradeMain::actNextPanel,
+     u"actNextPanel",
+     {QKeySequence(Qt::CTRL | Qt::Key_Tab)},
      &TfrmFutureSingleTradeMain::actNextPanelExecute},
-    {&TfrmFutureSingleTradeMain::actPreviousPanel, u"actPreviousPanel",
+    {&TfrmFutureSingleTradeMain::actPreviousPanel,
+     u"actPreviousPanel",
      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)},
      &TfrmFutureSingleTradeMain::actPreviousPanelExecute},
-    {&TfrmFutureSingleTradeMain::actOrderTicket, u"actOrderTicket", {QKeySequence(Qt::Key_F12)},
+    {&TfrmFutureSingleTradeMain::actOrderTicket,
+     u"actOrderTicket",
+     {QKeySequence(Qt::Key_F12)},
      &TfrmFutureSingleTradeMain::actOrderTicketExecute},
 };
 

@@ -1,14 +1,14 @@
 #include "trade/future_single/uFutureSingleTradeOrderInputGridForm.h"
 
 #include "data/uFutureSingleTradeDataCenterForm.h"
-#include "platform/kernel/Create.h"
-#include "platform/models/DataSource.h"
 #include "platform/editors/LabelEdit.h"
 #include "platform/editors/LookupComboBox.h"
-#include "platform/models/MemTable.h"
 #include "platform/editors/RadioGroup.h"
 #include "platform/editors/SpinEdit.h"
 #include "platform/grid/VerticalGrid.h"
+#include "platform/kernel/Create.h"
+#include "platform/models/DataSource.h"
+#include "platform/models/MemTable.h"
 #include "trade/future_single/uConsts.h"
 
 #include <QEvent>
@@ -330,7 +330,7 @@ void TfrmFutureSingleTradeOrderInputGrid::comStockCodePropertiesEditValueChanged
     mdMainStockCode->setAsString(dc->mdStockInfoOStockCode->AsString());
     mdMainStockName->setAsString(dc->mdStockInfoOStockName->AsString());
     erStockCode->cell(1)->setWidth(mdMainMarketNo->AsString() == u"7"_s ? FUTURE_SINGLE_TRADE_ORDER_STOCK_WIDTH_MIN
-                                                                      : FUTURE_SINGLE_TRADE_ORDER_STOCK_WIDTH_MAX);
+                                                                        : FUTURE_SINGLE_TRADE_ORDER_STOCK_WIDTH_MAX);
 }
 
 void TfrmFutureSingleTradeOrderInputGrid::comInvestTypePropertiesEditValueChanged()

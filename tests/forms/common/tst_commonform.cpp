@@ -2,9 +2,9 @@
 // borderless, in whatever owns it.
 
 #include "forms/common/uCommonForm.h"
+#include "formsupport.h"
 #include "platform/kernel/Create.h"
 #include "platform/kernel/Panel.h"
-#include "formsupport.h"
 
 #include <QApplication>
 #include <QTest>

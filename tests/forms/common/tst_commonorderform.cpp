@@ -102,8 +102,8 @@ void tst_OrderPane::definition()
                  + offsets.rootItemsAreaOffsetHorz + offsets.rootItemsAreaOffsetVert,
              0);
     QCOMPARE(pane->lafStandard->parent(), pane->lafMain);
-    for (const char16_t *name : {u"lcMain", u"lgCommonOrder", u"pnlHq", u"pnlInput", u"liView", u"liInput",
-                                 u"lafMain", u"lafStandard", u"lfcMain"})
+    for (const char16_t *name : {u"lcMain", u"lgCommonOrder", u"pnlHq", u"pnlInput", u"liView", u"liInput", u"lafMain",
+                                 u"lafStandard", u"lfcMain"})
         QVERIFY2(pane->findChild<QObject *>(QString::fromUtf16(name)), qPrintable(QString::fromUtf16(name)));
     delete host;
 }

@@ -83,36 +83,47 @@ QList<Word> deskWords()
                         const char16_t *chinese) {
         words.append({where, std::move(read), QString::fromUtf16(english), QString::fromUtf16(chinese)});
     };
-    add(u"ribbon tab"_s, [] { return frmPb->rtTradeManage->caption(); }, u"TradeManage", u"交易管理");
-    add(u"ribbon tab in the strip"_s, [] { return frmPb->rbMain->tabBar()->tabText(1); }, u"QueryManage",
-        u"查询管理");
-    add(u"ribbon group"_s, [] { return frmPb->barFutureTrade->caption(); }, u"FutureTrade", u"期货交易");
-    add(u"ribbon button"_s, [] { return frmPb->btnStockSingleTrade->caption(); }, u"StockSingleTrade",
-        u"股票单笔交易");
-    add(u"ribbon button hint"_s, [] { return frmPb->btnFutureSingleTrade->hint(); }, u"FutureSingleTrade",
+    add(
+        u"ribbon tab"_s, [] { return frmPb->rtTradeManage->caption(); }, u"TradeManage", u"交易管理");
+    add(
+        u"ribbon tab in the strip"_s, [] { return frmPb->rbMain->tabBar()->tabText(1); }, u"QueryManage", u"查询管理");
+    add(
+        u"ribbon group"_s, [] { return frmPb->barFutureTrade->caption(); }, u"FutureTrade", u"期货交易");
+    add(
+        u"ribbon button"_s, [] { return frmPb->btnStockSingleTrade->caption(); }, u"StockSingleTrade", u"股票单笔交易");
+    add(
+        u"ribbon button hint"_s, [] { return frmPb->btnFutureSingleTrade->hint(); }, u"FutureSingleTrade",
         u"期货单笔交易");
-    add(u"application button"_s, [] { return frmPb->rbMain->applicationButton()->property("text").toString(); },
+    add(
+        u"application button"_s, [] { return frmPb->rbMain->applicationButton()->property("text").toString(); },
         u"FILE", u"文件");
-    add(u"workspace page"_s, [] { return tabText(frmPb->pnlFutureMultiTrade); }, u"FutureMultiTrade",
-        u"期货批量交易");
-    add(u"dock panel"_s, [] { return frmFutureSingleTradeMain->pnlFund->caption(); }, u"Fund", u"资金");
-    add(u"dock caption bar"_s, [] { return frmFutureSingleTradeMain->pnlDeal->captionBar()->caption(); }, u"Deal",
+    add(
+        u"workspace page"_s, [] { return tabText(frmPb->pnlFutureMultiTrade); }, u"FutureMultiTrade", u"期货批量交易");
+    add(
+        u"dock panel"_s, [] { return frmFutureSingleTradeMain->pnlFund->caption(); }, u"Fund", u"资金");
+    add(
+        u"dock caption bar"_s, [] { return frmFutureSingleTradeMain->pnlDeal->captionBar()->caption(); }, u"Deal",
         u"成交");
-    add(u"dock tab"_s, [] { return tabText(frmFutureSingleTradeMain->pnlEntrust); }, u"Entrust", u"委托");
-    add(u"ticket rows"_s, [] { return frmFutureSingleTradeOrderInputGrid->grdMain->headerTexts().join(u' '); },
+    add(
+        u"dock tab"_s, [] { return tabText(frmFutureSingleTradeMain->pnlEntrust); }, u"Entrust", u"委托");
+    add(
+        u"ticket rows"_s, [] { return frmFutureSingleTradeOrderInputGrid->grdMain->headerTexts().join(u' '); },
         u"ProductId AssetId StockCode MM KP Amount Price", u"产品 资产单元 合约代码 买卖 开平 数量 价格");
-    add(u"ticket radio items"_s,
+    add(
+        u"ticket radio items"_s,
         [] {
             const auto *t = frmFutureSingleTradeOrderInputGrid.data();
-            return QStringList{t->rgMM->caption(0), t->rgMM->caption(1), t->rgKP->caption(0), t->rgKP->caption(1)}
-                .join(u' ');
+            return QStringList{t->rgMM->caption(0), t->rgMM->caption(1), t->rgKP->caption(0), t->rgKP->caption(1)}.join(
+                u' ');
         },
         u"Buy Sale Open Close", u"买入 卖出 开仓 平仓");
-    add(u"ladder levels"_s, [] { return frmFutureSingleTradeOrderHq->grdMain->headerTexts().join(u' '); },
+    add(
+        u"ladder levels"_s, [] { return frmFutureSingleTradeOrderHq->grdMain->headerTexts().join(u' '); },
         u"LimitUp Sale5 Sale4 Sale3 Sale2 Sale1 Last Buy1 Buy2 Buy3 Buy4 Buy5 LimitDown",
         u"涨停价 卖五 卖四 卖三 卖二 卖一 最新价 买一 买二 买三 买四 买五 跌停价");
-    add(u"test ticket rows"_s, [] { return frmFutureSingleTradeTest->grdMain->headerTexts().first(); },
-        u"ProductId", u"产品");
+    add(
+        u"test ticket rows"_s, [] { return frmFutureSingleTradeTest->grdMain->headerTexts().first(); }, u"ProductId",
+        u"产品");
     add(u"Qt's message box"_s, messageBoxOk, u"OK", u"确定");
     return words;
 }
@@ -138,9 +149,18 @@ QStringList fixedWords()
             frmMain->btnPb->text()};
 }
 
-const QStringList kFixedWords = {u"pnlFund"_s,     u"btnFutureSingleTrade"_s, u"frmPb"_s,        u"frmTruadeFutureMain"_s,
-                                 u"ProductId"_s,   u"产品1"_s,                u"W"_s,            u"Buy,Sale"_s,
-                                 u"dxDockPanel1"_s, u"dxDockPanel4"_s,        u"dxDockPanel4"_s, u"frmLogin"_s,
+const QStringList kFixedWords = {u"pnlFund"_s,
+                                 u"btnFutureSingleTrade"_s,
+                                 u"frmPb"_s,
+                                 u"frmTruadeFutureMain"_s,
+                                 u"ProductId"_s,
+                                 u"产品1"_s,
+                                 u"W"_s,
+                                 u"Buy,Sale"_s,
+                                 u"dxDockPanel1"_s,
+                                 u"dxDockPanel4"_s,
+                                 u"dxDockPanel4"_s,
+                                 u"frmLogin"_s,
                                  u"PB"_s};
 
 // Lets the LanguageChange events that the step posted reach every window.
@@ -175,10 +195,7 @@ class tst_DeskLanguage : public LeftoverCheckedTest {
     }
 
     QStringList liveReferences() const override { return liveGlobalReferences(); }
-    void initTest() override
-    {
-        dialogs = std::make_unique<DialogRecorder>();
-    }
+    void initTest() override { dialogs = std::make_unique<DialogRecorder>(); }
     void cleanupTest() override
     {
         pbdesk::destroyStartupForms();
@@ -315,8 +332,8 @@ void tst_DeskLanguage::ticketSaysWhyInTheDesksLanguage()
     ticket->setValue(0, u"MM"_s, u"Buy"_s);
     ticket->setValue(0, u"KP"_s, u"Open"_s);
     ticket->setValue(0, u"Amount"_s, QString::number(reference.maxAmount + 1));
-    QCOMPARE(live->lblOrderCheck->text(), u"将被拒绝：数量 %1 超过上限 %2"_s.arg(reference.maxAmount + 1)
-                                              .arg(reference.maxAmount));
+    QCOMPARE(live->lblOrderCheck->text(),
+             u"将被拒绝：数量 %1 超过上限 %2"_s.arg(reference.maxAmount + 1).arg(reference.maxAmount));
 }
 
 void tst_DeskLanguage::systemLocaleAtStartUp_data()

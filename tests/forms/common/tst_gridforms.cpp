@@ -4,10 +4,10 @@
 
 #include "forms/common/uCommonGridExForm.h"
 #include "forms/common/uCommonGridForm.h"
+#include "platform/grid/Grid.h"
 #include "platform/kernel/Create.h"
 #include "platform/kernel/LayoutControl.h"
 #include "platform/kernel/Panel.h"
-#include "platform/grid/Grid.h"
 #include "trade/future_single/uFutureSingleTradeDealForm.h"
 #include "trade/future_single/uFutureSingleTradeFundForm.h"
 #include "trade/future_single/uFutureSingleTradeHqMainForm.h"
@@ -49,16 +49,26 @@ struct ViewCase {
 const ViewCase &viewCase(int index)
 {
     static const ViewCase cases[] = {
-        {"fund", createView<TfrmFutureSingleTradeFund>, designSize<TfrmFutureSingleTradeFund>,
+        {"fund",
+         createView<TfrmFutureSingleTradeFund>,
+         designSize<TfrmFutureSingleTradeFund>,
          {u"TfrmFutureSingleTradeFund"_s, u"TfrmCommonGridFund"_s, u"TfrmCommonGrid"_s, u"TfrmCommon"_s}},
-        {"quote", createView<TfrmFutureSingleTradeHqMain>, designSize<TfrmFutureSingleTradeHqMain>,
+        {"quote",
+         createView<TfrmFutureSingleTradeHqMain>,
+         designSize<TfrmFutureSingleTradeHqMain>,
          {u"TfrmFutureSingleTradeHqMain"_s, u"TfrmCommonGridHqFuture"_s, u"TfrmCommonGridHq"_s, u"TfrmCommonGrid"_s,
           u"TfrmCommon"_s}},
-        {"fills", createView<TfrmFutureSingleTradeDeal>, designSize<TfrmFutureSingleTradeDeal>,
+        {"fills",
+         createView<TfrmFutureSingleTradeDeal>,
+         designSize<TfrmFutureSingleTradeDeal>,
          {u"TfrmFutureSingleTradeDeal"_s, u"TfrmCommonGrid"_s, u"TfrmCommon"_s}},
-        {"position", createView<TfrmFutureSingleTradePosition>, designSize<TfrmFutureSingleTradePosition>,
+        {"position",
+         createView<TfrmFutureSingleTradePosition>,
+         designSize<TfrmFutureSingleTradePosition>,
          {u"TfrmFutureSingleTradePosition"_s, u"TfrmCommonGridEx"_s, u"TfrmCommon"_s}},
-        {"open orders", createView<TfrmFutureSingleTradeUndeal>, designSize<TfrmFutureSingleTradeUndeal>,
+        {"open orders",
+         createView<TfrmFutureSingleTradeUndeal>,
+         designSize<TfrmFutureSingleTradeUndeal>,
          {u"TfrmFutureSingleTradeUndeal"_s, u"TfrmCommonGridEx"_s, u"TfrmCommon"_s}},
     };
     return cases[index];
@@ -257,8 +267,7 @@ void tst_GridForms::layoutGridFillsTheView()
     QVERIFY(!form->lgBottom->isVisible());
     QCOMPARE(form->lgTop->caption(), u"Top"_s);
     QCOMPARE(form->lgBottom->caption(), u"Bottom"_s);
-    QCOMPARE(form->lgMain->children(),
-             (QList<pb::LayoutElement *>{form->lgTop, form->lgGrid, form->lgBottom}));
+    QCOMPARE(form->lgMain->children(), (QList<pb::LayoutElement *>{form->lgTop, form->lgGrid, form->lgBottom}));
     QCOMPARE(form->liGird->control(), form->grdMain);
     QVERIFY(!form->liGird->showCaption());
 

@@ -1,16 +1,16 @@
 // The vertical-grid forms: the base record view, the quote ladder chain and
 // the order-ticket base.
 
-#include "forms/common/uCommonHqFutureForm.h"
 #include "forms/common/uCommonHqForm.h"
+#include "forms/common/uCommonHqFutureForm.h"
 #include "forms/common/uCommonOrderHqFutureForm.h"
 #include "forms/common/uCommonOrderInputGridForm.h"
+#include "formsupport.h"
+#include "platform/editors/EditRepository.h"
+#include "platform/grid/VerticalGrid.h"
 #include "platform/kernel/Create.h"
 #include "platform/models/DataSource.h"
-#include "platform/editors/EditRepository.h"
 #include "platform/models/MemTable.h"
-#include "platform/grid/VerticalGrid.h"
-#include "formsupport.h"
 #include "trade/future_single/uFutureSingleTradeOrderHqForm.h"
 
 #include <QAbstractItemModelTester>
@@ -23,9 +23,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList kLadder = {u"LimitUp"_s, u"Sale5"_s, u"Sale4"_s, u"Sale3"_s, u"Sale2"_s,
-                             u"Sale1"_s,   u"Last"_s,  u"Buy1"_s,  u"Buy2"_s,  u"Buy3"_s,
-                             u"Buy4"_s,    u"Buy5"_s,  u"LimitDown"_s};
+const QStringList kLadder = {u"LimitUp"_s, u"Sale5"_s, u"Sale4"_s, u"Sale3"_s, u"Sale2"_s, u"Sale1"_s,    u"Last"_s,
+                             u"Buy1"_s,    u"Buy2"_s,  u"Buy3"_s,  u"Buy4"_s,  u"Buy5"_s,  u"LimitDown"_s};
 
 using LadderFactory = std::function<TfrmCommonHq *(QWidget *)>;
 
@@ -160,7 +159,7 @@ void tst_QuoteLadder::ladderInQuoteSlot()
     auto slot = quoteSlot();
     auto *ladder = pb::create<TfrmFutureSingleTradeOrderHq>(slot.get());
     QVERIFY(!frmFutureSingleTradeOrderHq); // only the order panel sets it
-    ladder->show(); // as its host does
+    ladder->show();                        // as its host does
     slot->show();
     QVERIFY(QTest::qWaitForWindowExposed(slot.get()));
 

@@ -1,8 +1,6 @@
 // The docking layer: tree building, the sizing rules, hosting a view, tabs,
 // closing, floating and docking back.
 
-#include "platform/kernel/Align.h"
-#include "platform/kernel/Create.h"
 #include "platform/docking/DockCaptionBar.h"
 #include "platform/docking/DockFloatingWindow.h"
 #include "platform/docking/DockPanel.h"
@@ -13,6 +11,8 @@
 #include "platform/docking/LayoutDockSite.h"
 #include "platform/docking/TabContainerDockSite.h"
 #include "platform/docking/VertContainerDockSite.h"
+#include "platform/kernel/Align.h"
+#include "platform/kernel/Create.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -37,7 +37,15 @@ const pb::DockNodeSpec kWorkspaceTree[] = {
     {u"dxLayoutDockSite2", Kind::LayoutSite, u"dxLayoutDockSite3", pb::dtClient, 0, 300, 200},
     {u"dxLayoutDockSite1", Kind::LayoutSite, u"dxLayoutDockSite2", pb::dtClient, 0, 300, 200},
     {u"dxHorizContainerDockSite2", Kind::HorizContainer, u"dxLayoutDockSite2", pb::dtClient, 0, 185, 140},
-    {u"dxTabContainerDockSite1", Kind::TabContainer, u"dxHorizContainerDockSite2", pb::dtLeft, 520, 520, 140, {}, 0,
+    {u"dxTabContainerDockSite1",
+     Kind::TabContainer,
+     u"dxHorizContainerDockSite2",
+     pb::dtLeft,
+     520,
+     520,
+     140,
+     {},
+     0,
      false},
     {u"pnlUndeal", Kind::Panel, u"dxTabContainerDockSite1", pb::dtClient, 0, 520, 140, u"Undeal"},
     {u"pnlEntrust", Kind::Panel, u"dxTabContainerDockSite1", pb::dtClient, 0, 520, 140, u"Entrust"},
@@ -337,14 +345,13 @@ void tst_Docking::distributeLength_data()
     QTest::addColumn<int>("length");
     QTest::addColumn<QList<int>>("expected");
     QTest::newRow("no parts") << QList<int>{} << QList<int>{} << 100 << QList<int>{};
-    QTest::newRow("three parts, remainder first") << QList<int>{100, 100, 100} << QList<int>{0, 0, 0} << 305
-                                                  << QList<int>{103, 101, 101};
-    QTest::newRow("clamped parts push the rest on") << QList<int>{100, 100, 100} << QList<int>{95, 98, 0} << 280
-                                                    << QList<int>{95, 98, 87};
-    QTest::newRow("all at minimum: first grows") << QList<int>{10, 10} << QList<int>{10, 10} << 21
-                                                 << QList<int>{11, 10};
-    QTest::newRow("too short for the minimums") << QList<int>{50, 50} << QList<int>{40, 40} << 60
-                                                << QList<int>{40, 40};
+    QTest::newRow("three parts, remainder first")
+        << QList<int>{100, 100, 100} << QList<int>{0, 0, 0} << 305 << QList<int>{103, 101, 101};
+    QTest::newRow("clamped parts push the rest on")
+        << QList<int>{100, 100, 100} << QList<int>{95, 98, 0} << 280 << QList<int>{95, 98, 87};
+    QTest::newRow("all at minimum: first grows")
+        << QList<int>{10, 10} << QList<int>{10, 10} << 21 << QList<int>{11, 10};
+    QTest::newRow("too short for the minimums") << QList<int>{50, 50} << QList<int>{40, 40} << 60 << QList<int>{40, 40};
 }
 
 void tst_Docking::distributeLength()
@@ -631,8 +638,8 @@ void tst_Docking::floatsAtFloatingSizeAndDocksBack_data()
     QTest::addColumn<QSize>("floatingSize");
     QTest::addColumn<QString>("sibling");
     QTest::addColumn<QRect>("siblingWhileFloating");
-    QTest::newRow("top strip by buttons") << u"pnlFund"_s << u"button"_s << u"button"_s << QSize(185, 80)
-                                          << u"pnlHq"_s << QRect(0, 0, 1360, 150);
+    QTest::newRow("top strip by buttons")
+        << u"pnlFund"_s << u"button"_s << u"button"_s << QSize(185, 80) << u"pnlHq"_s << QRect(0, 0, 1360, 150);
     QTest::newRow("row part by api, double-click back")
         << u"pnlOrder"_s << u"api"_s << u"double-click"_s << QSize(520, 237) << u"pnlPosition"_s
         << QRect(0, 230, 1360, 237);

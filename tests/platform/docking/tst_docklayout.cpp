@@ -456,19 +456,20 @@ void tst_DockLayout::badState_data()
     QTest::newRow("panel missing") << u"pnlRight"_s << QString() << removed << u"it does not mention pnlRight"_s;
     QTest::newRow("entry not readable") << u"pnlTop"_s << QString() << QVariant(u"x"_s)
                                         << u"pnlTop has unreadable settings"_s;
-    QTest::newRow("moved to another parent") << u"pnlLeft"_s << u"parent"_s << QVariant(u"tabs"_s)
-                                             << u"pnlLeft was saved in another place"_s;
-    QTest::newRow("docked to another side") << u"pnlTop"_s << u"side"_s << QVariant(u"bottom"_s)
-                                            << u"pnlTop was saved in another place"_s;
-    QTest::newRow("negative extent") << u"pnlTop"_s << u"extent"_s << QVariant(-5) << u"pnlTop has an impossible size"_s;
-    QTest::newRow("extent beyond any screen") << u"pnlLeft"_s << u"extent"_s << QVariant(40000)
-                                              << u"pnlLeft has an impossible size"_s;
+    QTest::newRow("moved to another parent")
+        << u"pnlLeft"_s << u"parent"_s << QVariant(u"tabs"_s) << u"pnlLeft was saved in another place"_s;
+    QTest::newRow("docked to another side")
+        << u"pnlTop"_s << u"side"_s << QVariant(u"bottom"_s) << u"pnlTop was saved in another place"_s;
+    QTest::newRow("negative extent") << u"pnlTop"_s << u"extent"_s << QVariant(-5)
+                                     << u"pnlTop has an impossible size"_s;
+    QTest::newRow("extent beyond any screen")
+        << u"pnlLeft"_s << u"extent"_s << QVariant(40000) << u"pnlLeft has an impossible size"_s;
     QTest::newRow("extent not a number") << u"pnlTop"_s << u"extent"_s << QVariant(u"wide"_s)
                                          << u"pnlTop has an impossible size"_s;
-    QTest::newRow("floating size missing") << u"row"_s << u"floatingWidth"_s << removed
-                                           << u"row has an impossible size"_s;
-    QTest::newRow("closed not a boolean") << u"pnlRight"_s << u"closed"_s << QVariant(u"maybe"_s)
-                                          << u"pnlRight has unreadable settings"_s;
+    QTest::newRow("floating size missing")
+        << u"row"_s << u"floatingWidth"_s << removed << u"row has an impossible size"_s;
+    QTest::newRow("closed not a boolean")
+        << u"pnlRight"_s << u"closed"_s << QVariant(u"maybe"_s) << u"pnlRight has unreadable settings"_s;
     QTest::newRow("window off every screen")
         << u"pnlLeft"_s << u"window"_s
         << QVariant(QVariantMap{{u"x"_s, 20000}, {u"y"_s, 20000}, {u"width"_s, 300}, {u"height"_s, 200}})
@@ -477,8 +478,8 @@ void tst_DockLayout::badState_data()
         << u"pnlLeft"_s << u"window"_s
         << QVariant(QVariantMap{{u"x"_s, 10}, {u"y"_s, 10}, {u"width"_s, 0}, {u"height"_s, 200}})
         << u"the floating window of pnlLeft has an impossible size"_s;
-    QTest::newRow("floating without window") << u"pnlLeft"_s << u"window"_s << removed
-                                             << u"the floating window of pnlLeft has an impossible size"_s;
+    QTest::newRow("floating without window")
+        << u"pnlLeft"_s << u"window"_s << removed << u"the floating window of pnlLeft has an impossible size"_s;
     QTest::newRow("page in front of another group") << u"tabs"_s << u"activePage"_s << QVariant(u"pnlLeft"_s)
                                                     << u"the page in front of tabs is not one of its pages"_s;
 }

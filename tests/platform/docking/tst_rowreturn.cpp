@@ -60,7 +60,7 @@ private Q_SLOTS:
 void tst_RowReturn::partsShareTheRowAgain_data()
 {
     QTest::addColumn<bool>("byFloating");
-    QTest::addColumn<QStringList>("out"); // taken out in this order
+    QTest::addColumn<QStringList>("out");  // taken out in this order
     QTest::addColumn<QStringList>("back"); // put back in this order
     QTest::addColumn<int>("orderWidth");
     QTest::addColumn<int>("positionWidth");
@@ -70,12 +70,10 @@ void tst_RowReturn::partsShareTheRowAgain_data()
     // Both out, the one that was last alone in the row back last: the whole
     // row it remembers would leave the other nothing, so it comes back at its
     // design width and the other keeps the rest.
-    QTest::newRow("float both, last alone back last")
-        << true << QStringList{u"pnlPosition"_s, u"pnlOrder"_s} << QStringList{u"pnlPosition"_s, u"pnlOrder"_s}
-        << 520 << 840;
-    QTest::newRow("close both, last alone back last")
-        << false << QStringList{u"pnlPosition"_s, u"pnlOrder"_s} << QStringList{u"pnlPosition"_s, u"pnlOrder"_s}
-        << 520 << 840;
+    QTest::newRow("float both, last alone back last") << true << QStringList{u"pnlPosition"_s, u"pnlOrder"_s}
+                                                      << QStringList{u"pnlPosition"_s, u"pnlOrder"_s} << 520 << 840;
+    QTest::newRow("close both, last alone back last") << false << QStringList{u"pnlPosition"_s, u"pnlOrder"_s}
+                                                      << QStringList{u"pnlPosition"_s, u"pnlOrder"_s} << 520 << 840;
 }
 
 void tst_RowReturn::partsShareTheRowAgain()

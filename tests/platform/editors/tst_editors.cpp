@@ -4,29 +4,29 @@
 #include "testsupport.h"
 
 #include "platform/editors/CheckComboBox.h"
-#include "platform/models/DataSource.h"
 #include "platform/editors/LabelEdit.h"
 #include "platform/editors/ListBox.h"
 #include "platform/editors/ListView.h"
 #include "platform/editors/LookupComboBox.h"
-#include "platform/models/MemTable.h"
 #include "platform/editors/RadioGroup.h"
 #include "platform/editors/SpinEdit.h"
+#include "platform/models/DataSource.h"
+#include "platform/models/MemTable.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QInputMethodEvent>
-#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
-#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
@@ -44,11 +44,8 @@ struct ListRow {
 };
 
 const ListRow kListRows[] = {
-    {u"a", u"Alpha", u"1"},
-    {u"b", u"Beta", u"1"},
-    {u"c", u"Gamma", u"7"},
-    {u"d", u"Delta", u"2"},
-    {u"e", u"Epsilon", u"7"},
+    {u"a", u"Alpha", u"1"}, {u"b", u"Beta", u"1"},    {u"c", u"Gamma", u"7"},
+    {u"d", u"Delta", u"2"}, {u"e", u"Epsilon", u"7"},
 };
 
 QImage paintCell(const pb::EditRepositoryItem &item, const QString &value, QSize size = {120, 20})
@@ -83,13 +80,11 @@ private:
     }
 
     // An in-place editor made by its item, shown as an operator sees it.
-    std::unique_ptr<pb::LookupComboBox> openLookup(const pb::LookupComboBoxProperties &props,
-                                                   const QString &key)
+    std::unique_ptr<pb::LookupComboBox> openLookup(const pb::LookupComboBoxProperties &props, const QString &key)
     {
         pb::LookupComboBoxItem item(nullptr, u"comTest"_s);
         item.properties() = props;
-        std::unique_ptr<pb::LookupComboBox> editor(
-            qobject_cast<pb::LookupComboBox *>(item.createEditor(nullptr)));
+        std::unique_ptr<pb::LookupComboBox> editor(qobject_cast<pb::LookupComboBox *>(item.createEditor(nullptr)));
         editor->setEditValue(key);
         editor->resize(150, 22);
         editor->show();
@@ -135,8 +130,7 @@ private:
         table->addField(u"mdListMarket"_s, u"Market"_s);
         QList<QStringList> rows;
         for (const ListRow &row : kListRows)
-            rows.append({QString::fromUtf16(row.code), QString::fromUtf16(row.name),
-                         QString::fromUtf16(row.market)});
+            rows.append({QString::fromUtf16(row.code), QString::fromUtf16(row.name), QString::fromUtf16(row.market)});
         table->setStoredRows(rows);
         table->open();
         tableTester = std::make_unique<QAbstractItemModelTester>(table.get());
@@ -378,9 +372,9 @@ private Q_SLOTS:
         props.listSource = source.get();
         props.KeyFieldNames = u"Code"_s;
         props.listColumns = {
-            {u"Code"_s, {}, 0, 0},           // width 0, minimum 0: not shown
-            {u"Market"_s, longCaption, 0},   // default width, at least its caption
-            {u"Name"_s, {}, 70, 100},        // the minimum wins
+            {u"Code"_s, {}, 0, 0},         // width 0, minimum 0: not shown
+            {u"Market"_s, longCaption, 0}, // default width, at least its caption
+            {u"Name"_s, {}, 70, 100},      // the minimum wins
         };
         props.ListFieldIndex = 2;
         props.showHeader = showHeader;
@@ -428,11 +422,11 @@ private Q_SLOTS:
 
     void lookupDropDownStaysOnScreen_data()
     {
-        QTest::addColumn<QPoint>("place"); // of the editor, from the available area's top left
-        QTest::addColumn<bool>("rightEdge"); // measure place.x from the right edge
+        QTest::addColumn<QPoint>("place");    // of the editor, from the available area's top left
+        QTest::addColumn<bool>("rightEdge");  // measure place.x from the right edge
         QTest::addColumn<bool>("bottomEdge"); // place.y from the bottom edge
         QTest::addColumn<int>("columnWidth"); // of the one list column
-        QTest::addColumn<int>("rows");      // the drop-down's row count before it scrolls
+        QTest::addColumn<int>("rows");        // the drop-down's row count before it scrolls
         QTest::newRow("top left") << QPoint(10, 10) << false << false << 300 << 8;
         QTest::newRow("at the right edge") << QPoint(40, 10) << true << false << 300 << 8;
         QTest::newRow("at the bottom edge") << QPoint(10, 30) << false << true << 300 << 8;
@@ -475,14 +469,16 @@ private Q_SLOTS:
         const QRect dropDown = popup->geometry();
         const QRect field(editor->mapToGlobal(QPoint(0, 0)), editor->size());
 
-        QVERIFY2(screen.contains(dropDown), qPrintable(u"%1,%2 %3x%4"_s.arg(dropDown.x()).arg(dropDown.y())
-                                                           .arg(dropDown.width()).arg(dropDown.height())));
+        QVERIFY2(
+            screen.contains(dropDown),
+            qPrintable(
+                u"%1,%2 %3x%4"_s.arg(dropDown.x()).arg(dropDown.y()).arg(dropDown.width()).arg(dropDown.height())));
         // Right under the editor, or right above it where there is no room below.
         QVERIFY(dropDown.top() == field.bottom() + 1 || dropDown.bottom() == field.top() - 1);
         QVERIFY(!dropDown.intersects(field));
         // The column whole where the screen is wide enough, else a scroll bar to reach it.
         const bool fits = columnWidth + 2 * popup->frameWidth() + popup->verticalScrollBar()->sizeHint().width()
-            <= screen.width();
+                          <= screen.width();
         QCOMPARE(popup->horizontalScrollBar()->isVisible(), !fits);
         if (fits)
             QCOMPARE(popup->viewport()->width(), columnWidth);

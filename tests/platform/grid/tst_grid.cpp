@@ -2,9 +2,9 @@
 
 #include "testsupport.h"
 
+#include "platform/grid/Grid.h"
 #include "platform/models/DataSource.h"
 #include "platform/models/MemTable.h"
-#include "platform/grid/Grid.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -144,9 +144,9 @@ void tst_TableGrid::columnsBindToFieldsByName()
         const char16_t *header;
         const char16_t *firstValue;
     } columns[] = {
-        {u"C", u"", u"C", u"c1"},               // out of the table's order
-        {u"A", u"Alpha", u"Alpha", u"a1"},      // a caption of its own wins
-        {u"MISSING", u"", u"MISSING", u""},     // no such field: empty cells
+        {u"C", u"", u"C", u"c1"},           // out of the table's order
+        {u"A", u"Alpha", u"Alpha", u"a1"},  // a caption of its own wins
+        {u"MISSING", u"", u"MISSING", u""}, // no such field: empty cells
         {u"", u"Unbound", u"Unbound", u""},
     };
     for (const auto &c : columns)
@@ -315,7 +315,7 @@ void tst_TableGrid::modelStaysConsistent()
     table->setProgrammedFilter(false);
     table->UpdateFilters();
     table->addField(u"mdD"_s, u"D"_s); // a new column in the table
-    delete view->column(2);             // a column dropped from the view
+    delete view->column(2);            // a column dropped from the view
     QCOMPARE(headers(view->model()), (QStringList{u"CHK"_s, u"First"_s, u"C"_s, u"Late"_s}));
     QCOMPARE(view->model()->index(0, 2).data().toString(), u"c1"_s);
     QCOMPARE(grid->tableView()->horizontalHeader()->count(), 4);

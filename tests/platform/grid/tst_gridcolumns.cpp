@@ -16,9 +16,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableView>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <QtNumeric>
 
@@ -241,7 +241,7 @@ void tst_GridColumns::sortedViewFollowsTheTable()
     QCOMPARE(recordA.row(), 0);
     QCOMPARE(recordA.data().toString(), u"a"_s);
     clickHeader(grid, 1); // by name again: a, b, c
-    table->close(); // rows go: still consistent
+    table->close();       // rows go: still consistent
     QCOMPARE(view->model()->rowCount(), 0);
     table->open();
     QCOMPARE(shownValues(grid, 1), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
@@ -272,12 +272,10 @@ void tst_GridColumns::rowsAddedWhileSortedTakeTheirPlaces_data()
     QTest::addColumn<QStringList>("expected"); // AMOUNT, then NAME, top to bottom
     // Equal amounts keep the table's order either way; a row added in the
     // middle of the table comes before an equal one further down.
-    QTest::newRow("ascending") << Qt::AscendingOrder
-                               << QStringList{u"5 mid"_s, u"9 c"_s, u"10 b"_s, u"10 d"_s, u"10 e"_s, u"50 f"_s,
-                                              u"100 a"_s};
-    QTest::newRow("descending") << Qt::DescendingOrder
-                                << QStringList{u"100 a"_s, u"50 f"_s, u"10 b"_s, u"10 d"_s, u"10 e"_s, u"9 c"_s,
-                                               u"5 mid"_s};
+    QTest::newRow("ascending") << Qt::AscendingOrder << QStringList{u"5 mid"_s, u"9 c"_s,  u"10 b"_s, u"10 d"_s,
+                                                                    u"10 e"_s,  u"50 f"_s, u"100 a"_s};
+    QTest::newRow("descending") << Qt::DescendingOrder << QStringList{u"100 a"_s, u"50 f"_s, u"10 b"_s, u"10 d"_s,
+                                                                      u"10 e"_s,  u"9 c"_s,  u"5 mid"_s};
 }
 
 // A flow of new rows into a sorted grid: each takes its place in the order
@@ -330,8 +328,8 @@ void tst_GridColumns::offeredNumbersSortAsTheirValues_data()
     QTest::addColumn<QString>("ascending");   // the rows top to bottom
     QTest::addColumn<QString>("descending");
     QTest::newRow("numbers of every type, equal ones in the table's order")
-        << QVariantList{qint64(10), 9, 10.0, -2.5, 100u, qint64(10), -0.0, 0}
-        << u"r3 r6 r7 r1 r0 r2 r5 r4"_s << u"r4 r0 r2 r5 r1 r6 r7 r3"_s;
+        << QVariantList{qint64(10), 9, 10.0, -2.5, 100u, qint64(10), -0.0, 0} << u"r3 r6 r7 r1 r0 r2 r5 r4"_s
+        << u"r4 r0 r2 r5 r1 r6 r7 r3"_s;
     QTest::newRow("numbers, number text, text, empty and not a number")
         << QVariantList{u"12"_s, 3, u"x"_s, QVariant(), 2.5, u"b"_s, qint64(12), u""_s, qQNaN()}
         << u"r4 r1 r0 r6 r3 r7 r5 r8 r2"_s << u"r2 r8 r5 r3 r7 r0 r6 r1 r4"_s;
@@ -356,8 +354,8 @@ void tst_GridColumns::offeredNumbersSortAsTheirValues()
         value->setData(values.at(row), Qt::DisplayRole);
         plain.appendRow({new QStandardItem(names.at(row)), value});
     }
-    for (QAbstractItemModel *source : {static_cast<QAbstractItemModel *>(&offering),
-                                       static_cast<QAbstractItemModel *>(&plain)}) {
+    for (QAbstractItemModel *source :
+         {static_cast<QAbstractItemModel *>(&offering), static_cast<QAbstractItemModel *>(&plain)}) {
         pb::CoalescingProxyModel proxy;
         proxy.setSourceModel(source);
         view->setDataModel(&proxy);
@@ -398,8 +396,7 @@ void tst_GridColumns::chooserListsSearchesHidesAndShowsAll()
     QVERIFY(header->isSectionHidden(2));
     chooserItem(chooser, u"NOTE"_s)->setCheckState(Qt::Unchecked);
     QCOMPARE(visibleColumns(grid), (QStringList{u"dcolChk"_s, u"colName"_s}));
-    QCOMPARE(grid->columnState(view).value(u"hidden"_s).toStringList(),
-             (QStringList{u"colNote"_s, u"colAmount"_s}));
+    QCOMPARE(grid->columnState(view).value(u"hidden"_s).toStringList(), (QStringList{u"colNote"_s, u"colAmount"_s}));
 
     QTest::mouseClick(chooser->showAllButton(), Qt::LeftButton);
     QCOMPARE(visibleColumns(grid), (QStringList{u"dcolChk"_s, u"colNote"_s, u"colName"_s, u"colAmount"_s}));
@@ -489,24 +486,25 @@ void tst_GridColumns::badColumnState_data()
                                     << u"it names column colGhost, which the view does not have"_s;
     QTest::newRow("column missing") << u"order"_s << QVariant(QStringList{u"dcolChk"_s, u"colName"_s, u"colAmount"_s})
                                     << u"it does not mention column colNote"_s;
-    QTest::newRow("column twice")
-        << u"order"_s << QVariant(QStringList{u"dcolChk"_s, u"colName"_s, u"colName"_s, u"colAmount"_s, u"colNote"_s})
-        << u"it names column colName twice"_s;
+    QTest::newRow("column twice") << u"order"_s
+                                  << QVariant(QStringList{u"dcolChk"_s, u"colName"_s, u"colName"_s, u"colAmount"_s,
+                                                          u"colNote"_s})
+                                  << u"it names column colName twice"_s;
     QTest::newRow("order unreadable") << u"order"_s << QVariant(42.5) << u"its settings are unreadable"_s;
     QTest::newRow("every column hidden") << u"hidden"_s << QVariant(kColumns) << u"it hides every column"_s;
-    QTest::newRow("unknown hidden column") << u"hidden"_s << QVariant(QStringList{u"colGhost"_s})
-                                           << u"colGhost, which the view does not have"_s;
+    QTest::newRow("unknown hidden column")
+        << u"hidden"_s << QVariant(QStringList{u"colGhost"_s}) << u"colGhost, which the view does not have"_s;
     QTest::newRow("zero width") << u"widths"_s << QVariant(QVariantMap{{u"colName"_s, 0}})
                                 << u"column colName has an impossible width"_s;
-    QTest::newRow("width beyond any screen") << u"widths"_s << QVariant(QVariantMap{{u"colName"_s, 40000}})
-                                             << u"column colName has an impossible width"_s;
+    QTest::newRow("width beyond any screen")
+        << u"widths"_s << QVariant(QVariantMap{{u"colName"_s, 40000}}) << u"column colName has an impossible width"_s;
     QTest::newRow("width not a number") << u"widths"_s << QVariant(QVariantMap{{u"colName"_s, u"wide"_s}})
                                         << u"column colName has an impossible width"_s;
-    QTest::newRow("width of an unknown column") << u"widths"_s << QVariant(QVariantMap{{u"colGhost"_s, 80}})
-                                                << u"colGhost, which the view does not have"_s;
+    QTest::newRow("width of an unknown column")
+        << u"widths"_s << QVariant(QVariantMap{{u"colGhost"_s, 80}}) << u"colGhost, which the view does not have"_s;
     QTest::newRow("widths not a list") << u"widths"_s << QVariant(u"80"_s) << u"its settings are unreadable"_s;
-    QTest::newRow("sorted by an unknown column") << u"sortColumn"_s << QVariant(u"colGhost"_s)
-                                                 << u"it sorts by column colGhost"_s;
+    QTest::newRow("sorted by an unknown column")
+        << u"sortColumn"_s << QVariant(u"colGhost"_s) << u"it sorts by column colGhost"_s;
     QTest::newRow("unknown sort order") << u"sortOrder"_s << QVariant(u"sideways"_s)
                                         << u"its sort order is unreadable"_s;
 }

@@ -1,12 +1,12 @@
 // The vertical record grid: cell layout, headers, record columns, in-place
 // editing through the model, and keyboard and mouse movement between cells.
 
-#include "platform/models/DataSource.h"
 #include "platform/editors/EditRepository.h"
 #include "platform/editors/SpinEdit.h"
-#include "platform/models/MemTable.h"
 #include "platform/editors/TextEditItem.h"
 #include "platform/grid/VerticalGrid.h"
+#include "platform/models/DataSource.h"
+#include "platform/models/MemTable.h"
 #include "testsupport.h"
 
 #include <QAbstractItemModelTester>
@@ -30,7 +30,9 @@ class TestItem final : public pb::EditRepositoryItem {
     Q_OBJECT
 public:
     explicit TestItem(QObject *parent, bool readOnly = false)
-        : pb::EditRepositoryItem(parent, u"testItem"_s), m_readOnly(readOnly), m_text(this)
+        : pb::EditRepositoryItem(parent, u"testItem"_s)
+        , m_readOnly(readOnly)
+        , m_text(this)
     {
     }
     pb::InplaceEditor *createEditor(QWidget *parent) const override { return m_text.createEditor(parent); }
@@ -45,7 +47,9 @@ private:
 class CheckEditor final : public pb::InplaceEditor {
     Q_OBJECT
 public:
-    explicit CheckEditor(QWidget *parent) : pb::InplaceEditor(parent), box(new QCheckBox(this))
+    explicit CheckEditor(QWidget *parent)
+        : pb::InplaceEditor(parent)
+        , box(new QCheckBox(this))
     {
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -64,7 +68,10 @@ public:
 class CheckItem final : public pb::EditRepositoryItem {
     Q_OBJECT
 public:
-    explicit CheckItem(QObject *parent) : pb::EditRepositoryItem(parent, u"checkItem"_s) {}
+    explicit CheckItem(QObject *parent)
+        : pb::EditRepositoryItem(parent, u"checkItem"_s)
+    {
+    }
     pb::InplaceEditor *createEditor(QWidget *parent) const override { return new CheckEditor(parent); }
 };
 
@@ -241,8 +248,8 @@ void tst_VerticalGrid::headerCaptions_data()
     QTest::newRow("caption wins") << QList<int>{50} << QStringList{u"Price"_s} << u"Price"_s;
     QTest::newRow("first cell fills the header")
         << QList<int>{70, 50} << QStringList{u"StockCode"_s, QString()} << u"StockCode"_s;
-    QTest::newRow("narrow first cell leaves room") << QList<int>{30, 50} << QStringList{QString(), u"Max"_s}
-                                                   << u"A|Max"_s;
+    QTest::newRow("narrow first cell leaves room")
+        << QList<int>{30, 50} << QStringList{QString(), u"Max"_s} << u"A|Max"_s;
 }
 
 void tst_VerticalGrid::headerCaptions()
@@ -301,11 +308,11 @@ void tst_VerticalGrid::singleAndMultiRecord()
     f.grid->setLayoutStyle(VerticalGrid::LayoutStyle::MultiRecord);
     QCOMPARE(f.grid->shownRecords(), (QList<int>{0, 1, 2, 3}));
     QCOMPARE(f.grid->headerTexts(), (QStringList{u"1"_s, u"2"_s}));
-    const QStringList expected = {u"fda"_s, u"123"_s, u"213"_s, u"3424"_s,
-                                  u"42"_s,  u"123"_s, u"dt4"_s, u"dfa"_s};
+    const QStringList expected = {u"fda"_s, u"123"_s, u"213"_s, u"3424"_s, u"42"_s, u"123"_s, u"dt4"_s, u"dfa"_s};
     QStringList shown;
     for (int record = 0; record < 4; ++record) {
-        QCOMPARE(f.grid->valueAreaRect(two, record), QRect(60 + 40 * record, f.grid->rowHeight(), 40, f.grid->rowHeight()));
+        QCOMPARE(f.grid->valueAreaRect(two, record),
+                 QRect(60 + 40 * record, f.grid->rowHeight(), 40, f.grid->rowHeight()));
         QCOMPARE(f.grid->cellRect(one, 0, record).width(), 40);
         shown << f.grid->cellDisplayText(one, 0, record) << f.grid->cellDisplayText(two, 0, record);
     }
@@ -342,7 +349,7 @@ void tst_VerticalGrid::editingWritesThroughModel()
     QCOMPARE(edit->text(), u"old"_s);
     QVERIFY(f.grid->activeEditor()->geometry().intersects(f.grid->cellRect(a, 0)));
     QTRY_VERIFY(edit->hasFocus());
-    QTest::keyClicks(edit, u"typed"_s); // replaces the selected text
+    QTest::keyClicks(edit, u"typed"_s);     // replaces the selected text
     QCOMPARE(f.value(0, u"A"_s), u"old"_s); // the plain editor writes on closing only
     QCOMPARE(changes.size(), 0);
 

@@ -8,8 +8,8 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -20,7 +20,11 @@ QStringList g_trace;
 class TraceForm : public pb::Form {
     Q_OBJECT
 public:
-    explicit TraceForm(QWidget *owner) : pb::Form(owner) { g_trace << u"base definition"_s; }
+    explicit TraceForm(QWidget *owner)
+        : pb::Form(owner)
+    {
+        g_trace << u"base definition"_s;
+    }
 public Q_SLOTS:
     void FormCreate() override { g_trace << u"base FormCreate"_s; }
     void FormShow() override { g_trace << u"FormShow"_s; }
@@ -29,7 +33,11 @@ public Q_SLOTS:
 class DerivedTraceForm final : public TraceForm {
     Q_OBJECT
 public:
-    explicit DerivedTraceForm(QWidget *owner) : TraceForm(owner) { g_trace << u"derived definition"_s; }
+    explicit DerivedTraceForm(QWidget *owner)
+        : TraceForm(owner)
+    {
+        g_trace << u"derived definition"_s;
+    }
 public Q_SLOTS:
     void FormCreate() override
     {
@@ -42,7 +50,11 @@ public Q_SLOTS:
 class FailingConstruction final : public pb::Form {
     Q_OBJECT
 public:
-    explicit FailingConstruction(QWidget *owner) : pb::Form(owner) { throw pb::Error(u"cannot build"_s); }
+    explicit FailingConstruction(QWidget *owner)
+        : pb::Form(owner)
+    {
+        throw pb::Error(u"cannot build"_s);
+    }
 };
 
 class ThrowingShow final : public pb::Form {
@@ -102,8 +114,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("icon");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("name");
-        QTest::newRow("exception report") << int(pb::DialogKind::ErrorReport) << int(QMessageBox::Critical)
-                                          << u"boom."_s << u"exceptionReport"_s;
+        QTest::newRow("exception report")
+            << int(pb::DialogKind::ErrorReport) << int(QMessageBox::Critical) << u"boom."_s << u"exceptionReport"_s;
         QTest::newRow("message dialog") << int(pb::DialogKind::Message) << int(QMessageBox::NoIcon) << u"boom"_s
                                         << u"messageDialog"_s;
         QTest::newRow("fatal error") << int(pb::DialogKind::FatalError) << int(QMessageBox::Critical) << u"boom"_s
@@ -129,9 +141,15 @@ private Q_SLOTS:
             box->accept();
         });
         switch (pb::DialogKind(kind)) {
-        case pb::DialogKind::ErrorReport: pb::reportException(u"boom"_s); break;
-        case pb::DialogKind::Message: pb::showMessageDialog(u"boom"_s); break;
-        case pb::DialogKind::FatalError: pb::reportFatalError(u"boom"_s); break;
+        case pb::DialogKind::ErrorReport:
+            pb::reportException(u"boom"_s);
+            break;
+        case pb::DialogKind::Message:
+            pb::showMessageDialog(u"boom"_s);
+            break;
+        case pb::DialogKind::FatalError:
+            pb::reportFatalError(u"boom"_s);
+            break;
         }
         QCOMPARE(title, QCoreApplication::applicationName());
         QCOMPARE(seenText, text);
@@ -219,7 +237,7 @@ private Q_SLOTS:
         QVERIFY(first->isVisible());
         QCOMPARE(g_trace.count(u"base definition"_s), 1);
         QCOMPARE(g_trace.count(u"FormShow"_s), 2); // once per hidden-to-visible change
-        pb::createOnceAndShow(traceRef, nullptr);   // already visible: no show event
+        pb::createOnceAndShow(traceRef, nullptr);  // already visible: no show event
         QCOMPARE(g_trace.count(u"FormShow"_s), 2);
         delete first;
         QVERIFY(traceRef.isNull()); // a destroyed instance never dangles
@@ -338,7 +356,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&host));
         QCOMPARE(view->geometry(), host.contentsRect());
         // What the host shows where the view lies is the view's own picture.
-        const auto picture = [](const QPixmap &pixmap) { return pixmap.toImage().convertToFormat(QImage::Format_RGB32); };
+        const auto picture = [](const QPixmap &pixmap) {
+            return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+        };
         const QImage own = picture(view->grab());
         QCOMPARE(picture(host.grab(view->geometry())), own);
         view->hide(); // the caption is there to be covered

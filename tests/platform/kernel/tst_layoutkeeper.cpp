@@ -25,7 +25,10 @@ struct NumberPart {
 
     pb::LayoutKeeper::Part part(const QString &key)
     {
-        return {key, key + u" part"_s, [this] { return QVariantMap{{u"value"_s, value}}; },
+        return {key, key + u" part"_s,
+                [this] {
+                    return QVariantMap{{u"value"_s, value}};
+                },
                 [this](const QVariantMap &state) {
                     const auto saved = pb::savedInt(state.value(u"value"_s), 0, 100);
                     if (!saved)
@@ -172,17 +175,17 @@ void tst_LayoutKeeper::badSavedFile_data()
     QTest::addColumn<QByteArray>("content"); // empty: a folder in the file's place
     QTest::addColumn<int>("firstAfter");     // the values after opening
     QTest::addColumn<int>("secondAfter");
-    QTest::addColumn<QString>("message");    // a part of the one line reported
+    QTest::addColumn<QString>("message"); // a part of the one line reported
 
     QTest::newRow("unreadable") << QByteArray() << 1 << 2 << u"cannot be read"_s;
     QTest::newRow("not a settings file") << QByteArray("\x01\x02 garbage\n[[[\nno equals sign\n") << 1 << 2
                                          << u"cannot be read"_s;
-    QTest::newRow("another version") << QByteArray("[Window]\nversion=2\nfirst\\value=10\nsecond\\value=20\n") << 1
-                                     << 2 << u"another version"_s;
+    QTest::newRow("another version") << QByteArray("[Window]\nversion=2\nfirst\\value=10\nsecond\\value=20\n") << 1 << 2
+                                     << u"another version"_s;
     QTest::newRow("no version") << QByteArray("[Window]\nfirst\\value=10\nsecond\\value=20\n") << 1 << 2
                                 << u"another version"_s;
-    QTest::newRow("version not a number") << QByteArray("[Window]\nversion=one\nfirst\\value=10\n") << 1 << 2
-                                          << u"another version"_s;
+    QTest::newRow("version not a number")
+        << QByteArray("[Window]\nversion=one\nfirst\\value=10\n") << 1 << 2 << u"another version"_s;
     QTest::newRow("one part does not fit")
         << QByteArray("[Window]\nversion=1\nfirst\\value=1000\nsecond\\value=20\n") << 1 << 20
         << u"Saved layout restored except first part (no number from 0 to 100)."_s;
@@ -190,9 +193,9 @@ void tst_LayoutKeeper::badSavedFile_data()
                                         << u"first part (not saved)"_s;
     QTest::newRow("a part as a plain value")
         << QByteArray("[Window]\nversion=1\nfirst=10\nsecond\\value=20\n") << 1 << 20 << u"first part (not readable)"_s;
-    QTest::newRow("an unknown part")
-        << QByteArray("[Window]\nversion=1\nfirst\\value=10\nsecond\\value=20\nthird\\value=30\n") << 10 << 20
-        << u"third (not part of this window)"_s;
+    QTest::newRow("an unknown part") << QByteArray(
+        "[Window]\nversion=1\nfirst\\value=10\nsecond\\value=20\nthird\\value=30\n")
+                                     << 10 << 20 << u"third (not part of this window)"_s;
     QTest::newRow("no part fits") << QByteArray("[Window]\nversion=1\nfirst\\value=x\nsecond\\value=-1\n") << 1 << 2
                                   << u"Saved layout ignored: first part"_s;
 }
@@ -266,7 +269,7 @@ void tst_LayoutKeeper::otherWindowsLayoutsAreKept()
 void tst_LayoutKeeper::savedValuesFromText_data()
 {
     QTest::addColumn<QVariant>("value");
-    QTest::addColumn<int>("expectedInt"); // -1: none
+    QTest::addColumn<int>("expectedInt");  // -1: none
     QTest::addColumn<int>("expectedBool"); // -1: none, 0, 1
 
     QTest::newRow("number") << QVariant(7) << 7 << -1;

@@ -19,11 +19,8 @@ using pb::MemTable;
 namespace {
 
 const QList<QStringList> kAssetUnits = {
-    {u"1001"_s, u"单元1"_s, u"100"_s},
-    {u"1002"_s, u"单元2"_s, u"100"_s},
-    {u"1003"_s, u"单元3"_s, u"100"_s},
-    {u"1004"_s, u"单元4"_s, u"101"_s},
-    {u"1005"_s, u"单元5"_s, u"102"_s},
+    {u"1001"_s, u"单元1"_s, u"100"_s}, {u"1002"_s, u"单元2"_s, u"100"_s}, {u"1003"_s, u"单元3"_s, u"100"_s},
+    {u"1004"_s, u"单元4"_s, u"101"_s}, {u"1005"_s, u"单元5"_s, u"102"_s},
 };
 
 const QList<QStringList> kInstruments = {
@@ -57,8 +54,8 @@ struct TestTable {
         for (const QString &name : fieldNames)
             table.addField(u"md"_s + name, name);
         table.setStoredRows(rows);
-        tester = std::make_unique<QAbstractItemModelTester>(
-            &table, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        tester = std::make_unique<QAbstractItemModelTester>(&table,
+                                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
         if (open)
             table.open();
     }
@@ -68,8 +65,7 @@ struct TestTable {
 
 std::unique_ptr<TestTable> assetTable(bool open = true)
 {
-    return std::make_unique<TestTable>(QStringList{u"AssetId"_s, u"AssetName"_s, u"ProductId"_s},
-                                       kAssetUnits, open);
+    return std::make_unique<TestTable>(QStringList{u"AssetId"_s, u"AssetName"_s, u"ProductId"_s}, kAssetUnits, open);
 }
 
 // What the table must do, written out plainly: every record copied on each
@@ -85,7 +81,12 @@ public:
         first();
     }
 
-    void first() { m_current = m_visible.isEmpty() ? -1 : 0; m_bof = true; m_eof = m_visible.isEmpty(); }
+    void first()
+    {
+        m_current = m_visible.isEmpty() ? -1 : 0;
+        m_bof = true;
+        m_eof = m_visible.isEmpty();
+    }
     void next()
     {
         if (m_eof)
@@ -275,7 +276,8 @@ void tst_MemTable::locate_data()
     QTest::newRow("empty value") << u"InterCode"_s << QString() << 1 << false << 2 << ci;
     QTest::newRow("unknown field") << u"Nope"_s << u"1"_s << 1 << false << 2 << ci;
     QTest::newRow("partial key") << u"StockCode"_s << u"6005"_s << 0 << true << 3 << (ci | pb::loPartialKey);
-    QTest::newRow("partial key, whole value") << u"InterCode"_s << u"ic1609zj"_s << 0 << true << 4 << (ci | pb::loPartialKey);
+    QTest::newRow("partial key, whole value")
+        << u"InterCode"_s << u"ic1609zj"_s << 0 << true << 4 << (ci | pb::loPartialKey);
     QTest::newRow("case kept without option") << u"InterCode"_s << u"ic1609zj"_s << 1 << false << 2 << 0;
     QTest::newRow("exact without option") << u"InterCode"_s << u"IC1609ZJ"_s << 1 << true << 4 << 0;
     QTest::newRow("accented capitals, locale folding") << u"StockName"_s << u"ÉCOLE"_s << 0 << true << 5 << ci;
@@ -679,17 +681,14 @@ void tst_MemTable::fitToWidth_data()
     QTest::newRow("chinese exactly 20 places") << chinese10 << 20 << chinese10;
     QTest::newRow("chinese 22 places") << chinese10 + u"壹"_s << 20 << chinese10;
     QTest::newRow("chinese would end at 21") << u"a"_s + chinese10 << 20 << u"a一二三四五六七八九"_s;
-    QTest::newRow("chinese ends at 19, then ascii") << u"a一二三四五六七八九xyz"_s << 20
-                                                     << u"a一二三四五六七八九x"_s;
+    QTest::newRow("chinese ends at 19, then ascii") << u"a一二三四五六七八九xyz"_s << 20 << u"a一二三四五六七八九x"_s;
     QTest::newRow("mixed") << u"深发展A股份有限公司ABCDEF"_s << 20 << u"深发展A股份有限公司A"_s;
     // GBK holds é in two bytes: ten fit, not twenty.
     QTest::newRow("latin-1 that GBK holds counts two") << QString(21, u'é') << 20 << QString(10, u'é');
     QTest::newRow("latin-1 that GBK lacks counts one") << QString(21, u'ñ') << 20 << QString(20, u'ñ');
     QTest::newRow("ends on a two-byte sign") << u"abcdefghijklmnopqr°C"_s << 20 << u"abcdefghijklmnopqr°"_s;
-    QTest::newRow("two-byte sign would end at 21") << u"abcdefghijklmnopqrs°"_s << 20
-                                                   << u"abcdefghijklmnopqrs"_s;
-    QTest::newRow("surrogate pair kept whole") << u"abcdefghijklmnopqrs"_s + emoji << 20
-                                               << u"abcdefghijklmnopqrs"_s;
+    QTest::newRow("two-byte sign would end at 21") << u"abcdefghijklmnopqrs°"_s << 20 << u"abcdefghijklmnopqrs"_s;
+    QTest::newRow("surrogate pair kept whole") << u"abcdefghijklmnopqrs"_s + emoji << 20 << u"abcdefghijklmnopqrs"_s;
     QTest::newRow("surrogate pair fits") << u"abcdefghijklmnopqr"_s + emoji + u"z"_s << 20
                                          << u"abcdefghijklmnopqr"_s + emoji;
     QTest::newRow("combining mark stays with its letter")
@@ -732,9 +731,10 @@ void tst_MemTable::everyWriteIsCut()
 // plain reference above.
 void tst_MemTable::randomOperationsMatchReference()
 {
-    const QStringList pool = {u"ab"_s, u"AB"_s, u"aB1"_s, u"x"_s, u"中文"_s, QString(),
-                              u"1001"_s, u"abcdefghijklmnopqrstuvwxyz"_s, u"IC1609"_s,
-                              u"École"_s, u"éCOLE"_s, u"ΣΟΦΙΑ"_s, u"σοφια"_s};
+    const QStringList pool = {u"ab"_s,     u"AB"_s,    u"aB1"_s,   u"x"_s,
+                              u"中文"_s,   QString(),  u"1001"_s,  u"abcdefghijklmnopqrstuvwxyz"_s,
+                              u"IC1609"_s, u"École"_s, u"éCOLE"_s, u"ΣΟΦΙΑ"_s,
+                              u"σοφια"_s};
     QRandomGenerator random(20160901);
     const int fieldCount = 3;
     QList<QStringList> rows;
@@ -816,8 +816,7 @@ void tst_MemTable::randomOperationsMatchReference()
         QVERIFY2(table.FilterList().numbers() == reference.m_list, where.constData());
         for (int row = 0; row < reference.count(); ++row)
             for (int f = 0; f < fieldCount; ++f)
-                QVERIFY2(table.data(table.index(row, f + 1)).toString() == reference.cell(row, f),
-                         where.constData());
+                QVERIFY2(table.data(table.index(row, f + 1)).toString() == reference.cell(row, f), where.constData());
     }
 }
 

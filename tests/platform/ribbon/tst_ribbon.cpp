@@ -338,8 +338,7 @@ void tst_Ribbon::clickEmitsOnce()
 
     // A handler that throws is reported once, and the ribbon goes on.
     DialogRecorder dialogs;
-    QObject::connect(three, &pb::BarButton::clicked, &counter,
-                     [] { pb::guarded([] { throw pb::Error(u"boom"_s); }); });
+    QObject::connect(three, &pb::BarButton::clicked, &counter, [] { pb::guarded([] { throw pb::Error(u"boom"_s); }); });
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(counter.clicks, 3);
     QCOMPARE(dialogs.texts(), QStringList{u"boom."_s});
@@ -429,8 +428,7 @@ void tst_Ribbon::statusBarTakesRibbonScheme()
         QCOMPARE(statusColour(0), w.ribbon->statusBarEdgeColor());
         for (const QColor &around : {QColor(Qt::white), face, w.ribbon->backgroundColor()}) {
             QVERIFY2(w.ribbon->statusBarColor() != around, qPrintable(scheme));
-            QVERIFY2(qAbs(qGray(w.ribbon->statusBarEdgeColor().rgb()) - qGray(around.rgb())) >= 40,
-                     qPrintable(scheme));
+            QVERIFY2(qAbs(qGray(w.ribbon->statusBarEdgeColor().rgb()) - qGray(around.rgb())) >= 40, qPrintable(scheme));
         }
     }
     w.ribbon->setColorSchemeName(u"DarkGray"_s);
@@ -642,7 +640,7 @@ void tst_Ribbon::hiddenRibbonBuildsPagesWhenNeeded()
         buttons += w.ribbon->pageOf(tab)->findChildren<QToolButton *>().size();
     QCOMPARE(stack->findChildren<QToolButton *>().size(), buttons);
     QCOMPARE(counter->built, pageNeed.pagesBuilt); // asking again builds nothing
-    if (w.form->isVisible()) // laid out before anything is painted
+    if (w.form->isVisible())                       // laid out before anything is painted
         QCOMPARE(stack->currentWidget()->geometry(), stack->rect());
 
     // Not left out of the comparison by accident.

@@ -11,20 +11,20 @@
 #include "app/uStartup.h"
 #include "data/uFutureSingleTradeDataCenterForm.h"
 #include "forms/common/uCommonForm.h"
-#include "platform/kernel/Create.h"
 #include "platform/docking/DockCaptionBar.h"
 #include "platform/docking/DockFloatingWindow.h"
 #include "platform/docking/DockPanel.h"
 #include "platform/docking/DockSite.h"
 #include "platform/docking/DockingManager.h"
+#include "platform/docking/TabContainerDockSite.h"
 #include "platform/editors/LookupComboBox.h"
-#include "platform/models/MemTable.h"
+#include "platform/grid/VerticalGrid.h"
+#include "platform/kernel/Create.h"
 #include "platform/kernel/Panel.h"
+#include "platform/models/MemTable.h"
 #include "platform/ribbon/Bar.h"
 #include "platform/ribbon/BarMenu.h"
 #include "platform/ribbon/Ribbon.h"
-#include "platform/docking/TabContainerDockSite.h"
-#include "platform/grid/VerticalGrid.h"
 #include "trade/future_single/uConsts.h"
 #include "trade/future_single/uFutureSingleTradeDealForm.h"
 #include "trade/future_single/uFutureSingleTradeFundForm.h"
@@ -96,12 +96,9 @@ const struct PanelDef {
     const char16_t *name;
     const char16_t *caption;
 } kPanels[] = {
-    {&Workspace::pnlFund, u"pnlFund", u"Fund"},
-    {&Workspace::pnlHq, u"pnlHq", u"Hq"},
-    {&Workspace::pnlOrder, u"pnlOrder", u"Order"},
-    {&Workspace::pnlPosition, u"pnlPosition", u"Position"},
-    {&Workspace::pnlUndeal, u"pnlUndeal", u"Undeal"},
-    {&Workspace::pnlEntrust, u"pnlEntrust", u"Entrust"},
+    {&Workspace::pnlFund, u"pnlFund", u"Fund"},       {&Workspace::pnlHq, u"pnlHq", u"Hq"},
+    {&Workspace::pnlOrder, u"pnlOrder", u"Order"},    {&Workspace::pnlPosition, u"pnlPosition", u"Position"},
+    {&Workspace::pnlUndeal, u"pnlUndeal", u"Undeal"}, {&Workspace::pnlEntrust, u"pnlEntrust", u"Entrust"},
     {&Workspace::pnlDeal, u"pnlDeal", u"Deal"},
 };
 
@@ -276,8 +273,7 @@ void tst_Workspace::firstShowMakesSixViewsInOrder()
         QVERIFY(!v.view->isHidden());
         QCOMPARE(v.view->borderStyle(), pb::BorderStyle::None);
         QCOMPARE(v.view->geometry(), v.panel->contentsRect());
-        QCOMPARE(v.panel->findChildren<pb::Form *>(QString(), Qt::FindDirectChildrenOnly),
-                 (QList<pb::Form *>{v.view}));
+        QCOMPARE(v.panel->findChildren<pb::Form *>(QString(), Qt::FindDirectChildrenOnly), (QList<pb::Form *>{v.view}));
     }
     QVERIFY(w->pnlEntrust->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
     // Six views, two more inside the order panel, nothing else.
@@ -391,8 +387,8 @@ void tst_Workspace::windowAndPanels()
     }
     for (pb::DockPanel *panel : {w->pnlUndeal, w->pnlEntrust})
         QVERIFY(!panel->captionBar() || panel->captionBar()->isHidden());
-    for (const QString &name : {u"dxTabContainerDockSite1"_s, u"dxHorizContainerDockSite1"_s,
-                                u"dxHorizContainerDockSite2"_s}) {
+    for (const QString &name :
+         {u"dxTabContainerDockSite1"_s, u"dxHorizContainerDockSite1"_s, u"dxHorizContainerDockSite2"_s}) {
         auto *container = node<pb::DockNode>(w.get(), name);
         QVERIFY(container);
         QVERIFY2(!container->captionBar() || container->captionBar()->isHidden(), qPrintable(name));
@@ -417,15 +413,17 @@ void tst_Workspace::dockTreeOfTheWindow()
         {u"dxLayoutDockSite3", "pb::LayoutDockSite", u"dxLayoutDockSite4", pb::dtClient, 0, {300, 200}},
         {u"dxLayoutDockSite2", "pb::LayoutDockSite", u"dxLayoutDockSite3", pb::dtClient, 0, {300, 200}},
         {u"dxLayoutDockSite1", "pb::LayoutDockSite", u"dxLayoutDockSite2", pb::dtClient, 0, {300, 200}},
-        {u"dxHorizContainerDockSite2", "pb::HorizContainerDockSite", u"dxLayoutDockSite2", pb::dtClient, 0,
-         {185, 140}},
-        {u"dxTabContainerDockSite1", "pb::TabContainerDockSite", u"dxHorizContainerDockSite2", pb::dtLeft, 520,
+        {u"dxHorizContainerDockSite2", "pb::HorizContainerDockSite", u"dxLayoutDockSite2", pb::dtClient, 0, {185, 140}},
+        {u"dxTabContainerDockSite1",
+         "pb::TabContainerDockSite",
+         u"dxHorizContainerDockSite2",
+         pb::dtLeft,
+         520,
          {520, 140}},
         {u"pnlUndeal", "pb::DockPanel", u"dxTabContainerDockSite1", pb::dtClient, 0, {520, 140}},
         {u"pnlEntrust", "pb::DockPanel", u"dxTabContainerDockSite1", pb::dtClient, 0, {520, 140}},
         {u"pnlDeal", "pb::DockPanel", u"dxHorizContainerDockSite2", pb::dtLeft, 840, {840, 140}},
-        {u"dxHorizContainerDockSite1", "pb::HorizContainerDockSite", u"dxLayoutDockSite3", pb::dtTop, 237,
-         {1348, 237}},
+        {u"dxHorizContainerDockSite1", "pb::HorizContainerDockSite", u"dxLayoutDockSite3", pb::dtTop, 237, {1348, 237}},
         {u"pnlOrder", "pb::DockPanel", u"dxHorizContainerDockSite1", pb::dtLeft, 520, {520, 237}},
         {u"pnlPosition", "pb::DockPanel", u"dxHorizContainerDockSite1", pb::dtLeft, 840, {840, 237}},
         {u"pnlHq", "pb::DockPanel", u"dxLayoutDockSite4", pb::dtTop, 150, {185, 150}},
@@ -518,7 +516,7 @@ void tst_Workspace::bands()
 
 void tst_Workspace::ladderShowsEveryLevel_data()
 {
-    QTest::addColumn<int>("taller");       // pixels of font height above the installed font's
+    QTest::addColumn<int>("taller"); // pixels of font height above the installed font's
     QTest::addColumn<bool>("withoutScrolling");
     QTest::newRow("installed font") << 0 << true;
     QTest::newRow("1 px taller") << 1 << true;
@@ -737,8 +735,7 @@ void tst_Workspace::showHandlersRunWhenTheFormItselfTurnsVisible()
         QTest::mouseClick(captionButton(w->pnlOrder->captionBar(), button), Qt::LeftButton);
         if (change == u"float") {
             QVERIFY(w->pnlOrder->isFloating());
-            QTest::mouseClick(captionButton(w->pnlOrder->floatingWindow()->captionBar(), u"btnDock"_s),
-                              Qt::LeftButton);
+            QTest::mouseClick(captionButton(w->pnlOrder->floatingWindow()->captionBar(), u"btnDock"_s), Qt::LeftButton);
             QVERIFY(!w->pnlOrder->isFloating());
         } else {
             QVERIFY(!frmFutureSingleTradeOrder->isVisible());
@@ -789,8 +786,8 @@ void tst_Workspace::roadOfOneRequest()
                                       static_cast<QAbstractItemModel *>(frmFutureSingleTradeDataCenter->mdProductInfoO),
                                       static_cast<QAbstractItemModel *>(frmFutureSingleTradeDataCenter->mdAssetInfoO),
                                       static_cast<QAbstractItemModel *>(frmFutureSingleTradeDataCenter->mdStockInfoO)})
-        testers.push_back(std::make_unique<QAbstractItemModelTester>(
-            model, QAbstractItemModelTester::FailureReportingMode::QtTest));
+        testers.push_back(
+            std::make_unique<QAbstractItemModelTester>(model, QAbstractItemModelTester::FailureReportingMode::QtTest));
     QCOMPARE(order->value(0, u"ProductId"_s), u"100"_s);
     QCOMPARE(ticket->erStockCode->cell(1)->width(), FUTURE_SINGLE_TRADE_ORDER_STOCK_WIDTH_MAX);
 
@@ -806,8 +803,8 @@ void tst_Workspace::roadOfOneRequest()
         const char16_t *field;
         const char16_t *value;
     } expected[] = {
-        {u"ProductId", u"101"}, {u"ProductName", u"产品2"}, {u"AssetId", u"1004"}, {u"AssetName", u"单元4"},
-        {u"InterCode", u"IC1609ZJ"}, {u"MarketNo", u"7"}, {u"StockCode", u"IC1609"}, {u"StockName", u"IC1609"},
+        {u"ProductId", u"101"},      {u"ProductName", u"产品2"}, {u"AssetId", u"1004"},     {u"AssetName", u"单元4"},
+        {u"InterCode", u"IC1609ZJ"}, {u"MarketNo", u"7"},        {u"StockCode", u"IC1609"}, {u"StockName", u"IC1609"},
     };
     for (const auto &column : expected)
         QCOMPARE(order->value(0, QString::fromUtf16(column.field)), QString::fromUtf16(column.value));

@@ -124,7 +124,9 @@ class tst_LiveDesk : public LeftoverCheckedTest {
     TicketValues restingBuy() const
     {
         const desk::Quote quote = venue->quote(u"000001SZ"_s);
-        return {{u"MM"_s, u"Buy"_s}, {u"KP"_s, u"Open"_s}, {u"PriceType"_s, u"2"_s},
+        return {{u"MM"_s, u"Buy"_s},
+                {u"KP"_s, u"Open"_s},
+                {u"PriceType"_s, u"2"_s},
                 {u"Price"_s, desk::centsText(quote.limitDown)}};
     }
 
@@ -135,10 +137,7 @@ class tst_LiveDesk : public LeftoverCheckedTest {
     }
 
     QStringList liveReferences() const override { return liveGlobalReferences(); }
-    void initTest() override
-    {
-        dialogs = std::make_unique<DialogRecorder>();
-    }
+    void initTest() override { dialogs = std::make_unique<DialogRecorder>(); }
     void cleanupTest() override
     {
         testers.clear();
@@ -189,8 +188,8 @@ void tst_LiveDesk::sendMakesAnEntrust()
     TfrmFutureSingleTradeOrder *order = frmFutureSingleTradeOrder;
     QVERIFY(live->btnSend->isVisible());
     const QRect button(live->btnSend->mapTo(order, QPoint(0, 0)), live->btnSend->size());
-    QVERIFY2(order->rect().contains(button), qPrintable(u"%1,%2 %3x%4"_s.arg(button.x()).arg(button.y())
-                                                            .arg(button.width()).arg(button.height())));
+    QVERIFY2(order->rect().contains(button),
+             qPrintable(u"%1,%2 %3x%4"_s.arg(button.x()).arg(button.y()).arg(button.width()).arg(button.height())));
     QVERIFY(button.left() >= ticket()->mapTo(order, QPoint(ticket()->width(), 0)).x());
 
     // The ticket's default order with a direction and open/close chosen: 10
@@ -215,8 +214,8 @@ void tst_LiveDesk::sendMakesAnEntrust()
     // The Entrust grid shows the row as the store has it.
     pb::Grid *entrustGrid = live->frmEntrust->grdMain;
     QCOMPARE(shownRows(entrustGrid), 1);
-    for (const QString &field : {u"L_ENTRUST_SERIAL_NO"_s, u"VC_INTER_CODE"_s, u"C_ENTRUST_STATUS"_s,
-                                 u"L_BUSIN_AMOUNT"_s})
+    for (const QString &field :
+         {u"L_ENTRUST_SERIAL_NO"_s, u"VC_INTER_CODE"_s, u"C_ENTRUST_STATUS"_s, u"L_BUSIN_AMOUNT"_s})
         QCOMPARE(shownValue(entrustGrid, 0, field), entrustValue(core.get(), 0, field));
 
     // Dealt at once: Deal, Position and Fund follow their stores.
@@ -224,8 +223,7 @@ void tst_LiveDesk::sendMakesAnEntrust()
     QCOMPARE(shownRows(frmFutureSingleTradeDeal->grdMain), core->deals()->rowCount());
     QCOMPARE(shownRows(frmFutureSingleTradePosition->grdMain), core->positions()->rowCount());
     QCOMPARE(shownValue(frmFutureSingleTradePosition->grdMain, 0, u"InterCode"_s), u"000001SZ"_s);
-    QCOMPARE(shownRows(frmFutureSingleTradeUndeal->grdMain),
-             desk::isFinal(core->entrusts()->record(0).status) ? 0 : 1);
+    QCOMPARE(shownRows(frmFutureSingleTradeUndeal->grdMain), desk::isFinal(core->entrusts()->record(0).status) ? 0 : 1);
 
     // For looking at: the workspace after the send, into PBDESK_SHOTS if set.
     if (const QString dir = qEnvironmentVariable("PBDESK_SHOTS"); !dir.isEmpty() && !byEnter)
@@ -412,10 +410,10 @@ void tst_LiveDesk::ladderFollowsTheTicketsInstrument()
     const auto shows = [&](const QString &interCode) {
         const desk::Quote quote = venue->quote(interCode);
         return ladder->mdMain->value(0, u"Sale1"_s) == desk::centsText(quote.sell[0].price)
-            && ladder->mdMain->value(1, u"Sale1"_s) == QString::number(quote.sell[0].volume)
-            && ladder->mdMain->value(0, u"Buy1"_s) == desk::centsText(quote.buy[0].price)
-            && ladder->mdMain->value(0, u"LimitUp"_s) == desk::centsText(quote.limitUp)
-            && ladder->mdMain->value(0, u"LimitDown"_s) == desk::centsText(quote.limitDown);
+               && ladder->mdMain->value(1, u"Sale1"_s) == QString::number(quote.sell[0].volume)
+               && ladder->mdMain->value(0, u"Buy1"_s) == desk::centsText(quote.buy[0].price)
+               && ladder->mdMain->value(0, u"LimitUp"_s) == desk::centsText(quote.limitUp)
+               && ladder->mdMain->value(0, u"LimitDown"_s) == desk::centsText(quote.limitDown);
     };
     QVERIFY(shows(u"000001SZ"_s));
     QVERIFY(venue->quote(u"000001SZ"_s).sell[0].price != venue->quote(u"IC1609ZJ"_s).sell[0].price);
@@ -543,9 +541,9 @@ void tst_LiveDesk::withoutVenueNothingIsBound()
     QCOMPARE(w->layoutKeeper->group(), u"FutureSingleTrade"_s);
     QCOMPARE(frmPb->rsbMain->permanentText(), QString());
     QVERIFY(!frmPb->rsbMain->findChild<QLabel *>(u"lblPermanent"_s));
-    for (pb::Grid *grid : {frmFutureSingleTradeFund->grdMain, frmFutureSingleTradeHqMain->grdMain,
-                           frmFutureSingleTradeDeal->grdMain, frmFutureSingleTradePosition->grdMain,
-                           frmFutureSingleTradeUndeal->grdMain}) {
+    for (pb::Grid *grid :
+         {frmFutureSingleTradeFund->grdMain, frmFutureSingleTradeHqMain->grdMain, frmFutureSingleTradeDeal->grdMain,
+          frmFutureSingleTradePosition->grdMain, frmFutureSingleTradeUndeal->grdMain}) {
         QVERIFY(!static_cast<pb::GridDBTableView *>(grid->activeView())->dataModel());
         QCOMPARE(shownRows(grid), 0);
     }

@@ -5,7 +5,6 @@
 #include "formsupport.h"
 
 #include "app/uPbForm.h"
-#include "platform/ribbon/Ribbon.h"
 #include "app/uStartup.h"
 #include "platform/docking/DockFloatingWindow.h"
 #include "platform/docking/DockPanel.h"
@@ -13,6 +12,7 @@
 #include "platform/grid/VerticalGrid.h"
 #include "platform/models/MemTable.h"
 #include "platform/ribbon/Bar.h"
+#include "platform/ribbon/Ribbon.h"
 #include "trade/future_single/uFutureSingleTradeMainForm.h"
 #include "trade/future_single/uFutureSingleTradeOrderInputGridForm.h"
 
@@ -26,8 +26,7 @@ namespace {
 using Workspace = TfrmFutureSingleTradeMain;
 
 // The panels in the order Ctrl+Tab walks them, by caption.
-const QStringList kPanelOrder = {u"Fund"_s,   u"Hq"_s,      u"Order"_s, u"Position"_s,
-                                 u"Undeal"_s, u"Entrust"_s, u"Deal"_s};
+const QStringList kPanelOrder = {u"Fund"_s, u"Hq"_s, u"Order"_s, u"Position"_s, u"Undeal"_s, u"Entrust"_s, u"Deal"_s};
 
 // The panel that holds the focus, by caption; empty if none.
 QString focusedPanel()
@@ -80,10 +79,7 @@ class tst_OrderKeys : public LeftoverCheckedTest {
     }
 
     QStringList liveReferences() const override { return liveGlobalReferences(); }
-    void initTest() override
-    {
-        dialogs = std::make_unique<DialogRecorder>();
-    }
+    void initTest() override { dialogs = std::make_unique<DialogRecorder>(); }
     void cleanupTest() override
     {
         const QStringList reported = dialogs->texts();
@@ -117,7 +113,7 @@ void tst_OrderKeys::wholeOrderByKeys()
     // Each step: Tab, the field that opens, what the operator does there.
     const struct {
         const char16_t *field;
-        int key;             // 0: type text instead
+        int key; // 0: type text instead
         const char16_t *text;
     } steps[] = {
         {u"AssetId", Qt::Key_Down, nullptr}, // 1004 is the product's only unit
@@ -144,10 +140,11 @@ void tst_OrderKeys::wholeOrderByKeys()
         const char16_t *field;
         const char16_t *value;
     } expected[] = {
-        {u"ProductId", u"101"},   {u"ProductName", u"产品2"}, {u"AssetId", u"1004"},  {u"AssetName", u"单元4"},
-        {u"InterCode", u"IC1609ZJ"}, {u"MarketNo", u"7"},      {u"StockCode", u"IC1609"}, {u"InvestType", u"b"},
-        {u"MM", u"Sale"},         {u"KP", u"Open"},           {u"Amount", u"5"},     {u"PriceType", u"2"},
-        {u"Price", u"3000"},      {u"EntrustDirection", u"W"}, {u"AmountMax", u"100"},
+        {u"ProductId", u"101"},    {u"ProductName", u"产品2"},  {u"AssetId", u"1004"},
+        {u"AssetName", u"单元4"},  {u"InterCode", u"IC1609ZJ"}, {u"MarketNo", u"7"},
+        {u"StockCode", u"IC1609"}, {u"InvestType", u"b"},       {u"MM", u"Sale"},
+        {u"KP", u"Open"},          {u"Amount", u"5"},           {u"PriceType", u"2"},
+        {u"Price", u"3000"},       {u"EntrustDirection", u"W"}, {u"AmountMax", u"100"},
     };
     for (const auto &column : expected)
         QCOMPARE(order->value(0, QString::fromUtf16(column.field)), QString::fromUtf16(column.value));

@@ -4,12 +4,12 @@
 #include "formsupport.h"
 
 #include "data/uFutureSingleTradeDataCenterForm.h"
-#include "platform/kernel/Create.h"
 #include "platform/editors/LookupComboBox.h"
 #include "platform/editors/SpinEdit.h"
-#include "platform/models/MemTable.h"
-#include "platform/kernel/Panel.h"
 #include "platform/grid/VerticalGrid.h"
+#include "platform/kernel/Create.h"
+#include "platform/kernel/Panel.h"
+#include "platform/models/MemTable.h"
 #include "trade/future_single/uConsts.h"
 #include "trade/future_single/uFutureSingleTradeOrderForm.h"
 #include "trade/future_single/uFutureSingleTradeOrderHqForm.h"
@@ -17,14 +17,14 @@
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
-#include <QPainter>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -76,10 +76,7 @@ class tst_OrderPanel : public LeftoverCheckedTest {
 
     // The references outlive their views' owners; none may reach the next test.
     QStringList liveReferences() const override { return liveGlobalReferences(); }
-    void initTest() override
-    {
-        dialogs = std::make_unique<DialogRecorder>();
-    }
+    void initTest() override { dialogs = std::make_unique<DialogRecorder>(); }
     void cleanupTest() override
     {
         host.reset();
@@ -198,7 +195,8 @@ void tst_OrderPanel::pickingInsideThePanel()
     QTableView *popup = stock->popup();
     const int row = int(stock->visibleListKeys().indexOf(u"IC1609ZJ"_s));
     QVERIFY(row >= 0);
-    const QModelIndex code = popup->model()->index(row, ticket->dataCenter()->mdStockInfoO->fieldColumn(u"StockCode"_s));
+    const QModelIndex code = popup->model()->index(row,
+                                                   ticket->dataCenter()->mdStockInfoO->fieldColumn(u"StockCode"_s));
     QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(code).center());
     QVERIFY(!stock->isPopupVisible());
     // Leave the cell, as the operator moves on to the amount.
@@ -242,7 +240,7 @@ void tst_OrderPanel::ladderPriceToTicket_data()
     QTest::addColumn<int>("record"); // the ladder's value column
     QTest::addColumn<QString>("cell");
     QTest::addColumn<bool>("doubleClick");
-    QTest::addColumn<QString>("price"); // the ticket's price afterwards
+    QTest::addColumn<QString>("price");     // the ticket's price afterwards
     QTest::addColumn<QString>("direction"); // and its buy/sell choice
     QTest::newRow("click a sell level") << u"Sale1"_s << 0 << u"3012"_s << false << u"3012"_s << u"W"_s;
     QTest::newRow("click a buy level, second column") << u"Buy2"_s << 1 << u"3009"_s << false << u"3009"_s << u"W"_s;
@@ -320,8 +318,8 @@ void tst_OrderPanel::ladderPriceCommitsTheOpenEdit()
     QCOMPARE(ticket->mdMainMM->AsString(), u"W"_s);
     ladder->mdMain->setValue(0, u"Buy1"_s, u"3011"_s);
     QTest::mouseDClick(host->windowHandle(), Qt::LeftButton, {},
-                       ladder->grdMain->viewport()->mapTo(
-                           host.get(), ladder->grdMain->cellRect(ladder->erMainBuy1, 0, 0).center()));
+                       ladder->grdMain->viewport()
+                           ->mapTo(host.get(), ladder->grdMain->cellRect(ladder->erMainBuy1, 0, 0).center()));
     QCOMPARE(ticket->mdMainMM->AsString(), u"Sale"_s); // the quote's direction wins
     QCOMPARE(ticket->mdMainPrice->AsString(), u"3011"_s);
 

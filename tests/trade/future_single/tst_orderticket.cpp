@@ -5,14 +5,14 @@
 #include "formsupport.h"
 
 #include "data/uFutureSingleTradeDataCenterForm.h"
-#include "platform/kernel/Create.h"
-#include "platform/models/DataSource.h"
 #include "platform/editors/LookupComboBox.h"
-#include "platform/models/MemTable.h"
-#include "platform/kernel/Panel.h"
 #include "platform/editors/RadioGroup.h"
 #include "platform/editors/SpinEdit.h"
 #include "platform/grid/VerticalGrid.h"
+#include "platform/kernel/Create.h"
+#include "platform/kernel/Panel.h"
+#include "platform/models/DataSource.h"
+#include "platform/models/MemTable.h"
 #include "trade/future_single/uConsts.h"
 #include "trade/future_single/uFutureSingleTradeOrderInputGridForm.h"
 
@@ -22,8 +22,8 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -38,11 +38,21 @@ const struct {
     const char16_t *field;
     const char16_t *value;
 } kDefaultOrder[] = {
-    {u"ProductId", u"100"},  {u"ProductName", u"产品1"},   {u"AssetId", u"1001"},
-    {u"AssetName", u"单元1"}, {u"InterCode", u"000001SZ"}, {u"MarketNo", u""},
-    {u"StockCode", u"000001"}, {u"StockName", u"深发展A"}, {u"InvestType", u"a"},
-    {u"MM", u"W"},           {u"KP", u"W"},              {u"EntrustDirection", u"W"},
-    {u"Amount", u"10"},      {u"AmountMax", u"100"},     {u"PriceType", u"1"},
+    {u"ProductId", u"100"},
+    {u"ProductName", u"产品1"},
+    {u"AssetId", u"1001"},
+    {u"AssetName", u"单元1"},
+    {u"InterCode", u"000001SZ"},
+    {u"MarketNo", u""},
+    {u"StockCode", u"000001"},
+    {u"StockName", u"深发展A"},
+    {u"InvestType", u"a"},
+    {u"MM", u"W"},
+    {u"KP", u"W"},
+    {u"EntrustDirection", u"W"},
+    {u"Amount", u"10"},
+    {u"AmountMax", u"100"},
+    {u"PriceType", u"1"},
     {u"Price", u"100"},
 };
 
@@ -95,8 +105,9 @@ struct TicketInSlot {
                                           static_cast<QAbstractItemModel *>(center->mdStockInfoO),
                                           static_cast<QAbstractItemModel *>(center->mdInvestInfoO),
                                           static_cast<QAbstractItemModel *>(center->mdPriceInfoO)})
-            testers.push_back(std::make_unique<QAbstractItemModelTester>(
-                model, QAbstractItemModelTester::FailureReportingMode::QtTest));
+            testers.push_back(
+                std::make_unique<QAbstractItemModelTester>(model,
+                                                           QAbstractItemModelTester::FailureReportingMode::QtTest));
         ticket->show();
         slot->show();
     }
@@ -235,10 +246,7 @@ class tst_OrderTicket : public LeftoverCheckedTest {
 
     // A ticket makes its own data center the global one; both go with the ticket's slot.
     QStringList liveReferences() const override { return liveGlobalReferences(); }
-    void initTest() override
-    {
-        dialogs = std::make_unique<DialogRecorder>();
-    }
+    void initTest() override { dialogs = std::make_unique<DialogRecorder>(); }
     void cleanupTest() override
     {
         const QStringList reported = dialogs->texts();
@@ -343,8 +351,8 @@ void tst_OrderTicket::defaultOrderAsShown()
 
 void tst_OrderTicket::picks_data()
 {
-    QTest::addColumn<QStringList>("picks");   // "item=key", in order
-    QTest::addColumn<QStringList>("changes"); // how the order then differs from the built-in one
+    QTest::addColumn<QStringList>("picks");      // "item=key", in order
+    QTest::addColumn<QStringList>("changes");    // how the order then differs from the built-in one
     QTest::addColumn<QStringList>("assetUnits"); // what the asset-unit list then offers
 
     const QStringList product100Units{u"1001"_s, u"1002"_s, u"1003"_s};
@@ -352,8 +360,8 @@ void tst_OrderTicket::picks_data()
                                  << QStringList{u"ProductId=101"_s, u"ProductName=产品2"_s, u"AssetId=1004"_s,
                                                 u"AssetName=单元4"_s}
                                  << QStringList{u"1004"_s};
-    QTest::newRow("product 101, then 100") << QStringList{u"comProductId=101"_s, u"comProductId=100"_s}
-                                           << QStringList{} << product100Units;
+    QTest::newRow("product 101, then 100")
+        << QStringList{u"comProductId=101"_s, u"comProductId=100"_s} << QStringList{} << product100Units;
     QTest::newRow("asset 1003, then product 101 and 100")
         << QStringList{u"comAssetId=1003"_s, u"comProductId=101"_s, u"comProductId=100"_s} << QStringList{}
         << product100Units;
@@ -370,19 +378,18 @@ void tst_OrderTicket::picks_data()
     QTest::newRow("asset 1002 after products 101 and 100")
         << QStringList{u"comProductId=101"_s, u"comProductId=100"_s, u"comAssetId=1002"_s}
         << QStringList{u"AssetId=1002"_s, u"AssetName=单元2"_s} << product100Units;
-    QTest::newRow("instrument IC1609ZJ")
-        << QStringList{u"comStockCode=IC1609ZJ"_s}
-        << QStringList{u"InterCode=IC1609ZJ"_s, u"MarketNo=7"_s, u"StockCode=IC1609"_s, u"StockName=IC1609"_s}
-        << product100Units;
+    QTest::newRow("instrument IC1609ZJ") << QStringList{u"comStockCode=IC1609ZJ"_s}
+                                         << QStringList{u"InterCode=IC1609ZJ"_s, u"MarketNo=7"_s, u"StockCode=IC1609"_s,
+                                                        u"StockName=IC1609"_s}
+                                         << product100Units;
     QTest::newRow("instrument IC1609ZJ, then 600571SH")
         << QStringList{u"comStockCode=IC1609ZJ"_s, u"comStockCode=600571SH"_s}
         << QStringList{u"InterCode=600571SH"_s, u"MarketNo=1"_s, u"StockCode=600571"_s, u"StockName=信雅达"_s}
         << product100Units;
-    QTest::newRow("investment type b")
-        << QStringList{u"comStockCode=IC1609ZJ"_s, u"comInvestType=b"_s}
-        << QStringList{u"InterCode=IC1609ZJ"_s, u"MarketNo=7"_s, u"StockCode=IC1609"_s, u"StockName=IC1609"_s,
-                       u"InvestType=b"_s}
-        << product100Units;
+    QTest::newRow("investment type b") << QStringList{u"comStockCode=IC1609ZJ"_s, u"comInvestType=b"_s}
+                                       << QStringList{u"InterCode=IC1609ZJ"_s, u"MarketNo=7"_s, u"StockCode=IC1609"_s,
+                                                      u"StockName=IC1609"_s, u"InvestType=b"_s}
+                                       << product100Units;
     QTest::newRow("price type 3") << QStringList{u"comPriceType=3"_s} << QStringList{u"PriceType=3"_s}
                                   << product100Units;
 }
@@ -423,18 +430,18 @@ void tst_OrderTicket::shownAfterPicks_data()
     QTest::newRow("product 103") << QStringList{u"comProductId=103"_s}
                                  << QStringList{u"103|产品3"_s, u"|"_s, u"000001|深发展A"_s, {}, {}, amount, price}
                                  << wide;
-    QTest::newRow("instrument IC1609ZJ")
-        << QStringList{u"comStockCode=IC1609ZJ"_s}
-        << QStringList{product, asset, u"IC1609|IC1609|投机"_s, {}, {}, amount, price} << narrow;
+    QTest::newRow("instrument IC1609ZJ") << QStringList{u"comStockCode=IC1609ZJ"_s}
+                                         << QStringList{product, asset, u"IC1609|IC1609|投机"_s, {}, {}, amount, price}
+                                         << narrow;
     QTest::newRow("instrument IC1609ZJ, then 600571SH")
         << QStringList{u"comStockCode=IC1609ZJ"_s, u"comStockCode=600571SH"_s}
         << QStringList{product, asset, u"600571|信雅达"_s, {}, {}, amount, price} << wide;
     QTest::newRow("instrument 609570SH") << QStringList{u"comStockCode=609570SH"_s}
                                          << QStringList{product, asset, u"609570|汇澜科技"_s, {}, {}, amount, price}
                                          << wide;
-    QTest::newRow("investment type b")
-        << QStringList{u"comStockCode=IC1609ZJ"_s, u"comInvestType=b"_s}
-        << QStringList{product, asset, u"IC1609|IC1609|套保"_s, {}, {}, amount, price} << narrow;
+    QTest::newRow("investment type b") << QStringList{u"comStockCode=IC1609ZJ"_s, u"comInvestType=b"_s}
+                                       << QStringList{product, asset, u"IC1609|IC1609|套保"_s, {}, {}, amount, price}
+                                       << narrow;
     QTest::newRow("price type 3") << QStringList{u"comPriceType=3"_s}
                                   << QStringList{product, asset, u"000001|深发展A"_s, {}, {}, amount, u"市价|100"_s}
                                   << wide;
@@ -507,17 +514,16 @@ void tst_OrderTicket::stepsInTheClosedEditor_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<QStringList>("changes");
     QTest::addColumn<int>("runs");
-    QTest::newRow("down from product 100") << u"comProductId"_s << int(Qt::Key_Down)
-                                           << QStringList{u"ProductId=101"_s, u"ProductName=产品2"_s,
-                                                          u"AssetId=1004"_s, u"AssetName=单元4"_s}
-                                           << 1;
+    QTest::newRow("down from product 100")
+        << u"comProductId"_s << int(Qt::Key_Down)
+        << QStringList{u"ProductId=101"_s, u"ProductName=产品2"_s, u"AssetId=1004"_s, u"AssetName=单元4"_s} << 1;
     QTest::newRow("up on the first product") << u"comProductId"_s << int(Qt::Key_Up) << QStringList{} << 0;
     QTest::newRow("end of the products") << u"comProductId"_s << int(Qt::Key_End)
                                          << QStringList{u"ProductId=104"_s, u"ProductName=产品4"_s, u"AssetId="_s,
                                                         u"AssetName="_s}
                                          << 1;
-    QTest::newRow("down from asset 1001") << u"comAssetId"_s << int(Qt::Key_Down)
-                                          << QStringList{u"AssetId=1002"_s, u"AssetName=单元2"_s} << 1;
+    QTest::newRow("down from asset 1001")
+        << u"comAssetId"_s << int(Qt::Key_Down) << QStringList{u"AssetId=1002"_s, u"AssetName=单元2"_s} << 1;
     QTest::newRow("page down in asset units stops at 1003")
         << u"comAssetId"_s << int(Qt::Key_PageDown) << QStringList{u"AssetId=1003"_s, u"AssetName=单元3"_s} << 1;
     QTest::newRow("down from instrument 000001SZ")
@@ -526,8 +532,8 @@ void tst_OrderTicket::stepsInTheClosedEditor_data()
     QTest::newRow("end of the instruments")
         << u"comStockCode"_s << int(Qt::Key_End)
         << QStringList{u"InterCode=IC1609ZJ"_s, u"MarketNo=7"_s, u"StockCode=IC1609"_s, u"StockName=IC1609"_s} << 1;
-    QTest::newRow("page down in price types") << u"comPriceType"_s << int(Qt::Key_PageDown)
-                                              << QStringList{u"PriceType=5"_s} << 1;
+    QTest::newRow("page down in price types")
+        << u"comPriceType"_s << int(Qt::Key_PageDown) << QStringList{u"PriceType=5"_s} << 1;
 }
 
 void tst_OrderTicket::stepsInTheClosedEditor()
@@ -566,9 +572,9 @@ void tst_OrderTicket::typingIntoALookup_data()
     QTest::newRow("product 101") << u"comProductId"_s << u"101"_s
                                  << QStringList{u"ProductId=101"_s, u"ProductName=产品2"_s, u"AssetId=1004"_s,
                                                 u"AssetName=单元4"_s};
-    QTest::newRow("instrument by code ic16") << u"comStockCode"_s << u"ic16"_s
-                                             << QStringList{u"InterCode=IC1609ZJ"_s, u"MarketNo=7"_s,
-                                                            u"StockCode=IC1609"_s, u"StockName=IC1609"_s};
+    QTest::newRow("instrument by code ic16")
+        << u"comStockCode"_s << u"ic16"_s
+        << QStringList{u"InterCode=IC1609ZJ"_s, u"MarketNo=7"_s, u"StockCode=IC1609"_s, u"StockName=IC1609"_s};
 }
 
 void tst_OrderTicket::typingIntoALookup()
@@ -591,8 +597,8 @@ void tst_OrderTicket::typingIntoALookup()
     QCOMPARE(t.order(), orderWith(changes));
     QCOMPARE(changed.count(), changes.isEmpty() ? 0 : 1);
     if (item == u"comProductId")
-        QCOMPARE(t.offered(u"comAssetId"_s), changes.isEmpty() ? (QStringList{u"1001"_s, u"1002"_s, u"1003"_s})
-                                                               : QStringList{u"1004"_s});
+        QCOMPARE(t.offered(u"comAssetId"_s),
+                 changes.isEmpty() ? (QStringList{u"1001"_s, u"1002"_s, u"1003"_s}) : QStringList{u"1004"_s});
 }
 
 void tst_OrderTicket::handlerStopsOnAKeyWithoutRow_data()
@@ -614,8 +620,8 @@ void tst_OrderTicket::handlerStopsOnAKeyWithoutRow()
     // Move every list's cursor off the ticket's keys: a handler that copied
     // from the current row would show it.
     TfrmFutureSingleTradeDataCenter *center = t.ticket->dataCenter();
-    for (pb::MemTable *table : {center->mdProductInfoO, center->mdStockInfoO, center->mdInvestInfoO,
-                                center->mdPriceInfoO})
+    for (pb::MemTable *table :
+         {center->mdProductInfoO, center->mdStockInfoO, center->mdInvestInfoO, center->mdPriceInfoO})
         table->setCurrentRow(table->RecordCount() - 1);
     center->mdAssetInfoO->setProgrammedFilter(false);
     center->mdAssetInfoO->UpdateFilters();
@@ -819,12 +825,11 @@ void tst_OrderTicket::twoTicketsKeepToTheirOwnLists()
     first.pick(u"comAssetId"_s, u"1002"_s);
     QCOMPARE(first.order(), orderWith({u"AssetId=1002"_s, u"AssetName=单元2"_s}));
     first.pick(u"comProductId"_s, u"103"_s);
-    QCOMPARE(first.order(),
-             orderWith({u"ProductId=103"_s, u"ProductName=产品3"_s, u"AssetId="_s, u"AssetName="_s}));
+    QCOMPARE(first.order(), orderWith({u"ProductId=103"_s, u"ProductName=产品3"_s, u"AssetId="_s, u"AssetName="_s}));
 
     // The second ticket is left as it was.
-    QCOMPARE(second.order(), orderWith({u"ProductId=101"_s, u"ProductName=产品2"_s, u"AssetId=1004"_s,
-                                        u"AssetName=单元4"_s}));
+    QCOMPARE(second.order(),
+             orderWith({u"ProductId=101"_s, u"ProductName=产品2"_s, u"AssetId=1004"_s, u"AssetName=单元4"_s}));
     QCOMPARE(secondCenter->mdAssetInfoO->RecordCount(), 1);
 }
 

@@ -46,7 +46,8 @@ using Workspace = TfrmFutureSingleTradeMain;
 
 const QStringList kPanelNames = {u"pnlFund"_s,   u"pnlHq"_s,      u"pnlOrder"_s, u"pnlPosition"_s,
                                  u"pnlUndeal"_s, u"pnlEntrust"_s, u"pnlDeal"_s};
-const QStringList kPanelCaptions = {u"Fund"_s, u"Hq"_s, u"Order"_s, u"Position"_s, u"Undeal"_s, u"Entrust"_s, u"Deal"_s};
+const QStringList kPanelCaptions = {u"Fund"_s,   u"Hq"_s,      u"Order"_s, u"Position"_s,
+                                    u"Undeal"_s, u"Entrust"_s, u"Deal"_s};
 const QStringList kCommands = {u"actSaveLayout"_s, u"actRestoreLayout"_s, u"actResetLayout"_s};
 
 // Start-up, the PB workspace shown, its "FutureSingleTrade" button clicked.
@@ -355,12 +356,12 @@ void tst_WorkspaceLayout::opensWithTheSavedLayout()
 
 void tst_WorkspaceLayout::badSavedFile_data()
 {
-    QTest::addColumn<QString>("key");       // under the workspace's group; "!folder", "!garbage", "!none": the whole file
-    QTest::addColumn<QVariant>("value");    // invalid: the key or group removed
-    QTest::addColumn<bool>("panels");       // the saved panels applied
-    QTest::addColumn<bool>("dealColumns");  // Deal's saved columns applied
+    QTest::addColumn<QString>("key");    // under the workspace's group; "!folder", "!garbage", "!none": the whole file
+    QTest::addColumn<QVariant>("value"); // invalid: the key or group removed
+    QTest::addColumn<bool>("panels");    // the saved panels applied
+    QTest::addColumn<bool>("dealColumns"); // Deal's saved columns applied
     QTest::addColumn<bool>("fundColumns");
-    QTest::addColumn<QString>("message");   // a part of the status line; empty: none
+    QTest::addColumn<QString>("message"); // a part of the status line; empty: none
 
     const QVariant none;
     QTest::newRow("no saved file") << u"!none"_s << none << false << false << false << QString();
@@ -380,8 +381,8 @@ void tst_WorkspaceLayout::badSavedFile_data()
                                     << u"the columns of Deal (it names column gvMainGHOST"_s;
     QTest::newRow("every column hidden") << u"FundColumns/hidden"_s << QVariant(u"*"_s) << true << true << false
                                          << u"the columns of Fund (it hides every column)"_s;
-    QTest::newRow("columns of a view gone") << u"FundColumns"_s << none << true << true << false
-                                            << u"the columns of Fund (not saved)"_s;
+    QTest::newRow("columns of a view gone")
+        << u"FundColumns"_s << none << true << true << false << u"the columns of Fund (not saved)"_s;
     QTest::newRow("a part of no window") << u"Extra/value"_s << QVariant(1) << true << true << true
                                          << u"Extra (not part of this window)"_s;
 }
