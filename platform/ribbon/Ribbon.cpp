@@ -476,15 +476,20 @@ QWidget *Ribbon::groupWidget(const RibbonTab *tab, const Bar *toolbar) const
     return nullptr;
 }
 
+// The pages set the width. A hidden ribbon is asked too, as its form arranges
+// itself while it is put together; its pages wait for the ribbon's showing,
+// which asks again.
 QSize Ribbon::sizeHint() const
 {
-    buildStalePages(); // the pages set the width
+    if (isVisible())
+        buildStalePages();
     return QSize(QWidget::sizeHint().width(), DefaultHeight);
 }
 
 QSize Ribbon::minimumSizeHint() const
 {
-    buildStalePages();
+    if (isVisible())
+        buildStalePages();
     return QSize(QWidget::minimumSizeHint().width(), DefaultHeight);
 }
 
@@ -639,9 +644,10 @@ void Ribbon::rebuildQuickAccess()
 
 bool Ribbon::event(QEvent *event)
 {
-    // Polish comes before the first layout and paint, Show before every
-    // showing: no one sees a stale page.
-    if (event->type() == QEvent::Polish || event->type() == QEvent::Show)
+    // Show comes before every showing is painted: no one sees a stale page.
+    // Not Polish, which a ribbon placed on a hidden form gets long before
+    // anyone can see it.
+    if (event->type() == QEvent::Show)
         buildStalePages();
     return QWidget::event(event);
 }

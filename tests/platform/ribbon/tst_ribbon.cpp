@@ -182,7 +182,6 @@ const PageNeed pageNeeds[] = {
     {"ribbon shown", [](RibbonWindow &w) { w.form->show(); }, 2},
     {"page asked for", [](RibbonWindow &w) { w.ribbon->pageOf(w.query); }, 2},
     {"group asked for", [](RibbonWindow &w) { w.ribbon->groupWidget(w.home, w.first); }, 2},
-    {"size asked for", [](RibbonWindow &w) { w.ribbon->sizeHint(); }, 2},
     {"other tab made active", [](RibbonWindow &w) { w.ribbon->setActiveTab(w.query); }, 2},
     {"first tab destroyed", [](RibbonWindow &w) { delete w.home; }, 1},
 };
@@ -624,6 +623,10 @@ void tst_Ribbon::hiddenRibbonBuildsPagesWhenNeeded()
     QStackedWidget *stack = pageStack(w.ribbon);
     auto *counter = new PageCounter(stack);
     changeEveryTab(w, [] {});
+    QCOMPARE(counter->built, 0);
+    // A form arranging itself asks its hidden ribbon's size: that waits too.
+    w.ribbon->sizeHint();
+    w.ribbon->minimumSizeHint();
     QCOMPARE(counter->built, 0);
     // The strip shows new captions at once: they cost nothing.
     QCOMPARE(w.ribbon->tabBar()->tabText(0), u"Start"_s);
