@@ -80,6 +80,7 @@ double field(const QStringList &line, const QString &name)
 struct Startup {
     Timing timing;
     double peakMb;
+    Timing whole; // from start to exit, wall clock only
 };
 
 // A program that reports when its first window is painted and it is idle.
@@ -87,30 +88,38 @@ Startup startUp(const QString &program, const QStringList &arguments = {})
 {
     double started = 0;
     const QStringList line = lineStarting(runChild(program, arguments, &started), u"idle"_s);
-    return {{field(line, u"idle"_s) - started, field(line, u"cpu"_s)}, field(line, u"rss"_s)};
+    const double wholeMs = monotonicMs() - started;
+    return {{field(line, u"idle"_s) - started, field(line, u"cpu"_s)}, field(line, u"rss"_s), {wholeMs, wholeMs}};
 }
 
 double bareRssMb = -1;
 
 void startupFigures(Report &report)
 {
-    QList<Timing> bare, text, desk;
+    QList<Timing> bare, text, desk, textWhole, deskWhole;
     QList<double> bareRss;
     for (int run = 0; run < StartupRuns; ++run) {
         const Startup b = startUp(u"bench_bare"_s);
         bare.append(b.timing);
         bareRss.append(b.peakMb);
-        text.append(startUp(u"bench_bare"_s, {u"--text"_s}).timing);
-        desk.append(startUp(u"bench_startup"_s).timing);
+        const Startup t = startUp(u"bench_bare"_s, {u"--text"_s});
+        text.append(t.timing);
+        textWhole.append(t.whole);
+        const Startup d = startUp(u"bench_startup"_s);
+        desk.append(d.timing);
+        deskWhole.append(d.whole);
     }
     bareRssMb = median(bareRss);
     report.addTime(u"start-up"_s, u"launcher shown, event loop idle"_s, median(desk), u"bare Qt window"_s, median(bare),
                    Target::ratioAtMost(1.2));
     // What a Qt program pays for its first text, which the bare window shows none of.
     report.addTime(u"start-up"_s, u"launcher shown, event loop idle"_s, median(desk), u"bare window, 5 captions"_s,
-                   median(text), Target{});
+                   median(text), Target::ratioAtMost(1.15));
     report.addTime(u"start-up"_s, u"bare window with 5 captions"_s, median(text), u"bare Qt window"_s, median(bare),
                    Target{});
+    // The process as a whole, loading and teardown included, by the wall clock.
+    report.addTime(u"start-up"_s, u"whole process, start to exit (wall)"_s, median(deskWhole),
+                   u"bare window, 5 captions"_s, median(textWhole), Target{});
 }
 
 void showFigures(Report &report)
