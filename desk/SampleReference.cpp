@@ -93,18 +93,16 @@ ReferenceTable config()
 ReferenceData reference()
 {
     ReferenceData reference;
-    for (const auto &row : kProducts)
-        reference.products.append({QString::fromUtf16(row[0]), QString::fromUtf16(row[1])});
-    for (const auto &row : kAssetUnits)
-        reference.assetUnits.append(
-            {QString::fromUtf16(row[0]), QString::fromUtf16(row[1]), QString::fromUtf16(row[2])});
-    for (const auto &row : kInstruments)
-        reference.instruments.append({QString::fromUtf16(row[0]), QString::fromUtf16(row[1]),
-                                      QString::fromUtf16(row[2]), QString::fromUtf16(row[3])});
-    for (const auto &row : kInvestTypes)
-        reference.investTypes.append({QString::fromUtf16(row[0]), QString::fromUtf16(row[1])});
-    for (const auto &row : kPriceTypes)
-        reference.priceTypes.append({QString::fromUtf16(row[0]), QString::fromUtf16(row[1])});
+    for (const QStringList &row : products().rows)
+        reference.products.append({row[0], row[1]});
+    for (const QStringList &row : assetUnits().rows)
+        reference.assetUnits.append({row[0], row[1], row[2]});
+    for (const QStringList &row : instruments().rows)
+        reference.instruments.append({row[0], row[1], row[2], row[3]});
+    for (const QStringList &row : investTypes().rows)
+        reference.investTypes.append({row[0], row[1]});
+    for (const QStringList &row : priceTypes().rows)
+        reference.priceTypes.append({row[0], row[1]});
     return reference;
 }
 
