@@ -137,8 +137,10 @@ TfrmPb::TfrmPb(QWidget *owner)
     rsbMain->setFont(deskFont());
     setStatusBar(rsbMain);
     // With a venue the bar names it, its state and its seed, for the whole run.
-    if (desk::Desk *live = liveDesk(); live && live->venue())
+    if (desk::Desk *live = liveDesk(); live && live->venue()) {
         connect(live->venue(), &desk::Venue::runningChanged, this, &TfrmPb::showVenueState);
+        connect(live, &desk::Desk::journalProblemChanged, this, &TfrmPb::showVenueState);
+    }
 
     rpmMain = new pb::RibbonPopupMenu(this, u"rpmMain"_s);
     rpmMain->setBarManager(bmMain);

@@ -2,6 +2,7 @@
 
 #include "app/uMainForm.h"
 #include "app/uPbForm.h"
+#include "desk/DayJournal.h"
 #include "desk/Desk.h"
 #include "desk/SampleReference.h"
 #include "desk/SimVenue.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -78,6 +80,14 @@ StartOptions parseStartOptions(const QStringList &arguments)
             if (!value || value->isEmpty())
                 return fail(u"--fix-config needs the FIX session settings file"_s);
             options.fixConfig = *value;
+        } else if (name == u"--profile"_s) {
+            if (!options.profile.isEmpty())
+                return fail(u"--profile is given twice"_s);
+            const std::optional<QString> value = optionValue(arguments, i, inlineValue, hasInline);
+            if (!value || !desk::isProfileName(*value))
+                return fail(u"--profile needs a name of 1 to 32 letters, digits, - or _, not \"%1\""_s.arg(
+                    value.value_or(QString())));
+            options.profile = *value;
         } else if (name == u"--seed"_s) {
             if (options.seed)
                 return fail(u"--seed is given twice"_s);
@@ -98,6 +108,8 @@ StartOptions parseStartOptions(const QStringList &arguments)
         return fail(u"--seed is for the simulated venue: give --venue sim with it"_s);
     if (!options.fixConfig.isEmpty() && options.venue != StartOptions::Venue::Fix)
         return fail(u"--fix-config is for the FIX venue: give --venue fix with it"_s);
+    if (!options.profile.isEmpty() && options.venue == StartOptions::Venue::None)
+        return fail(u"--profile names the journal of a desk trading on a venue: give --venue with it"_s);
     if (options.venue == StartOptions::Venue::Fix && options.fixConfig.isEmpty())
         return fail(u"--venue fix needs --fix-config FILE"_s);
     return options;
@@ -105,7 +117,7 @@ StartOptions parseStartOptions(const QStringList &arguments)
 
 QString startUsage()
 {
-    return u"pbdesk [--venue sim [--seed N] | --venue fix --fix-config FILE]"_s;
+    return u"pbdesk [--venue sim [--seed N] | --venue fix --fix-config FILE] [--profile NAME]"_s;
 }
 
 bool displayAvailable()
@@ -156,7 +168,8 @@ std::unique_ptr<desk::Venue> startVenue(const desk::ReferenceData &reference, co
         std::unique_ptr<desk::Venue> fix(create(reference, options.fixConfig, folder, error));
         if (!fix)
             return nullptr;
-        // A venue that cannot be reached at start is told on the terminal as
+        // Connects once the desk has picked up the day (Venue::begin). A
+        // venue that cannot be reached at start is told on the terminal as
         // well, once; the status bar keeps telling it until it is reached.
         const auto told = std::make_shared<bool>(false);
         QObject::connect(fix.get(), &desk::Venue::runningChanged, fix.get(),
@@ -167,10 +180,42 @@ std::unique_ptr<desk::Venue> startVenue(const desk::ReferenceData &reference, co
         });
         return fix;
     }
+    // Started now, so that its first quotes are there for the desk; it answers only to orders.
     auto sim = std::make_unique<desk::SimVenue>(reference,
                                                 options.seed.value_or(QRandomGenerator::global()->generate()));
     sim->start();
     return sim;
+}
+
+// When the trading day changes: [journal] dayChange=HH:mm in the settings
+// file, 18:00 when not set.
+QTime dayChange()
+{
+    const QSettings settings(QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+                                 .filePath(u"pbdesk.ini"_s),
+                             QSettings::IniFormat);
+    const QTime time = QTime::fromString(settings.value(u"journal/dayChange"_s).toString(), u"HH:mm"_s);
+    return time.isValid() ? time : desk::DefaultDayChange;
+}
+
+// Opens today's journal of the profile and lets the desk take up the day.
+// False, with why, when another pbdesk has it; a journal that cannot be used
+// otherwise leaves the desk running and refusing every order, saying why.
+bool takeUpDay(desk::Desk &core, desk::Journal &journal, const StartOptions &options, QString *error)
+{
+    const QString folder =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(u"journal"_s);
+    const QString profile = options.profile.isEmpty() ? u"default"_s : options.profile;
+    const QDate day = desk::tradingDay(QDateTime::currentDateTime(), dayChange());
+    if (!desk::openDayJournal(journal, folder, profile, day, core.reference(), desk::Desk::DefaultBalance)) {
+        if (journal.failure() == desk::Journal::Failure::InUse) {
+            *error = journal.problem();
+            return false;
+        }
+        std::fprintf(stderr, "pbdesk: %s; nothing can be sent\n", qPrintable(journal.problem()));
+    }
+    core.attachJournal(&journal);
+    return true;
 }
 
 } // namespace
@@ -183,6 +228,7 @@ int startUp(QApplication &app, const StartOptions &options, void (*createForms)(
     // views bind to the desk as they are made. They outlive the windows.
     std::unique_ptr<desk::Venue> venue;
     std::unique_ptr<desk::Desk> core;
+    desk::Journal journal;
     const int code = pb::guardedMain([&] {
         if (options.venue != StartOptions::Venue::None) {
             const desk::ReferenceData reference = desk::sample::reference();
@@ -193,6 +239,10 @@ int startUp(QApplication &app, const StartOptions &options, void (*createForms)(
                 return 2;
             }
             core = std::make_unique<desk::Desk>(reference, venue.get());
+            if (!takeUpDay(*core, journal, options, &error) || !venue->begin(&error)) {
+                std::fprintf(stderr, "pbdesk: %s\n", qPrintable(error));
+                return 2;
+            }
             setLiveDesk(core.get());
         }
         createForms();

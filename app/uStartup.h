@@ -16,13 +16,15 @@ struct StartOptions {
     Venue venue = Venue::None;
     std::optional<quint32> seed; // --seed N; without it the simulated venue draws one
     QString fixConfig;           // --fix-config FILE: the FIX venue's session settings
+    QString profile;             // --profile NAME: whose journal; empty for "default"
     // Not empty when the arguments are not understood: what is wrong, in one line.
     QString error;
 };
 
 // Reads the arguments after the program's name: none, "--venue sim" with an
 // optional "--seed N" (N from 0 to 4294967295), or "--venue fix --fix-config
-// FILE" (in a build with the FIX venue); each also as --name=value.
+// FILE" (in a build with the FIX venue), either with an optional "--profile
+// NAME"; each also as --name=value.
 StartOptions parseStartOptions(const QStringList &arguments);
 
 // How to call the program, for the line that reports an error.
@@ -43,9 +45,11 @@ void destroyStartupForms();
 // The whole run: createForms (the start-up forms), the event loop until the
 // launcher is closed, then the forms the application owns are destroyed.
 // Returns the exit code: 0, or 1 after the fatal-error box when an exception
-// escapes the sequence, or 2 when the FIX venue's settings cannot be used.
-// With a venue, the desk core trades on it for the
-// length of the run.
+// escapes the sequence, or 2 when the FIX venue's settings cannot be used or
+// the day's journal is in use by another pbdesk. With a venue, the desk core
+// trades on it for the length of the run, journaling the day in the per-user
+// data folder (journal/PROFILE/yyyyMMdd.journal) and picking it up where it
+// stood at start.
 int startUp(QApplication &app, const StartOptions &options = {}, void (*createForms)() = createStartupForms);
 
 } // namespace pbdesk

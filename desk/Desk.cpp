@@ -1,6 +1,8 @@
 #include "Desk.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +18,12 @@ PositionStore::Key positionKey(const EntrustRecord &e)
 PositionStore::Key positionKey(const Order &order)
 {
     return {order.assetId, order.interCode, order.investType, positionSide(order.direction, order.openClose)};
+}
+
+// A one-character code as its enum value; 0 for none.
+char16_t firstCode(const QString &code)
+{
+    return code.isEmpty() ? 0 : code.front().unicode();
 }
 
 } // namespace
@@ -35,6 +43,7 @@ Desk::Desk(const ReferenceData &reference, Venue *venue, Cents balance, QObject 
     connect(venue, &Venue::entrustUpdated, this, &Desk::onEntrustUpdated);
     connect(venue, &Venue::dealt, this, &Desk::onDealt);
     connect(venue, &Venue::quoted, this, &Desk::onQuoted);
+    connect(venue, &Venue::runningChanged, this, &Desk::onVenueRunning);
 }
 
 Desk::~Desk() = default;
@@ -81,6 +90,8 @@ int Desk::ignoredAnswers() const
 
 QString Desk::check(const Order &order) const
 {
+    if (const QString problem = journalProblem(); !problem.isEmpty())
+        return problem;
     const QString cause = orderProblem(order, m_reference, m_quotes->find(order.interCode));
     if (!cause.isEmpty())
         return cause;
@@ -120,46 +131,50 @@ QString Desk::bookProblem(const Order &order, Cents *freezePrice) const
 
 qint64 Desk::send(const Order &order)
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    EntrustRecord entrust;
-    entrust.serial = ++m_lastSerial;
-    entrust.productId = order.productId;
-    entrust.assetId = order.assetId;
-    entrust.interCode = order.interCode;
-    const ReferenceData::Instrument *instrument = m_reference.instrument(order.interCode);
-    entrust.marketNo = instrument ? instrument->marketNo : order.marketNo;
-    entrust.stockCode = instrument ? instrument->code : order.stockCode;
-    entrust.direction = order.direction;
-    entrust.openClose = order.openClose;
-    entrust.investType = order.investType;
-    entrust.priceType = order.priceType;
-    entrust.price = order.price;
-    entrust.amount = order.amount;
-    entrust.entrustTime = entrust.updated = now;
-
+    if (m_journal && !m_journal->canWrite())
+        return 0;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 serial = m_lastSerial + 1;
     // What the venue will refuse holds nothing; the limits are the venue's to check.
     const bool valid = orderProblem(order, m_reference).isEmpty();
     Cents freezePrice = 0;
     QString cause = valid ? bookProblem(order, &freezePrice) : QString();
     if (cause.isEmpty() && !m_venue)
         cause = tr("no venue to send to");
-    if (valid && cause.isEmpty()) {
-        entrust.freezePrice = freezePrice;
-        entrust.frozen = freezePrice * order.amount;
-        entrust.heldBack = order.openClose == OpenClose::Close ? order.amount : 0;
-    }
-    m_entrusts->add(entrust);
-    if (!cause.isEmpty()) {
-        m_entrusts->reject(entrust.serial, cause, now);
-        return entrust.serial;
-    }
-    if (entrust.frozen)
-        m_funds->adjust(entrust.assetId, 0, entrust.frozen);
-    if (entrust.heldBack)
-        m_positions->holdBack(positionKey(entrust), entrust.heldBack);
-    m_entrusts->markSent(entrust.serial, now);
-    m_venue->submit(entrust.serial, order);
-    return entrust.serial;
+    const bool sending = cause.isEmpty();
+
+    const ReferenceData::Instrument *instrument = m_reference.instrument(order.interCode);
+    QJsonObject fields{{u"product"_s, order.productId},
+                       {u"asset"_s, order.assetId},
+                       {u"instrument"_s, order.interCode},
+                       {u"market"_s, instrument ? instrument->marketNo : order.marketNo},
+                       {u"code"_s, instrument ? instrument->code : order.stockCode},
+                       {u"direction"_s, codeText(order.direction)},
+                       {u"openClose"_s, codeText(order.openClose)},
+                       {u"investType"_s, order.investType},
+                       {u"priceType"_s, order.priceType}};
+    if (valid && sending)
+        fields.insert(u"freezePrice"_s, freezePrice);
+    JournalEvent taken;
+    taken.at = now;
+    taken.kind = JournalEvent::Kind::Order;
+    taken.serial = serial;
+    taken.amount = order.amount;
+    taken.price = order.price;
+    taken.ref = m_idPrefix.isEmpty() ? QString() : clientOrderId(m_idPrefix, serial);
+    taken.detail = QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact));
+    JournalEvent next;
+    next.at = now;
+    next.serial = serial;
+    next.kind = sending ? JournalEvent::Kind::Sent : JournalEvent::Kind::Rejected;
+    next.detail = cause;
+    if (m_journal && !m_journal->append({taken, next}, false))
+        return 0;
+    apply(taken);
+    apply(next);
+    if (sending)
+        m_venue->submit(serial, order);
+    return serial;
 }
 
 bool Desk::cancel(qint64 serial)
@@ -167,77 +182,251 @@ bool Desk::cancel(qint64 serial)
     const EntrustRecord *entrust = m_entrusts->find(serial);
     if (!entrust || !canWithdraw(entrust->status) || !m_venue)
         return false;
+    if (m_journal) {
+        JournalEvent asked;
+        asked.at = QDateTime::currentMSecsSinceEpoch();
+        asked.kind = JournalEvent::Kind::CancelAsked;
+        asked.serial = serial;
+        if (!m_journal->append({asked}, false))
+            return false;
+        apply(asked);
+    }
     m_venue->cancel(serial);
     return true;
 }
 
 void Desk::onEntrustUpdated(const EntrustUpdate &update)
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    bool taken = false;
+    JournalEvent event;
+    event.serial = update.serial;
+    event.venueSeq = update.venueSeq;
     switch (update.status) {
     case EntrustStatus::Reported:
-        taken = m_entrusts->acknowledge(update.serial, update.price, update.confirmNo, now);
+        event.kind = JournalEvent::Kind::Acknowledged;
+        event.price = update.price;
+        event.ref = update.confirmNo;
         break;
     case EntrustStatus::Rejected:
-        taken = m_entrusts->reject(update.serial, update.revokeCause, now);
+        event.kind = JournalEvent::Kind::Rejected;
+        event.detail = update.revokeCause;
         break;
     case EntrustStatus::Cancelled:
     case EntrustStatus::PartCancelled:
-        taken = m_entrusts->cancel(update.serial, now);
+        event.kind = JournalEvent::Kind::Cancelled;
         break;
     case EntrustStatus::Unreported:
     case EntrustStatus::PartDealt:
     case EntrustStatus::Dealt:
-        break; // the desk's own states, or the fills'
-    }
-    if (!taken) {
-        ignore("an entrust update", update.serial);
+        ignore("an entrust update", update.serial); // the desk's own states, or the fills'
         return;
     }
-    const EntrustRecord entrust = *m_entrusts->find(update.serial);
-    if (isFinal(entrust.status))
-        release(entrust);
+    record(event, "an entrust update");
 }
 
 void Desk::onDealt(const Fill &fill)
 {
-    if (m_dealIds.contains(fill.dealId)) {
-        ignore("a fill already taken", fill.serial);
-        return;
+    JournalEvent event;
+    event.kind = JournalEvent::Kind::Fill;
+    event.serial = fill.serial;
+    event.amount = fill.amount;
+    event.price = fill.price;
+    event.ref = fill.dealId;
+    event.venueSeq = fill.venueSeq;
+    record(event, "a fill");
+}
+
+void Desk::onVenueRunning(bool running)
+{
+    JournalEvent event;
+    event.kind = JournalEvent::Kind::Venue;
+    event.amount = running ? 1 : 0;
+    event.ref = m_venue ? m_venue->name() : QString();
+    event.detail = m_venue ? m_venue->stateDetail() : QString();
+    record(event, "a venue state");
+}
+
+void Desk::record(JournalEvent event, const char *what)
+{
+    event.at = QDateTime::currentMSecsSinceEpoch();
+    // An answer that cannot be written now waits in the journal's memory and
+    // goes later, in order; the desk takes it meanwhile.
+    if (m_journal && m_journal->isOpen())
+        m_journal->append({event});
+    if (!apply(event))
+        ignore(what, event.serial);
+}
+
+bool Desk::apply(const JournalEvent &event)
+{
+    using Kind = JournalEvent::Kind;
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(event.at);
+    m_lastVenueSeq = qMax(m_lastVenueSeq, event.venueSeq);
+    switch (event.kind) {
+    case Kind::Order: {
+        const QJsonObject fields = QJsonDocument::fromJson(event.detail.toUtf8()).object();
+        EntrustRecord entrust;
+        entrust.serial = event.serial;
+        entrust.clientId = event.ref;
+        entrust.productId = fields.value(u"product"_s).toString();
+        entrust.assetId = fields.value(u"asset"_s).toString();
+        entrust.interCode = fields.value(u"instrument"_s).toString();
+        entrust.marketNo = fields.value(u"market"_s).toString();
+        entrust.stockCode = fields.value(u"code"_s).toString();
+        entrust.direction = Direction(firstCode(fields.value(u"direction"_s).toString()));
+        entrust.openClose = OpenClose(firstCode(fields.value(u"openClose"_s).toString()));
+        entrust.investType = fields.value(u"investType"_s).toString();
+        entrust.priceType = fields.value(u"priceType"_s).toString();
+        entrust.price = event.price;
+        entrust.amount = event.amount;
+        entrust.entrustTime = entrust.updated = at;
+        if (fields.contains(u"freezePrice"_s)) {
+            entrust.freezePrice = fields.value(u"freezePrice"_s).toInteger();
+            entrust.frozen = entrust.freezePrice * entrust.amount;
+            entrust.heldBack = entrust.openClose == OpenClose::Close ? entrust.amount : 0;
+        }
+        if (!m_entrusts->add(entrust))
+            return false;
+        m_lastSerial = entrust.serial;
+        if (entrust.frozen)
+            m_funds->adjust(entrust.assetId, 0, entrust.frozen);
+        if (entrust.heldBack)
+            m_positions->holdBack(positionKey(entrust), entrust.heldBack);
+        return true;
     }
-    const QDateTime now = QDateTime::currentDateTime();
-    if (!m_entrusts->fill(fill.serial, fill.amount, fill.price, now)) {
-        ignore("a fill", fill.serial);
-        return;
+    case Kind::Sent:
+        return m_entrusts->markSent(event.serial, at);
+    case Kind::Acknowledged:
+        return m_entrusts->acknowledge(event.serial, event.price, event.ref, at);
+    case Kind::Rejected:
+    case Kind::Cancelled: {
+        const bool taken = event.kind == Kind::Rejected ? m_entrusts->reject(event.serial, event.detail, at)
+                                                        : m_entrusts->cancel(event.serial, at);
+        if (taken)
+            release(*m_entrusts->find(event.serial));
+        return taken;
     }
-    m_dealIds.insert(fill.dealId);
-    EntrustRecord entrust = *m_entrusts->find(fill.serial);
-    const Cents balance = fill.amount * fill.price;
+    case Kind::Fill:
+        if (m_dealIds.contains(event.ref) || !m_entrusts->fill(event.serial, event.amount, event.price, at))
+            return false;
+        applyFill(event);
+        return true;
+    case Kind::CancelAsked:
+        ++m_cancelsAsked[event.serial];
+        return true;
+    case Kind::Venue:
+        return true;
+    case Kind::CarryFund: {
+        const FundStore::Fund *fund = m_funds->find(event.ref);
+        if (!fund)
+            return false;
+        m_funds->adjust(event.ref, event.price - fund->balance, 0);
+        return true;
+    }
+    case Kind::CarryPosition: {
+        const QJsonObject fields = QJsonDocument::fromJson(event.detail.toUtf8()).object();
+        const PositionStore::Key key{event.ref, fields.value(u"instrument"_s).toString(),
+                                     fields.value(u"investType"_s).toString(),
+                                     PositionSide(firstCode(fields.value(u"side"_s).toString()))};
+        m_positions->carry(key, event.amount, fields.value(u"average"_s).toDouble());
+        return true;
+    }
+    }
+    return false;
+}
+
+void Desk::applyFill(const JournalEvent &event)
+{
+    m_dealIds.insert(event.ref);
+    EntrustRecord entrust = *m_entrusts->find(event.serial);
+    const Cents balance = event.amount * event.price;
     if (entrust.direction == Direction::Buy) {
-        const Cents unfrozen = qMin(entrust.frozen, fill.amount * entrust.freezePrice);
+        const Cents unfrozen = qMin(entrust.frozen, event.amount * entrust.freezePrice);
         entrust.frozen -= unfrozen;
         m_funds->adjust(entrust.assetId, -balance, -unfrozen);
     } else {
         m_funds->adjust(entrust.assetId, balance, 0);
     }
     if (entrust.openClose == OpenClose::Open) {
-        m_positions->open(positionKey(entrust), fill.amount, fill.price);
+        m_positions->open(positionKey(entrust), event.amount, event.price);
     } else {
-        m_positions->close(positionKey(entrust), fill.amount);
-        entrust.heldBack -= fill.amount;
+        m_positions->close(positionKey(entrust), event.amount);
+        entrust.heldBack -= event.amount;
     }
     m_entrusts->setHeld(entrust.serial, entrust.frozen, entrust.heldBack);
 
-    EntrustRecord deal = *m_entrusts->find(fill.serial);
+    EntrustRecord deal = *m_entrusts->find(event.serial);
     deal.dealNo = ++m_lastDeal;
-    deal.dealId = fill.dealId;
-    deal.dealAmount = fill.amount;
-    deal.dealPrice = fill.price;
+    deal.dealId = event.ref;
+    deal.dealAmount = event.amount;
+    deal.dealPrice = event.price;
     m_deals->add(deal);
 
     if (isFinal(deal.status))
         release(deal);
+}
+
+void Desk::attachJournal(Journal *journal)
+{
+    m_journal = journal;
+    if (!journal)
+        return;
+    connect(journal, &Journal::problemChanged, this, &Desk::journalProblemChanged);
+    if (!journal->isOpen())
+        return;
+    m_idPrefix = journal->meta(u"idPrefix"_s);
+    m_replaying = true;
+    for (const JournalEvent &event : journal->events())
+        if (!apply(event))
+            ignore("an event", event.serial);
+    m_replaying = false;
+    if (m_venue)
+        m_venue->resume(m_idPrefix, dayOrders(), m_lastVenueSeq);
+}
+
+Journal *Desk::journal() const
+{
+    return m_journal;
+}
+
+QString Desk::journalProblem() const
+{
+    if (!m_journal || m_journal->canWrite())
+        return {};
+    return m_journal->problem();
+}
+
+QList<DayOrder> Desk::dayOrders() const
+{
+    QHash<qint64, QStringList> dealIds;
+    for (const EntrustRecord &deal : m_deals->records())
+        dealIds[deal.serial].append(deal.dealId);
+    QList<DayOrder> out;
+    for (const EntrustRecord &e : m_entrusts->records()) {
+        if (e.reportTime.isNull() && e.status == EntrustStatus::Rejected)
+            continue; // refused by the desk: no venue heard of it
+        DayOrder day;
+        day.serial = e.serial;
+        day.clientId = e.clientId;
+        day.order.productId = e.productId;
+        day.order.assetId = e.assetId;
+        day.order.interCode = e.interCode;
+        day.order.marketNo = e.marketNo;
+        day.order.stockCode = e.stockCode;
+        day.order.investType = e.investType;
+        day.order.direction = e.direction;
+        day.order.openClose = e.openClose;
+        day.order.amount = e.amount;
+        day.order.priceType = e.priceType;
+        day.order.price = e.price;
+        day.status = e.status;
+        day.confirmNo = e.confirmNo;
+        day.dealt = e.dealtAmount;
+        day.fills = e.dealCount;
+        day.dealIds = dealIds.value(e.serial);
+        day.cancelsAsked = m_cancelsAsked.value(e.serial);
+        out.append(day);
+    }
+    return out;
 }
 
 void Desk::onQuoted(const Quote &quote)
@@ -259,7 +448,8 @@ void Desk::release(const EntrustRecord &entrust)
 void Desk::ignore(const char *what, qint64 serial)
 {
     ++m_ignored;
-    qWarning("desk: ignored %s for entrust %lld", what, serial);
+    if (!m_replaying)
+        qWarning("desk: ignored %s for entrust %lld", what, serial);
 }
 
 } // namespace desk

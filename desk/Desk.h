@@ -8,17 +8,22 @@
 // or closing alike. A buy freezes its price times amount (a market-type, own-
 // best or last order its limit up times amount) and gives back what it no
 // longer needs as it deals and when it ends.
+//
+// With a journal, every change is an event written to it before it takes
+// effect, and the stores are what replaying the journal gives.
 
 #include "DealStore.h"
 #include "DeskExport.h"
 #include "EntrustStore.h"
 #include "FundStore.h"
+#include "Journal.h"
 #include "Order.h"
 #include "PositionStore.h"
 #include "QuoteStore.h"
 #include "ReferenceData.h"
 #include "Venue.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -44,13 +49,25 @@ public:
     FundStore *funds() const;
     QuoteStore *quotes() const;
 
+    // Takes up the day of the journal, which it does not own: replays its
+    // events into the stores, which must be untouched, then writes every
+    // change to it before the change takes effect, and lets the venue pick
+    // the day up. A journal that failed to open leaves the desk refusing
+    // every order, saying why.
+    void attachJournal(Journal *journal);
+    Journal *journal() const;
+    // Why nothing can be sent for want of a journal that writes; empty when
+    // orders can go (or there is no journal).
+    QString journalProblem() const;
+
     // Why sending the order now would be refused, by the venue's check or for
     // want of funds or position, in the desk's language; empty when it would
     // go. For the ticket, before anything is sent.
     QString check(const Order &order) const;
     // Sends the order and returns its serial. An order the venue's check
     // refuses goes to the venue, which rejects it; one the funds or positions
-    // cannot carry is rejected here and never leaves.
+    // cannot carry is rejected here and never leaves. 0, taking nothing, when
+    // the journal cannot write it.
     qint64 send(const Order &order);
     // Asks the venue to cancel an open entrust; false, asking nothing, when it
     // cannot be withdrawn.
@@ -61,10 +78,21 @@ public:
     // also a warning on the log.
     int ignoredAnswers() const;
 
+Q_SIGNALS:
+    void journalProblemChanged(const QString &problem);
+
 private:
     void onEntrustUpdated(const desk::EntrustUpdate &update);
     void onDealt(const desk::Fill &fill);
     void onQuoted(const desk::Quote &quote);
+    void onVenueRunning(bool running);
+    // Journals an event of now, then applies it.
+    void record(desk::JournalEvent event, const char *what);
+    // What an event does to the stores; false when it is not taken.
+    bool apply(const desk::JournalEvent &event);
+    void applyFill(const desk::JournalEvent &event);
+    // The day's orders as the venue must know them after a restart.
+    QList<desk::DayOrder> dayOrders() const;
     // Why the funds or positions cannot carry a valid order; its freeze price for a buy.
     QString bookProblem(const Order &order, Cents *freezePrice) const;
     // Gives back what an entrust that has just ended still holds.
@@ -82,6 +110,11 @@ private:
     qint64 m_lastDeal = 0;
     QSet<QString> m_dealIds;
     int m_ignored = 0;
+    QPointer<Journal> m_journal;
+    QString m_idPrefix;
+    QHash<qint64, int> m_cancelsAsked;
+    qint64 m_lastVenueSeq = 0;
+    bool m_replaying = false;
 };
 
 } // namespace desk

@@ -40,6 +40,7 @@ struct DESK_EXPORT EntrustRecord {
     qint64 cancelledAmount = 0;                       // L_CANCEL_AMOUNT
     QString revokeCause;                              // VC_REVOKE_CAUSE
     QString confirmNo;                                // VC_CONFIRM_NO: the venue's number
+    QString clientId;                                 // the id the venue knows it by (no column)
 
     // A fill row only (dealNo > 0): its own amount and price stand in
     // L_BUSIN_AMOUNT, EN_BUSIN_BALANCE and EN_FACT_PRICE, which for an entrust

@@ -38,6 +38,11 @@ void PositionStore::rowChanged(int row)
 
 void PositionStore::open(const Key &key, qint64 amount, Cents price)
 {
+    carry(key, amount, double(price));
+}
+
+void PositionStore::carry(const Key &key, qint64 amount, double averagePrice)
+{
     int row = rowOf(key);
     if (row < 0) {
         row = int(m_positions.size());
@@ -46,7 +51,7 @@ void PositionStore::open(const Key &key, qint64 amount, Cents price)
         endInsertRows();
     }
     Position &position = m_positions[row];
-    const double cost = position.averagePrice * double(position.amount) + double(price) * double(amount);
+    const double cost = position.averagePrice * double(position.amount) + averagePrice * double(amount);
     position.amount += amount;
     position.available += amount;
     position.averagePrice = cost / double(position.amount);

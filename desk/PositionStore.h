@@ -53,6 +53,8 @@ public:
     const Position *find(const Key &key) const;
     // A fill that opens: adds to amount and available and to the average.
     void open(const Key &key, qint64 amount, Cents price);
+    // A position carried over from the day before, all of it available.
+    void carry(const Key &key, qint64 amount, double averagePrice);
     // A fill that closes: takes from the amount; the closing order held the
     // available part back already.
     void close(const Key &key, qint64 amount);

@@ -30,6 +30,7 @@ struct Working {
     Cents limit = 0; // unused for market-type orders
     qint64 remaining = 0;
     qint64 dealt = 0;
+    int fills = 0;
 };
 
 using Event = std::variant<EntrustUpdate, Fill, Quote>;
@@ -44,8 +45,6 @@ struct SimVenue::Private {
     int nextBook = 0;
     QList<Working> open; // in arrival order: the earlier order deals first
     QSet<qint64> serials;
-    qint64 lastConfirm = 0;
-    qint64 lastDeal = 0;
 
     bool running = false;
     int rate = DefaultQuoteRate;
@@ -128,7 +127,9 @@ struct SimVenue::Private {
             level.volume -= amount;
             order.remaining -= amount;
             order.dealt += amount;
-            outbox.push_back(Fill{order.serial, u"D%1"_s.arg(++lastDeal), amount, level.price});
+            // Numbered by order, so that the ids stay unique when a restart picks the day up.
+            outbox.push_back(
+                Fill{order.serial, u"D%1.%2"_s.arg(order.serial).arg(++order.fills), amount, level.price, 0});
             dealt = true;
         }
         return dealt;
@@ -267,7 +268,7 @@ void SimVenue::submit(qint64 serial, const Order &order)
     const int b = d->bookOf(order.interCode);
     const QString cause = orderProblem(order, d->reference, b < 0 ? nullptr : &d->books[b]);
     if (!cause.isEmpty()) {
-        d->outbox.push_back(EntrustUpdate{serial, EntrustStatus::Rejected, 0, {}, cause});
+        d->outbox.push_back(EntrustUpdate{serial, EntrustStatus::Rejected, 0, {}, cause, 0});
         deliver();
         return;
     }
@@ -279,12 +280,39 @@ void SimVenue::submit(qint64 serial, const Order &order)
     working.kind = *priceKind(order.priceType);
     working.limit = d->workingPrice(order, working.kind, book);
     working.remaining = order.amount;
-    d->outbox.push_back(
-        EntrustUpdate{serial, EntrustStatus::Reported, working.limit, u"S%1"_s.arg(++d->lastConfirm), {}});
+    d->outbox.push_back(EntrustUpdate{serial, EntrustStatus::Reported, working.limit, u"S%1"_s.arg(serial), {}, 0});
     if (d->deal(working, book))
         d->outbox.push_back(book);
     if (working.remaining > 0)
         d->open.append(working);
+    deliver();
+}
+
+void SimVenue::resume(const QString &, const QList<DayOrder> &orders, qint64)
+{
+    for (const DayOrder &day : orders) {
+        d->serials.insert(day.serial);
+        const int b = d->bookOf(day.order.interCode);
+        if (day.status == EntrustStatus::Unreported) {
+            // Its answer was lost with the market that went down with the desk.
+            d->outbox.push_back(EntrustUpdate{
+                day.serial, EntrustStatus::Rejected, 0, {}, tr("the simulated venue restarted before answering"), 0});
+            continue;
+        }
+        if (isFinal(day.status) || b < 0)
+            continue;
+        Working working;
+        working.serial = day.serial;
+        working.book = b;
+        working.direction = day.order.direction;
+        working.kind = priceKind(day.order.priceType).value_or(PriceKind::Limit);
+        working.limit = day.order.price;
+        working.remaining = day.order.amount - day.dealt;
+        working.dealt = day.dealt;
+        working.fills = day.fills;
+        if (working.remaining > 0)
+            d->open.append(working);
+    }
     deliver();
 }
 
@@ -295,7 +323,7 @@ void SimVenue::cancel(qint64 serial)
             continue;
         const Working order = d->open.takeAt(i);
         const EntrustStatus status = order.dealt > 0 ? EntrustStatus::PartCancelled : EntrustStatus::Cancelled;
-        d->outbox.push_back(EntrustUpdate{serial, status, 0, {}, {}});
+        d->outbox.push_back(EntrustUpdate{serial, status, 0, {}, {}, 0});
         deliver();
         return;
     }

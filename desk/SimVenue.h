@@ -53,6 +53,9 @@ public:
     // opposite best level only. A serial already taken is ignored.
     void submit(qint64 serial, const desk::Order &order) override;
     void cancel(qint64 serial) override;
+    // Takes the day's open orders back into the book where they stood; an
+    // order it had not answered is rejected, its answer lost with the restart.
+    void resume(const QString &idPrefix, const QList<desk::DayOrder> &orders, qint64 lastVenueSeq) override;
 
 private:
     // Sends the answers waiting, in order, unless a delivery is already under way.

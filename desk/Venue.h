@@ -8,8 +8,10 @@
 #include "Order.h"
 #include "Quote.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace desk {
 
@@ -23,6 +25,7 @@ struct EntrustUpdate {
     Cents price = 0;     // Reported: the price it works at; 0 for a market-type order
     QString confirmNo;   // Reported: the venue's number for the order
     QString revokeCause; // Rejected: why
+    qint64 venueSeq = 0; // the venue's number of the message that brought it; 0 for none
 };
 
 // One fill of an order. dealId is the venue's, unique among its fills.
@@ -31,6 +34,24 @@ struct Fill {
     QString dealId;
     qint64 amount = 0;
     Cents price = 0;
+    qint64 venueSeq = 0; // as in EntrustUpdate
+};
+
+// The client order id of an entrust: the day's prefix and its serial.
+DESK_EXPORT QString clientOrderId(const QString &prefix, qint64 serial);
+
+// An order of the day as the journal left it, for a venue picking the day up
+// after a restart.
+struct DayOrder {
+    qint64 serial = 0;
+    QString clientId;
+    Order order; // as it went, at the price it works at once acknowledged
+    EntrustStatus status = EntrustStatus::Unreported;
+    QString confirmNo;
+    qint64 dealt = 0;
+    int fills = 0;
+    QStringList dealIds; // the fills taken, by the venue's ids
+    int cancelsAsked = 0;
 };
 
 class DESK_EXPORT Venue : public QObject {
@@ -54,6 +75,22 @@ public:
     // More about the state, for the operator: where it is connected, why it
     // is not. Changes come with runningChanged.
     virtual QString stateDetail() const { return {}; }
+    // Starts talking to the venue, once the desk has picked up the day: a
+    // remote venue connects. False, with why, when it cannot start.
+    virtual bool begin(QString *error)
+    {
+        Q_UNUSED(error);
+        return true;
+    }
+    // Picks up the day after a restart, before any new order: the day's
+    // client order ids start with idPrefix, its orders stand as given, and
+    // lastVenueSeq is the last message of this venue the journal holds.
+    virtual void resume(const QString &idPrefix, const QList<desk::DayOrder> &orders, qint64 lastVenueSeq)
+    {
+        Q_UNUSED(idPrefix);
+        Q_UNUSED(orders);
+        Q_UNUSED(lastVenueSeq);
+    }
 
 Q_SIGNALS:
     void entrustUpdated(const desk::EntrustUpdate &update);

@@ -2,8 +2,8 @@
 // A venue in a library of its own, loaded only when asked for: the program
 // then pays for the venue's libraries (the FIX engine, TLS) only when it uses
 // them. The library exports one function, VenueFactoryName, of type
-// VenueFactory: it reads its settings, starts the venue and hands it over, or
-// returns null with one line saying why.
+// VenueFactory: it reads its settings and hands the venue over, not yet
+// started (Venue::begin), or returns null with one line saying why.
 
 #include "DeskExport.h"
 #include "ReferenceData.h"

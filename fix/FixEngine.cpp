@@ -9,6 +9,7 @@
 #include <quickfix/SocketInitiator.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 
@@ -189,6 +190,8 @@ struct Engine::Private final : FIX::Application {
         out.possDup = message.getHeader().isSetField(FIX::FIELD::PossDupFlag)
                       && message.getHeader().getField(FIX::FIELD::PossDupFlag) == "Y";
         out.body = read(message);
+        if (message.getHeader().isSetField(FIX::FIELD::MsgSeqNum))
+            out.seqNum = std::atoll(message.getHeader().getField(FIX::FIELD::MsgSeqNum).c_str());
         if (events.received)
             events.received(out);
     }
@@ -336,6 +339,12 @@ void Engine::setNextIncomingSequence(int sequence)
 {
     if (FIX::Session *session = d->fixSession())
         session->setNextTargetMsgSeqNum(sequence);
+}
+
+int Engine::nextIncomingSequence() const
+{
+    FIX::Session *session = d->fixSession();
+    return session ? int(session->getExpectedTargetNum()) : 0;
 }
 
 } // namespace fix

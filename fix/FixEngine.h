@@ -43,6 +43,7 @@ struct Message {
     std::string type; // MsgType (35)
     Fields body;
     bool possDup = false; // PossDupFlag (43): sent again, possibly already seen
+    long long seqNum = 0; // MsgSeqNum (34) as received; 0 for a message to send
 };
 
 class Engine {
@@ -90,6 +91,9 @@ public:
     // next logon the peer sends again what came after it, marked as possible
     // duplicates, as after restoring an older store.
     void setNextIncomingSequence(int sequence);
+    // The sequence number the next incoming message is expected under, as
+    // the message store has it; 0 when there is no session.
+    int nextIncomingSequence() const;
 
 private:
     struct Private;

@@ -213,6 +213,21 @@ fix::Message orderCancelRequest(const QString &clOrdId, const QString &origClOrd
     return message;
 }
 
+fix::Message orderStatusRequest(const QString &clOrdId, const QString &orderId, const desk::Order &order)
+{
+    fix::Message message;
+    message.type = MsgType::OrderStatusRequest;
+    setIfAny(message.body, Tag::OrderID, orderId);
+    message.body.set(Tag::ClOrdID, text(clOrdId));
+    setIfAny(message.body, Tag::Account, order.assetId);
+    message.body.set(Tag::Symbol, text(order.stockCode));
+    setIfAny(message.body, Tag::SecurityExchange, order.marketNo);
+    for (const SideCode &side : Sides)
+        if (side.direction == order.direction)
+            message.body.set(Tag::Side, charText(side.fix));
+    return message;
+}
+
 fix::Message marketDataRequest(const QString &reqId, const desk::ReferenceData::Instrument &instrument)
 {
     fix::Message message;
@@ -256,7 +271,7 @@ Execution readExecutionReport(const fix::Message &report)
         if (!price || amount <= 0)
             out.problem = u"a trade report without a price or an amount"_s;
         else
-            out.fill = desk::Fill{0, out.execId, amount, *price};
+            out.fill = desk::Fill{0, out.execId, amount, *price, 0};
     } else if (execType == "4") {
         desk::EntrustUpdate update;
         update.status = wholeNumber(body.find(Tag::CumQty)) > 0 ? EntrustStatus::PartCancelled
@@ -268,6 +283,27 @@ Execution readExecutionReport(const fix::Message &report)
         update.revokeCause = qtext(body.find(Tag::Text));
         if (update.revokeCause.isEmpty())
             update.revokeCause = u"rejected by the venue"_s;
+        out.update = update;
+    } else if (execType == "I") {
+        out.status = true;
+        const std::string ordStatus = body.value(Tag::OrdStatus);
+        desk::EntrustUpdate update;
+        if (ordStatus == "0" || ordStatus == "1" || ordStatus == "2") {
+            update.status = EntrustStatus::Reported;
+            update.confirmNo = qtext(body.find(Tag::OrderID));
+            if (const std::string *price = body.find(Tag::Price))
+                update.price = priceFromText(*price).value_or(0);
+        } else if (ordStatus == "4" || ordStatus == "C") {
+            update.status = wholeNumber(body.find(Tag::CumQty)) > 0 ? EntrustStatus::PartCancelled
+                                                                    : EntrustStatus::Cancelled;
+        } else if (ordStatus == "8") {
+            update.status = EntrustStatus::Rejected;
+            update.revokeCause = qtext(body.find(Tag::Text));
+            if (update.revokeCause.isEmpty())
+                update.revokeCause = u"rejected by the venue"_s;
+        } else {
+            return out; // pending: nothing to follow yet
+        }
         out.update = update;
     } else {
         out.problem = u"an execution report of type \"%1\""_s.arg(QString::fromStdString(execType));
@@ -392,6 +428,42 @@ fix::Message executionReport(const VenueOrder &order, const QString &execId, con
     fix::Message report = reportBase(order, execId, 'F', order.cumQty >= order.order.amount ? '2' : '1');
     report.body.set(Tag::LastQty, std::to_string(fill.amount));
     report.body.set(Tag::LastPx, priceText(fill.price));
+    return report;
+}
+
+fix::Message orderStatusReport(const VenueOrder *order, const fix::Message &request, const QString &execId)
+{
+    if (!order) {
+        VenueOrder unknown;
+        unknown.clOrdId = qtext(request.body.find(Tag::ClOrdID));
+        unknown.order.assetId = qtext(request.body.find(Tag::Account));
+        unknown.order.stockCode = qtext(request.body.find(Tag::Symbol));
+        unknown.order.marketNo = qtext(request.body.find(Tag::SecurityExchange));
+        for (const SideCode &side : Sides)
+            if (request.body.value(Tag::Side) == charText(side.fix))
+                unknown.order.direction = side.direction;
+        fix::Message report = reportBase(unknown, execId, 'I', '8');
+        report.body.set(Tag::Text, "unknown order");
+        return report;
+    }
+    struct StatusCode {
+        EntrustStatus status;
+        char ordStatus;
+    };
+    static constexpr StatusCode Codes[] = {
+        {EntrustStatus::Unreported, 'A'}, {EntrustStatus::Reported, '0'},      {EntrustStatus::PartDealt, '1'},
+        {EntrustStatus::Dealt, '2'},      {EntrustStatus::PartCancelled, '4'}, {EntrustStatus::Cancelled, '4'},
+        {EntrustStatus::Rejected, '8'},
+    };
+    char ordStatus = 'A';
+    for (const StatusCode &code : Codes)
+        if (code.status == order->status)
+            ordStatus = code.ordStatus;
+    fix::Message report = reportBase(*order, execId, 'I', ordStatus);
+    if (!desk::isFinal(order->status))
+        report.body.set(Tag::LeavesQty, std::to_string(order->order.amount - order->cumQty));
+    if (order->order.price)
+        report.body.set(Tag::Price, priceText(order->order.price));
     return report;
 }
 

@@ -16,12 +16,18 @@
 //                              44  Price              Order::price, for a limit order only
 //                              60  TransactTime       when it was sent
 // OrderCancelRequest (F)       41  OrigClOrdID        the order's ClOrdID; 11, 1, 55, 207, 54, 38 as above
+// OrderStatusRequest (H)       11  ClOrdID            an order the desk holds open, after every logon;
+//                                                     37, 1, 55, 207, 54 as above
 // ExecutionReport (8)         150  ExecType           '0' New: Reported, with 37 OrderID as the confirm
 //                                                     number and 44 Price as the price it works at;
 //                                                     'F' Trade: a Fill of 32 LastQty at 31 LastPx, 17 ExecID
 //                                                     its deal id; '4' Canceled: Cancelled, PartCancelled
 //                                                     when 14 CumQty is above 0; '8' Rejected: 58 Text is
-//                                                     the revoke cause
+//                                                     the revoke cause; 'I' Order Status, the answer to
+//                                                     H: 39 OrdStatus '0' New, '1' partly and '2' fully
+//                                                     filled (Reported if not yet), '4' Canceled or 'C'
+//                                                     Expired (as '4'), '8' Rejected (an order the venue
+//                                                     never had: 58 says so)
 //                              17  ExecID             unique among the venue's reports: a repeat is a duplicate
 // MarketDataRequest (V)       262  MDReqID            one per instrument; 263 '1' snapshot and updates,
 //                                                     264 depth 5, 265 '1' incremental; 146 the instrument
@@ -54,6 +60,7 @@ inline constexpr char ExecutionReport[] = "8";
 inline constexpr char OrderCancelReject[] = "9";
 inline constexpr char NewOrderSingle[] = "D";
 inline constexpr char OrderCancelRequest[] = "F";
+inline constexpr char OrderStatusRequest[] = "H";
 inline constexpr char MarketDataRequest[] = "V";
 inline constexpr char MarketDataSnapshot[] = "W";
 inline constexpr char MarketDataIncremental[] = "X";
@@ -86,6 +93,7 @@ QString interCodeOf(const desk::ReferenceData &reference, const fix::Fields &fie
 
 fix::Message newOrderSingle(const QString &clOrdId, const desk::Order &order);
 fix::Message orderCancelRequest(const QString &clOrdId, const QString &origClOrdId, const desk::Order &order);
+fix::Message orderStatusRequest(const QString &clOrdId, const QString &orderId, const desk::Order &order);
 fix::Message marketDataRequest(const QString &reqId, const desk::ReferenceData::Instrument &instrument);
 
 // What an execution report says about an order: its ids and either a change
@@ -98,6 +106,7 @@ struct Execution {
     std::optional<desk::EntrustUpdate> update;
     std::optional<desk::Fill> fill;
     QString problem;
+    bool status = false; // an answer to a status request: the update says where the order stands
 };
 Execution readExecutionReport(const fix::Message &report);
 
@@ -121,9 +130,12 @@ struct VenueOrder {
     QString orderId;
     qint64 cumQty = 0;
     desk::Cents dealtValue = 0; // the sum of price times amount of its fills
+    desk::EntrustStatus status = desk::EntrustStatus::Unreported;
 };
 fix::Message executionReport(const VenueOrder &order, const QString &execId, const desk::EntrustUpdate &update);
 fix::Message executionReport(const VenueOrder &order, const QString &execId, const desk::Fill &fill);
+// The answer to an OrderStatusRequest; null order for one the venue never had.
+fix::Message orderStatusReport(const VenueOrder *order, const fix::Message &request, const QString &execId);
 
 fix::Message marketDataSnapshot(const QString &reqId, const desk::Quote &quote,
                                 const desk::ReferenceData::Instrument &instrument);

@@ -96,6 +96,11 @@ void FixServer::onMessage(const fix::Message &message)
         onNewOrder(message);
     } else if (message.type == fix::MsgType::OrderCancelRequest) {
         onCancel(message);
+    } else if (message.type == fix::MsgType::OrderStatusRequest) {
+        const qint64 serial = m_serialOf.value(QString::fromStdString(message.body.value(fix::Tag::ClOrdID)));
+        const auto order = m_orders.constFind(serial);
+        m_engine->send(fix::orderStatusReport(order == m_orders.cend() ? nullptr : &*order, message, nextExecId()),
+                       nullptr);
     } else if (message.type == fix::MsgType::MarketDataRequest) {
         onMarketDataRequest(message);
     } else if (message.type == fix::MsgType::SessionReject) {
@@ -113,7 +118,7 @@ void FixServer::onNewOrder(const fix::Message &message)
         return;
     const qint64 serial = ++m_lastSerial;
     m_serialOf.insert(clOrdId, serial);
-    m_orders.insert(serial, fix::VenueOrder{clOrdId, order, {}, 0, 0});
+    m_orders.insert(serial, fix::VenueOrder{clOrdId, order, {}, 0, 0, EntrustStatus::Unreported});
     m_market->submit(serial, order);
 }
 
@@ -151,8 +156,11 @@ void FixServer::onEntrustUpdated(const EntrustUpdate &update)
     const auto order = m_orders.find(update.serial);
     if (order == m_orders.end())
         return;
-    if (update.status == EntrustStatus::Reported)
+    if (update.status == EntrustStatus::Reported) {
         order->orderId = update.confirmNo;
+        order->order.price = update.price;
+    }
+    order->status = update.status;
     m_engine->send(fix::executionReport(*order, nextExecId(), update), nullptr);
 }
 
@@ -163,6 +171,7 @@ void FixServer::onDealt(const Fill &fill)
         return;
     order->cumQty += fill.amount;
     order->dealtValue += fill.amount * fill.price;
+    order->status = order->cumQty >= order->order.amount ? EntrustStatus::Dealt : EntrustStatus::PartDealt;
     m_engine->send(fix::executionReport(*order, nextExecId(), fill), nullptr);
 }
 

@@ -2,7 +2,7 @@
 // A venue over FIX 4.4: serves the simulated market to one desk session, as
 // the acceptor. Orders are checked and dealt by a SimVenue of its own; its
 // answers go back as execution reports, its quotes as market data to the
-// instruments the desk asked for. For demonstrations (pbdesk-venue) and for
+// instruments the desk asked for; it tells where an order stands when asked. For demonstrations (pbdesk-venue) and for
 // the desk's FIX tests, which also use the means to drop the connection.
 
 #include "desk/ReferenceData.h"

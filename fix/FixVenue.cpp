@@ -53,6 +53,11 @@ bool FixVenue::start(QString *error)
     return true;
 }
 
+bool FixVenue::begin(QString *error)
+{
+    return start(error);
+}
+
 void FixVenue::stop()
 {
     if (m_engine)
@@ -101,8 +106,8 @@ void FixVenue::submit(qint64 serial, const Order &order)
         qWarning("fix venue: serial %lld already taken; the order is ignored", serial);
         return;
     }
-    const QString clOrdId = m_idPrefix + u'-' + QString::number(serial);
-    m_sent.insert(serial, Sent{clOrdId, order, 0});
+    const QString clOrdId = clientOrderId(m_idPrefix, serial);
+    m_sent.insert(serial, Sent{clOrdId, order, 0, {}, 0, false, true});
     m_serialOf.insert(clOrdId, serial);
     // What FIX does not carry (product, investment type) is checked here,
     // the rest again by the venue.
@@ -132,6 +137,32 @@ void FixVenue::cancel(qint64 serial)
     m_engine->send(fix::orderCancelRequest(clOrdId, sent->clOrdId, sent->order), nullptr);
 }
 
+void FixVenue::resume(const QString &idPrefix, const QList<DayOrder> &orders, qint64 lastVenueSeq)
+{
+    if (!idPrefix.isEmpty())
+        m_idPrefix = idPrefix;
+    for (const DayOrder &day : orders) {
+        Order wire = day.order;
+        if (const ReferenceData::Instrument *instrument = m_reference.instrument(wire.interCode)) {
+            wire.stockCode = instrument->code;
+            wire.marketNo = instrument->marketNo;
+        }
+        const QString clOrdId = day.clientId.isEmpty() ? clientOrderId(m_idPrefix, day.serial) : day.clientId;
+        m_sent.insert(day.serial, Sent{clOrdId, wire, day.cancelsAsked, day.confirmNo, day.dealt,
+                                       day.status != EntrustStatus::Unreported, !isFinal(day.status)});
+        m_serialOf.insert(clOrdId, day.serial);
+        for (int c = 1; c <= day.cancelsAsked; ++c)
+            m_serialOf.insert(clOrdId + u"-C"_s + QString::number(c), day.serial);
+        for (const QString &dealId : day.dealIds)
+            m_execIds.insert(dealId);
+    }
+    // What the venue sent after the last report the journal holds comes
+    // again: the reports taken since the journal's last were lost with the
+    // run that took them.
+    if (lastVenueSeq > 0 && m_engine->nextIncomingSequence() > lastVenueSeq + 1)
+        m_engine->setNextIncomingSequence(int(lastVenueSeq + 1));
+}
+
 void FixVenue::watch(const QString &interCode)
 {
     if (interCode.isEmpty() || m_watched.contains(interCode) || !m_reference.instrument(interCode))
@@ -150,7 +181,8 @@ void FixVenue::subscribe(const QString &interCode)
 
 void FixVenue::reject(qint64 serial, const QString &cause)
 {
-    Q_EMIT entrustUpdated(EntrustUpdate{serial, EntrustStatus::Rejected, 0, {}, cause});
+    m_sent[serial].open = false;
+    Q_EMIT entrustUpdated(EntrustUpdate{serial, EntrustStatus::Rejected, 0, {}, cause, 0});
 }
 
 void FixVenue::onLoggedOn()
@@ -162,6 +194,10 @@ void FixVenue::onLoggedOn()
     // A new session's subscriptions: the venue forgets them with the connection.
     for (const QString &interCode : std::as_const(m_watched))
         subscribe(interCode);
+    // What happened to the open orders while the line was down or the desk away.
+    for (const Sent &sent : std::as_const(m_sent))
+        if (sent.open)
+            m_engine->send(fix::orderStatusRequest(sent.clOrdId, sent.orderId, sent.order), nullptr);
     Q_EMIT runningChanged(true);
 }
 
@@ -206,23 +242,47 @@ void FixVenue::onExecutionReport(const fix::Message &report)
     const qint64 serial = m_serialOf.value(execution.clOrdId, m_serialOf.value(execution.origClOrdId, 0));
     if (!serial) {
         ++m_unknown;
-        qWarning("fix venue: a report for order %s, which this run did not send", qPrintable(execution.clOrdId));
+        qWarning("fix venue: a report for order %s, which this desk did not send", qPrintable(execution.clOrdId));
         return;
     }
     if (!execution.problem.isEmpty()) {
         qWarning("fix venue: %s for order %s", qPrintable(execution.problem), qPrintable(execution.clOrdId));
         return;
     }
-    m_execIds.insert(execution.execId);
+    Sent &sent = m_sent[serial];
+    if (!execution.status)
+        m_execIds.insert(execution.execId);
     if (execution.update) {
         EntrustUpdate update = *execution.update;
+        // An answer to a status request tells only what the desk does not know yet.
+        const bool known = update.status == EntrustStatus::Reported ? sent.acknowledged : !sent.open;
+        if (execution.status && known)
+            return;
         update.serial = serial;
+        update.venueSeq = report.seqNum;
+        follow(sent, &update, nullptr);
         Q_EMIT entrustUpdated(update);
     }
     if (execution.fill) {
         Fill fill = *execution.fill;
         fill.serial = serial;
+        fill.venueSeq = report.seqNum;
+        follow(sent, nullptr, &fill);
         Q_EMIT dealt(fill);
+    }
+}
+
+void FixVenue::follow(Sent &sent, const EntrustUpdate *update, const Fill *fill)
+{
+    if (update && update->status == EntrustStatus::Reported) {
+        sent.acknowledged = true;
+        sent.orderId = update->confirmNo;
+    } else if (update) {
+        sent.open = false;
+    }
+    if (fill) {
+        sent.dealt += fill->amount;
+        sent.open = sent.open && sent.dealt < sent.order.amount;
     }
 }
 

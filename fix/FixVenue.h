@@ -31,6 +31,7 @@ public:
 
     // Connects and logs on, and keeps reconnecting after a drop.
     bool start(QString *error);
+    bool begin(QString *error) override;
     void stop();
     // host:port the session connects to.
     QString address() const;
@@ -44,6 +45,10 @@ public:
     void submit(qint64 serial, const desk::Order &order) override;
     void cancel(qint64 serial) override;
     void watch(const QString &interCode) override;
+    // Knows the day's orders again by their client ids, asks for what the
+    // venue sent after lastVenueSeq again, and after every logon asks where
+    // each open order stands.
+    void resume(const QString &idPrefix, const QList<desk::DayOrder> &orders, qint64 lastVenueSeq) override;
 
     // After the next logon, asks the venue to send again everything from this
     // sequence number on, as after restoring an older store. What was taken
@@ -69,13 +74,20 @@ private:
         QString clOrdId;
         desk::Order order;
         int cancels = 0;
+        QString orderId;
+        qint64 dealt = 0;
+        bool acknowledged = false;
+        bool open = true;
     };
+    // Follows what a report the desk takes does to the order.
+    void follow(Sent &sent, const desk::EntrustUpdate *update, const desk::Fill *fill);
 
     desk::ReferenceData m_reference;
     std::unique_ptr<fix::Engine> m_engine;
     bool m_loggedOn = false;
     QString m_detail;
-    // Unique across runs: the start time in base 36 before every serial.
+    // Unique across runs: the start time in base 36 before every serial, or
+    // the day's prefix from the journal.
     QString m_idPrefix;
     QHash<qint64, Sent> m_sent;
     QHash<QString, qint64> m_serialOf; // by ClOrdID, the cancels' too

@@ -9,8 +9,5 @@ extern "C" Q_DECL_EXPORT desk::Venue *pbdeskCreateVenue(const desk::ReferenceDat
                                                         QString *error)
 {
     static_assert(std::is_same_v<decltype(&pbdeskCreateVenue), desk::VenueFactory>);
-    std::unique_ptr<fix::FixVenue> venue = fix::FixVenue::create(reference, settingsPath, dataFolder, error);
-    if (!venue || !venue->start(error))
-        return nullptr;
-    return venue.release();
+    return fix::FixVenue::create(reference, settingsPath, dataFolder, error).release();
 }

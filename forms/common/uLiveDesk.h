@@ -14,5 +14,6 @@ desk::Desk *liveDesk();
 void setLiveDesk(desk::Desk *desk);
 
 // The venue of desk, its state and, for the simulated venue, the seed, as the
-// status bar shows them: "Venue sim: running, seed 7".
+// status bar shows them: "Venue sim: running, seed 7", and why nothing can be
+// sent while the journal cannot write.
 QString venueStateText(const desk::Desk *desk);

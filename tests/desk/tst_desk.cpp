@@ -441,13 +441,13 @@ private Q_SLOTS:
             const qint64 to = answer.contains(u'@') ? answer.section(u'@', 1).toLongLong() : serial;
             const QStringList words = answer.section(u'@', 0, 0).split(u' ');
             if (words[0] == u"ack"_s)
-                venue.answer(EntrustUpdate{to, EntrustStatus::Reported, 10000, u"X1"_s, {}});
+                venue.answer(EntrustUpdate{to, EntrustStatus::Reported, 10000, u"X1"_s, {}, 0});
             else if (words[0] == u"reject"_s)
-                venue.answer(EntrustUpdate{to, EntrustStatus::Rejected, 0, {}, u"no"_s});
+                venue.answer(EntrustUpdate{to, EntrustStatus::Rejected, 0, {}, u"no"_s, 0});
             else if (words[0] == u"cancel"_s)
-                venue.answer(EntrustUpdate{to, EntrustStatus::Cancelled, 0, {}, {}});
+                venue.answer(EntrustUpdate{to, EntrustStatus::Cancelled, 0, {}, {}, 0});
             else
-                venue.answer(Fill{to, words[2], words[1].toLongLong(), 10000});
+                venue.answer(Fill{to, words[2], words[1].toLongLong(), 10000, 0});
         }
         const EntrustRecord &entrust = *desk.entrusts()->find(serial);
         QTEST(entrust.status, "status");

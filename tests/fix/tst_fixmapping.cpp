@@ -183,7 +183,16 @@ private Q_SLOTS:
                                   << u"update 7 at 0, confirm , cause too late"_s;
         QTest::newRow("rejected without a word")
             << report("8", {}) << u"update 7 at 0, confirm , cause rejected by the venue"_s;
-        QTest::newRow("an order status") << report("I", {}) << u"problem: an execution report of type \"I\""_s;
+        QTest::newRow("status: working, partly filled")
+            << report("I", {{fix::Tag::OrdStatus, "1"}, {fix::Tag::OrderID, "S9"}, {fix::Tag::Price, "12.5"}})
+            << u"update 2 at 1250, confirm S9"_s;
+        QTest::newRow("status: expired after fills")
+            << report("I", {{fix::Tag::OrdStatus, "C"}, {fix::Tag::CumQty, "2"}}) << u"update 5 at 0, confirm "_s;
+        QTest::newRow("status: never had it")
+            << report("I", {{fix::Tag::OrdStatus, "8"}, {fix::Tag::Text, "unknown order"}})
+            << u"update 7 at 0, confirm , cause unknown order"_s;
+        QTest::newRow("status: pending") << report("I", {{fix::Tag::OrdStatus, "A"}}) << u"problem: "_s;
+        QTest::newRow("done for the day") << report("3", {}) << u"problem: an execution report of type \"3\""_s;
     }
 
     void executionReportsReadAsTheDesksAnswers()

@@ -237,6 +237,8 @@ void TFutureSingleTradeLiveBinder::bindOrderPanel()
     // Nothing goes while the venue is away; the status bar says why.
     if (desk::Venue *venue = m_desk->venue())
         connect(venue, &desk::Venue::runningChanged, this, [this] { pb::guarded([this] { checkTicket(); }); });
+    // Nor while the journal cannot write.
+    connect(m_desk, &desk::Desk::journalProblemChanged, this, [this] { pb::guarded([this] { checkTicket(); }); });
 
     ladder->setVolumeRecord(VolumeRecord);
     retranslate();
@@ -378,6 +380,10 @@ void TFutureSingleTradeLiveBinder::btnSendClick()
         return;
     }
     const qint64 serial = m_desk->send(order);
+    if (serial == 0) {
+        showCheck(tr("Not sent: %1").arg(m_desk->journalProblem()), true);
+        return;
+    }
     showCheck(tr("Sent as entrust %1.").arg(serial), false);
 }
 
