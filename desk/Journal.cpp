@@ -151,7 +151,6 @@ bool Journal::open(const QString &path, const QString &profile, const QString &t
         }
         return fail(Failure::Folder, tr("cannot write in the journal's folder %1").arg(file.absolutePath()));
     }
-    const bool existing = file.exists() && file.size() > 0;
 
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, d->connection);
     db.setDatabaseName(path);
@@ -166,6 +165,11 @@ bool Journal::open(const QString &path, const QString &profile, const QString &t
     if (!query.exec(u"PRAGMA user_version"_s) || !query.next())
         return unreadable(query.lastError().text());
     const int version = query.value(0).toInt();
+    query.finish();
+    // A file without a table is new, or one whose creation did not finish.
+    if (!query.exec(u"SELECT count(*) FROM sqlite_master"_s) || !query.next())
+        return unreadable(query.lastError().text());
+    const bool existing = query.value(0).toInt() > 0;
     query.finish();
     if (existing) {
         if (version != SchemaVersion)
@@ -194,7 +198,7 @@ bool Journal::open(const QString &path, const QString &profile, const QString &t
                                                       {u"idPrefix"_s, prefix}};
         for (const auto &[key, value] : meta) {
             insert.addBindValue(key);
-            insert.addBindValue(value);
+            insert.addBindValue(value.isNull() ? u""_s : value);
             if (!insert.exec())
                 errors << insert.lastError().text();
         }

@@ -70,6 +70,11 @@ SimVenue *FixServer::market() const
     return m_market.get();
 }
 
+QList<fix::VenueOrder> FixServer::orders() const
+{
+    return m_orders.values();
+}
+
 int FixServer::rejectsReceived() const
 {
     return m_rejects;

@@ -37,6 +37,8 @@ public:
     void stop();
 
     desk::SimVenue *market() const;
+    // Every order the desk sent, as the venue keeps it.
+    QList<fix::VenueOrder> orders() const;
     // Session-level rejects the desk sent back, and the last one's text.
     int rejectsReceived() const;
 

@@ -34,36 +34,7 @@ constexpr int WaitMs = 10000;
 
 void writeFile(const QString &path, const QString &text)
 {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text.toUtf8());
-}
-
-QString deskSettings(int port)
-{
-    return uR"([DEFAULT]
-ConnectionType=initiator
-ReconnectInterval=1
-[SESSION]
-BeginString=FIX.4.4
-SenderCompID=DESK
-TargetCompID=VENUE
-SocketConnectHost=127.0.0.1
-SocketConnectPort=%1
-HeartBtInt=1
-)"_s.arg(port);
-}
-
-QString venueSettings(int port)
-{
-    return uR"([DEFAULT]
-ConnectionType=acceptor
-[SESSION]
-BeginString=FIX.4.4
-SenderCompID=VENUE
-TargetCompID=DESK
-SocketAcceptPort=%1
-)"_s.arg(port);
+    QVERIFY(writeTextFile(path, text));
 }
 
 // A desk on the FIX venue, served on a loopback port found free by trying.
@@ -81,7 +52,7 @@ struct FixDesk {
         QString error;
         for (int attempt = 0; attempt < 20 && !server; ++attempt) {
             port = 20000 + int(QRandomGenerator::global()->bounded(40000));
-            writeFile(dir.filePath(u"venue.cfg"_s), venueSettings(port));
+            writeFile(dir.filePath(u"venue.cfg"_s), fixVenueSettings(port));
             server = FixServer::create(reference, Seed, dir.filePath(u"venue.cfg"_s), dir.filePath(u"venue"_s), &error);
             if (server && !server->start(&error))
                 server.reset();
@@ -91,7 +62,7 @@ struct FixDesk {
             return false;
         }
         server->market()->setQuoteRate(0);
-        writeFile(dir.filePath(u"desk.cfg"_s), deskSettings(port));
+        writeFile(dir.filePath(u"desk.cfg"_s), fixDeskSettings(port));
         venue = FixVenue::create(reference, dir.filePath(u"desk.cfg"_s), dir.filePath(u"desk"_s), &error);
         if (!venue || !venue->start(&error)) {
             qWarning("no desk venue: %s", qPrintable(error));
@@ -225,7 +196,7 @@ private Q_SLOTS:
         probe.venue.reset();
         probe.server.reset();
 
-        writeFile(dir.filePath(u"desk.cfg"_s), deskSettings(port));
+        writeFile(dir.filePath(u"desk.cfg"_s), fixDeskSettings(port));
         QString error;
         const std::unique_ptr<FixVenue> venue = FixVenue::create(desk::sample::reference(), dir.filePath(u"desk.cfg"_s),
                                                                  dir.filePath(u"data"_s), &error);

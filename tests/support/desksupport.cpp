@@ -1,5 +1,7 @@
 #include "desksupport.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QMap>
 
 using namespace Qt::StringLiterals;
@@ -169,4 +171,72 @@ QString storeDisagreement(const Desk &desk, Cents startBalance)
                 .arg(expectedFrozen.value(fund.assetId));
     }
     return {};
+}
+
+QString storeText(const Desk &desk, bool withTimes)
+{
+    const auto time = [withTimes](const QDateTime &t) {
+        return withTimes ? QString::number(t.isValid() ? t.toMSecsSinceEpoch() : -1) : QString();
+    };
+    QStringList out;
+    for (const EntrustRecord &e : desk.entrusts()->records())
+        out << u"E%1 %2 %3 %4 %5%6 %7 %8/%9 %10 %11 %12 %13 [%14] %15 %16 %17 %18 %19 %20 %21"_s.arg(e.serial)
+                   .arg(e.assetId, e.interCode, e.investType, codeText(e.direction), codeText(e.openClose), e.priceType)
+                   .arg(e.price)
+                   .arg(e.amount)
+                   .arg(codeText(e.status))
+                   .arg(e.dealtAmount)
+                   .arg(e.dealtBalance)
+                   .arg(e.cancelledAmount)
+                   .arg(e.revokeCause, e.confirmNo)
+                   .arg(e.frozen)
+                   .arg(e.heldBack)
+                   .arg(withTimes ? e.clientId : QString(), time(e.entrustTime), time(e.reportTime),
+                        time(e.confirmTime) + u'/' + time(e.firstDealTime) + u'/' + time(e.updated));
+    for (const EntrustRecord &d : desk.deals()->records())
+        out << u"D%1 %2 %3 %4@%5"_s.arg(d.dealNo).arg(d.serial).arg(d.dealId).arg(d.dealAmount).arg(d.dealPrice);
+    for (const PositionStore::Position &p : desk.positions()->positions())
+        out << u"P%1 %2 %3 %4"_s.arg(keyText(p.key)).arg(p.amount).arg(p.available).arg(p.averagePrice, 0, 'f', 6);
+    for (const FundStore::Fund &f : desk.funds()->funds())
+        out << u"F%1 %2 %3"_s.arg(f.assetId).arg(f.balance).arg(f.frozen);
+    return out.join(u'\n');
+}
+
+QString storeDigest(const Desk &desk, bool withTimes)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(storeText(desk, withTimes).toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+}
+
+QString fixDeskSettings(int port)
+{
+    return uR"([DEFAULT]
+ConnectionType=initiator
+ReconnectInterval=1
+[SESSION]
+BeginString=FIX.4.4
+SenderCompID=DESK
+TargetCompID=VENUE
+SocketConnectHost=127.0.0.1
+SocketConnectPort=%1
+HeartBtInt=1
+)"_s.arg(port);
+}
+
+QString fixVenueSettings(int port)
+{
+    return uR"([DEFAULT]
+ConnectionType=acceptor
+[SESSION]
+BeginString=FIX.4.4
+SenderCompID=VENUE
+TargetCompID=DESK
+SocketAcceptPort=%1
+)"_s.arg(port);
+}
+
+bool writeTextFile(const QString &path, const QString &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0;
 }

@@ -26,3 +26,17 @@ desk::Order sampleOrder(const QStringList &changes = {});
 // start balance moved by every fill, with exactly the open buys' freezes
 // frozen; nothing available falls below 0.
 QString storeDisagreement(const desk::Desk &desk, desk::Cents startBalance);
+
+// The stores as one line of text: every entrust, fill, position and fund with
+// the fields a replay must give back. withTimes adds the entrusts' times and
+// client ids, which differ between two runs of the same seed.
+QString storeText(const desk::Desk &desk, bool withTimes);
+// A short digest of storeText, for a child process to print.
+QString storeDigest(const desk::Desk &desk, bool withTimes);
+
+// Session settings on loopback for the desk's side (an initiator
+// reconnecting every second) and the venue's.
+QString fixDeskSettings(int port);
+QString fixVenueSettings(int port);
+// Writes text to path, replacing it; false when it cannot.
+bool writeTextFile(const QString &path, const QString &text);

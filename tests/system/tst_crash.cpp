@@ -1,0 +1,243 @@
+// The day survives a crash: a desk core in a child process trades a seeded
+// flow on its journal and is killed (SIGKILL) at random moments, in a send,
+// between a fill and what follows, while it takes the day up again, then
+// started again on the same journal. After every kill the journal replays to
+// exactly the stores the child last showed; the stores always agree with
+// themselves; before the first kill they equal an uninterrupted run of the
+// same seed. Over FIX, with the venue running on through every crash, the
+// desk ends knowing every order the venue heard of exactly once, with the
+// venue's fills, each booked once.
+//
+// PBDESK_LONG_TESTS=1 kills 50 times a venue; the default run a few.
+
+#include "desksupport.h"
+
+#include "desk/Journal.h"
+#ifdef PBDESK_WITH_FIX
+#include "fix/FixServer.h"
+#endif
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace desk;
+
+namespace {
+
+constexpr int Steps = 40;
+constexpr int WaitMs = 30000;
+
+int rounds()
+{
+    return qEnvironmentVariableIntValue("PBDESK_LONG_TESTS") ? 50 : 3;
+}
+
+// What a child said: its lines "replayed|state seq full content" in order.
+struct Said {
+    struct State {
+        qint64 seq = 0;
+        QString full;
+        QString content;
+    };
+    QList<State> states;
+    bool done = false;
+};
+
+// Runs the child; kills it once it has said killAfter states (and a moment
+// more), or lets it run to its end when killAfter < 0.
+Said runChild(const QStringList &arguments, int killAfter, int extraMs)
+{
+    Said said;
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QStringLiteral(PBDESK_CRASH_DESK), arguments);
+    if (!child.waitForStarted(WaitMs))
+        return said;
+    QByteArray pending;
+    bool killed = false;
+    QElapsedTimer clock;
+    clock.start();
+    while (child.state() != QProcess::NotRunning && clock.elapsed() < 4 * WaitMs) {
+        // The event loop runs meanwhile: the FIX venue lives on this thread.
+        QTest::qWait(2);
+        pending += child.readAllStandardOutput();
+        qsizetype end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QList<QByteArray> words = pending.left(end).split(' ');
+            pending.remove(0, end + 1);
+            if (words.size() == 4 && (words[0] == "replayed" || words[0] == "state"))
+                said.states.append(
+                    {words[1].toLongLong(), QString::fromLatin1(words[2]), QString::fromLatin1(words[3])});
+            else if (words.value(0) == "done")
+                said.done = words.value(1) == "settled";
+        }
+        if (killAfter >= 0 && !killed && said.states.size() > killAfter) {
+            if (extraMs > 0)
+                QTest::qWait(extraMs); // a moment into the next step
+            child.kill();              // SIGKILL
+            killed = true;
+        }
+    }
+    child.waitForFinished(WaitMs);
+    return said;
+}
+
+// The journal's stores up to seq, replayed on no venue.
+struct Replayed {
+    Journal journal;
+    std::unique_ptr<Desk> desk;
+    QString problem;
+    explicit Replayed(const QString &path)
+    {
+        if (!journal.open(path)) {
+            problem = journal.problem();
+            return;
+        }
+        desk = std::make_unique<Desk>(sample::reference(), nullptr);
+        desk->attachJournal(&journal);
+    }
+};
+
+QString replayedUpTo(const QString &path, qint64 seq, bool withTimes)
+{
+    Journal journal;
+    if (!journal.open(path))
+        return journal.problem();
+    // A copy of the journal cut at seq, replayed as the desk replays a file.
+    const QString cut = path + u".cut"_s;
+    QFile::remove(cut);
+    Journal partial;
+    if (!partial.open(cut))
+        return partial.problem();
+    partial.append(journal.events(seq));
+    Desk desk(sample::reference(), nullptr);
+    desk.attachJournal(&partial);
+    return storeDigest(desk, withTimes);
+}
+
+} // namespace
+
+class tst_Crash : public QObject {
+    Q_OBJECT
+
+private:
+    // Kills the child round after round, checking the journal after each.
+    void killAndRestart(const QTemporaryDir &dir, const QStringList &venueArguments, quint32 seed,
+                        const QList<Said::State> &uninterrupted)
+    {
+        const QString path = dir.filePath(u"day.journal"_s);
+        const QStringList arguments = QStringList{u"--journal"_s,        path,         u"--seed"_s,
+                                                  QString::number(seed), u"--steps"_s, QString::number(Steps)}
+                                      + venueArguments;
+        QRandomGenerator random(seed);
+        for (int round = 0; round < rounds(); ++round) {
+            // Now and then at once, while the day is taken up again.
+            const int killAfter = random.bounded(4) == 0 ? 0 : 1 + int(random.bounded(Steps));
+            const Said said = runChild(arguments, killAfter, int(random.bounded(4)));
+            QVERIFY2(!said.states.isEmpty(), qPrintable(u"round %1: the child said nothing"_s.arg(round)));
+
+            // The journal gives back exactly what the child last showed...
+            const Said::State last = said.states.constLast();
+            QCOMPARE(replayedUpTo(path, last.seq, true), last.full);
+            // ...and whatever it wrote after, the stores agree with themselves.
+            Replayed replayed(path);
+            QVERIFY2(replayed.desk, qPrintable(replayed.problem));
+            const QString disagreement = storeDisagreement(*replayed.desk, Desk::DefaultBalance);
+            QVERIFY2(disagreement.isEmpty(), qPrintable(u"round %1: %2"_s.arg(round).arg(disagreement)));
+
+            // Before the first kill the run is the uninterrupted one.
+            if (round == 0)
+                for (const Said::State &state : said.states)
+                    for (const Said::State &whole : uninterrupted)
+                        if (whole.seq == state.seq)
+                            QCOMPARE(state.content, whole.content);
+        }
+        const Said last = runChild(arguments + QStringList{u"--finish"_s}, -1, 0);
+        QVERIFY(last.done);
+        QCOMPARE(replayedUpTo(path, last.states.constLast().seq, true), last.states.constLast().full);
+    }
+
+private Q_SLOTS:
+    void theEmbeddedVenueSurvivesKills()
+    {
+        QTemporaryDir dir;
+        constexpr quint32 Seed = 7;
+        // The same seed, never killed, on a journal of its own.
+        const Said whole = runChild({u"--journal"_s, dir.filePath(u"whole.journal"_s), u"--seed"_s,
+                                     QString::number(Seed), u"--steps"_s, QString::number(Steps)},
+                                    -1, 0);
+        QCOMPARE(whole.states.size(), Steps + 1);
+        killAndRestart(dir, {}, Seed, whole.states);
+
+        Replayed replayed(dir.filePath(u"day.journal"_s));
+        QVERIFY(replayed.desk);
+        QSet<QString> dealIds;
+        for (const EntrustRecord &deal : replayed.desk->deals()->records()) {
+            QVERIFY2(!dealIds.contains(deal.dealId), qPrintable(u"fill %1 booked twice"_s.arg(deal.dealId)));
+            dealIds.insert(deal.dealId);
+        }
+        QVERIFY2(!dealIds.isEmpty(), "the flow dealt nothing");
+    }
+
+#ifdef PBDESK_WITH_FIX
+    void theFixVenueAndTheDeskAgreeAfterKills()
+    {
+        QTemporaryDir dir;
+        const ReferenceData reference = sample::reference();
+        std::unique_ptr<fix::FixServer> server;
+        QString error;
+        int port = 0;
+        for (int attempt = 0; attempt < 20 && !server; ++attempt) {
+            port = 20000 + int(QRandomGenerator::global()->bounded(40000));
+            QVERIFY(writeTextFile(dir.filePath(u"venue.cfg"_s), fixVenueSettings(port)));
+            server = fix::FixServer::create(reference, 11, dir.filePath(u"venue.cfg"_s), dir.filePath(u"venue"_s),
+                                            &error);
+            if (server && !server->start(&error))
+                server.reset();
+        }
+        QVERIFY2(server, qPrintable(error));
+        // The market moves on while the desk is down: resting orders deal then.
+        server->market()->setQuoteRate(200);
+        QVERIFY(writeTextFile(dir.filePath(u"desk.cfg"_s), fixDeskSettings(port)));
+        killAndRestart(dir, {u"--fix"_s, dir.filePath(u"desk.cfg"_s), u"--fix-data"_s, dir.filePath(u"desk"_s)}, 13,
+                       {});
+
+        Replayed replayed(dir.filePath(u"day.journal"_s));
+        QVERIFY(replayed.desk);
+        QHash<QString, const EntrustRecord *> byClientId;
+        for (const EntrustRecord &e : replayed.desk->entrusts()->records()) {
+            QVERIFY2(isFinal(e.status), qPrintable(u"entrust %1 still open"_s.arg(e.serial)));
+            if (!e.clientId.isEmpty())
+                QVERIFY2(!byClientId.contains(e.clientId), qPrintable(e.clientId));
+            byClientId.insert(e.clientId, &e);
+        }
+        const QList<fix::VenueOrder> orders = server->orders();
+        QVERIFY(!orders.isEmpty());
+        qint64 venueDealt = 0;
+        for (const fix::VenueOrder &order : orders) {
+            // Every order the venue heard of, once, as the venue has it.
+            const EntrustRecord *e = byClientId.value(order.clOrdId);
+            QVERIFY2(e, qPrintable(u"the venue's order %1 is not the desk's"_s.arg(order.clOrdId)));
+            QCOMPARE(e->dealtAmount, order.cumQty);
+            QCOMPARE(e->dealtBalance, order.dealtValue);
+            venueDealt += order.cumQty;
+        }
+        qint64 deskDealt = 0;
+        for (const EntrustRecord &e : replayed.desk->entrusts()->records())
+            deskDealt += e.dealtAmount;
+        QCOMPARE(deskDealt, venueDealt);
+    }
+#endif
+};
+
+QTEST_GUILESS_MAIN(tst_Crash)
+#include "tst_crash.moc"
