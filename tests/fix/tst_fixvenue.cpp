@@ -6,6 +6,7 @@
 // are told in one line.
 
 #include "desk/Desk.h"
+#include "desk/Journal.h"
 #include "desk/SimVenue.h"
 #include "desksupport.h"
 #include "fix/FixMapping.h"
@@ -44,6 +45,7 @@ struct FixDesk {
     std::unique_ptr<FixServer> server;
     std::unique_ptr<FixVenue> venue;
     std::unique_ptr<Desk> desk;
+    std::unique_ptr<Journal> journal; // none unless a test opens one
     int port = 0;
 
     // Starts both ends and waits for the logon; the market moves only when told.
@@ -63,14 +65,42 @@ struct FixDesk {
         }
         server->market()->setQuoteRate(0);
         writeFile(dir.filePath(u"desk.cfg"_s), fixDeskSettings(port));
+        return connectDesk();
+    }
+
+    // The desk's end, on the journal if there is one, taking its day up
+    // before it connects.
+    bool connectDesk()
+    {
+        QString error;
         venue = FixVenue::create(reference, dir.filePath(u"desk.cfg"_s), dir.filePath(u"desk"_s), &error);
-        if (!venue || !venue->start(&error)) {
+        if (!venue) {
             qWarning("no desk venue: %s", qPrintable(error));
             return false;
         }
         desk = std::make_unique<Desk>(reference, venue.get());
+        if (journal)
+            desk->attachJournal(journal.get());
+        if (!venue->begin(&error)) {
+            qWarning("no desk venue: %s", qPrintable(error));
+            return false;
+        }
         venue->watch(Sz);
         return QTest::qWaitFor([this] { return venue->isRunning() && desk->quotes()->find(Sz); }, WaitMs);
+    }
+
+    // The desk goes away, journal and all, as in a crash; the venue stays.
+    void dropDesk()
+    {
+        desk.reset();
+        venue.reset();
+        journal.reset();
+    }
+
+    std::unique_ptr<Journal> openJournal()
+    {
+        auto opened = std::make_unique<Journal>();
+        return opened->open(dir.filePath(u"day.journal"_s)) ? std::move(opened) : nullptr;
     }
 
     // Waits until every entrust has ended or rests with nothing more to come.
@@ -142,6 +172,15 @@ Shape changed(const QStringList &changes)
 }
 
 enum class Then { Nothing, Cancel, MoveMarket };
+
+// A venue that takes orders and passes them nowhere.
+class LostLine final : public Venue {
+public:
+    QString name() const override { return u"fix"_s; }
+    bool isRunning() const override { return true; }
+    void submit(qint64, const Order &) override {}
+    void cancel(qint64) override {}
+};
 
 } // namespace
 
@@ -335,6 +374,70 @@ private Q_SLOTS:
         QCOMPARE(fix.desk->ignoredAnswers(), 0);
         const QString disagreement = storeDisagreement(*fix.desk, Desk::DefaultBalance);
         QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
+    }
+
+    void whatHappenedWhileTheDeskWasAwayComesOutRight_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<EntrustStatus>("status");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("cancelled at the venue") << u"cancel"_s << EntrustStatus::Cancelled << QString();
+        QTest::newRow("dealt at the venue") << u"deal"_s << EntrustStatus::Dealt << QString();
+        QTest::newRow("never reached the venue") << u"lost"_s << EntrustStatus::Rejected << u"unknown order"_s;
+    }
+
+    // The desk goes away with an order open; the venue works on; the desk
+    // comes back on its journal and asks where the order stands.
+    void whatHappenedWhileTheDeskWasAwayComesOutRight()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(EntrustStatus, status);
+        QFETCH(QString, cause);
+        FixDesk fix;
+        fix.journal = fix.openJournal();
+        QVERIFY(fix.journal && fix.start());
+        const Quote quote = *fix.desk->quotes()->find(Sz);
+        // Below the market: it rests.
+        const Order order = sampleOrder({u"PriceType=2"_s, u"Price="_s + centsText(quote.buy[0].price - 5)});
+        qint64 serial = 0;
+        if (meanwhile == u"lost"_s) {
+            // Journaled as sent, and the desk gone before it left: a line
+            // that swallows it stands for the moment between.
+            LostLine line;
+            Desk sender(fix.reference, &line);
+            sender.attachJournal(fix.journal.get());
+            serial = sender.send(order);
+            QVERIFY(sender.entrusts()->find(serial)->frozen > 0);
+        } else {
+            serial = fix.desk->send(order);
+            QVERIFY(fix.settled(1));
+        }
+        QVERIFY(serial > 0);
+        fix.dropDesk();
+
+        if (meanwhile == u"cancel"_s) {
+            fix.server->market()->cancel(1);
+        } else if (meanwhile == u"deal"_s) {
+            for (int i = 0; i < 5000 && fix.server->market()->openOrderCount() > 0; ++i)
+                fix.server->market()->advance();
+            QCOMPARE(fix.server->market()->openOrderCount(), 0);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(fix.server->orders().value(0).status == EntrustStatus::Reported, false, WaitMs);
+
+        fix.journal = fix.openJournal();
+        QVERIFY(fix.journal && fix.connectDesk());
+        QTRY_VERIFY_WITH_TIMEOUT(isFinal(fix.desk->entrusts()->find(serial)->status), WaitMs);
+        const EntrustRecord &entrust = *fix.desk->entrusts()->find(serial);
+        QCOMPARE(entrust.status, status);
+        QVERIFY2(entrust.revokeCause.contains(cause), qPrintable(entrust.revokeCause));
+        QCOMPARE(entrust.frozen, 0);
+        const QString disagreement = storeDisagreement(*fix.desk, Desk::DefaultBalance);
+        QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
+        if (status == EntrustStatus::Dealt)
+            QCOMPARE(entrust.dealtAmount, fix.server->orders().value(0).cumQty);
+        // Nothing more comes for it, and nothing is taken twice.
+        QTest::qWait(300);
+        QCOMPARE(fix.desk->ignoredAnswers(), 0);
     }
 
     void aMalformedReportIsRefusedByTheSessionAndTheDeskGoesOn()
