@@ -259,7 +259,7 @@ void Desk::record(JournalEvent event, const char *what)
 bool Desk::apply(const JournalEvent &event)
 {
     using Kind = JournalEvent::Kind;
-    const QDateTime at = QDateTime::fromMSecsSinceEpoch(event.at);
+    const QDateTime at = localTime(event.at);
     m_lastVenueSeq = qMax(m_lastVenueSeq, event.venueSeq);
     switch (event.kind) {
     case Kind::Order: {
@@ -363,6 +363,19 @@ void Desk::applyFill(const JournalEvent &event)
 
     if (isFinal(deal.status))
         release(deal);
+}
+
+QDateTime Desk::localTime(qint64 msecs)
+{
+    // Asking the time zone costs more than the rest of an event's replay: its
+    // offset is kept for the quarter hour, the step in which zones change it.
+    constexpr qint64 Quarter = 15 * 60 * 1000;
+    const qint64 quarter = msecs - ((msecs % Quarter) + Quarter) % Quarter;
+    if (quarter != m_offsetQuarter) {
+        m_offsetQuarter = quarter;
+        m_offsetSeconds = QDateTime::fromMSecsSinceEpoch(msecs).offsetFromUtc();
+    }
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, m_offsetSeconds);
 }
 
 void Desk::attachJournal(Journal *journal)

@@ -91,6 +91,8 @@ private:
     // What an event does to the stores; false when it is not taken.
     bool apply(const desk::JournalEvent &event);
     void applyFill(const desk::JournalEvent &event);
+    // The local time of an event.
+    QDateTime localTime(qint64 msecs);
     // The day's orders as the venue must know them after a restart.
     QList<desk::DayOrder> dayOrders() const;
     // Why the funds or positions cannot carry a valid order; its freeze price for a buy.
@@ -115,6 +117,8 @@ private:
     QHash<qint64, int> m_cancelsAsked;
     qint64 m_lastVenueSeq = 0;
     bool m_replaying = false;
+    qint64 m_offsetQuarter = -1;
+    int m_offsetSeconds = 0;
 };
 
 } // namespace desk

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace desk {
@@ -21,13 +23,17 @@ using Kind = JournalEvent::Kind;
 struct KindCode {
     Kind kind;
     const char16_t *code;
+    // Flushed to the disk before the write returns: what goes to the venue
+    // next, and the day's start. The venue's answers can come again.
+    bool flushed;
 };
 // clang-format off
 constexpr KindCode kKindCodes[] = {
-    {Kind::Order, u"order"},           {Kind::Sent, u"sent"},           {Kind::Acknowledged, u"acknowledged"},
-    {Kind::Rejected, u"rejected"},     {Kind::Fill, u"fill"},           {Kind::CancelAsked, u"cancel-asked"},
-    {Kind::Cancelled, u"cancelled"},   {Kind::Venue, u"venue"},         {Kind::CarryFund, u"carry-fund"},
-    {Kind::CarryPosition, u"carry-position"},
+    {Kind::Order, u"order", true},             {Kind::Sent, u"sent", true},
+    {Kind::Acknowledged, u"acknowledged", false}, {Kind::Rejected, u"rejected", false},
+    {Kind::Fill, u"fill", false},              {Kind::CancelAsked, u"cancel-asked", true},
+    {Kind::Cancelled, u"cancelled", false},    {Kind::Venue, u"venue", false},
+    {Kind::CarryFund, u"carry-fund", true},    {Kind::CarryPosition, u"carry-position", true},
 };
 
 struct Column {
@@ -58,6 +64,14 @@ QString eventTableSql()
     for (const Column &column : kEventColumns)
         columns << u"%1 %2"_s.arg(QLatin1StringView(column.name), QLatin1StringView(column.type));
     return u"CREATE TABLE event (%1)"_s.arg(columns.join(u", "_s));
+}
+
+bool isFlushed(Kind kind)
+{
+    for (const KindCode &code : kKindCodes)
+        if (code.kind == kind)
+            return code.flushed;
+    return true;
 }
 
 } // namespace
@@ -91,6 +105,7 @@ struct Journal::Private {
     qint64 lastSeq = 0;
     QList<JournalEvent> waiting;
     QTimer retry;
+    bool flushing = true; // synchronous=FULL, as set at open
 
     QSqlDatabase db() const { return QSqlDatabase::database(connection, false); }
 
@@ -159,17 +174,17 @@ bool Journal::open(const QString &path, const QString &profile, const QString &t
     const auto unreadable = [&](const QString &why) {
         return fail(Failure::Unreadable, tr("the journal %1 cannot be read (%2); it is kept as it is: move it away "
                                             "to trade")
-                                             .arg(path, why));
+                                             .arg(path, why.simplified()));
     };
     QSqlQuery query(db);
     if (!query.exec(u"PRAGMA user_version"_s) || !query.next())
         return unreadable(query.lastError().text());
     const int version = query.value(0).toInt();
     query.finish();
-    // A file without a table is new, or one whose creation did not finish.
+    // A file without a table or a version is new, or one whose creation did not finish.
     if (!query.exec(u"SELECT count(*) FROM sqlite_master"_s) || !query.next())
         return unreadable(query.lastError().text());
-    const bool existing = query.value(0).toInt() > 0;
+    const bool existing = query.value(0).toInt() > 0 || version != 0;
     query.finish();
     if (existing) {
         if (version != SchemaVersion)
@@ -242,7 +257,7 @@ QString Journal::problem() const
 
 bool Journal::canWrite() const
 {
-    return d->open && d->waiting.isEmpty();
+    return d->open && d->waiting.isEmpty() && d->problem.isEmpty();
 }
 
 QString Journal::meta(const QString &key) const
@@ -303,16 +318,28 @@ bool Journal::append(QList<JournalEvent> events, bool keep)
         return true;
     if (!keep)
         d->waiting.resize(d->waiting.size() - events.size());
-    if (!d->waiting.isEmpty() && !d->retry.isActive())
+    if (!d->retry.isActive())
         d->retry.start();
     return false;
 }
 
 bool Journal::writeWaiting()
 {
-    if (d->waiting.isEmpty())
-        return true;
     QSqlDatabase db = d->db();
+    if (d->waiting.isEmpty()) {
+        // Nothing kept, but the last write failed: a write of the file's own
+        // version tells whether it writes again.
+        if (d->problem.isEmpty())
+            return true;
+        const QString error = d->exec(u"PRAGMA user_version=%1"_s.arg(SchemaVersion));
+        setProblem(error.isEmpty() ? QString() : tr("cannot write the journal %1: %2").arg(d->path, error));
+        return error.isEmpty();
+    }
+    const bool flush = std::any_of(d->waiting.cbegin(), d->waiting.cend(),
+                                   [](const JournalEvent &e) { return isFlushed(e.kind); });
+    if (flush != d->flushing
+        && d->exec(flush ? u"PRAGMA synchronous=FULL"_s : u"PRAGMA synchronous=NORMAL"_s).isEmpty())
+        d->flushing = flush;
     QString error;
     if (db.transaction()) {
         QSqlQuery insert(db);

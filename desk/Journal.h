@@ -32,9 +32,13 @@
 // carry-fund        0                balance        asset unit    (yesterday's close)
 // carry-position    0       lots                    asset unit    instrument, type, side, average
 //
-// Writes are in WAL mode with synchronous=FULL: an event is on the disk
-// when append returns, so neither a killed process nor a power cut loses
-// an order the venue may have heard of. An event that cannot be written is
+// Writes are in WAL mode. What goes to the venue next (an order, its sending,
+// a cancel asked) and the day's start commit with synchronous=FULL: on the
+// disk when append returns, so not even a power cut loses an order the venue
+// may have heard of. The venue's answers commit with synchronous=NORMAL: a
+// killed process loses none of them; a power cut may lose the last ones,
+// which the venue sends again (a FIX resend from the last one the journal
+// holds; the embedded venue goes down with the desk). An event that cannot be written is
 // kept in memory, in order, and written again every second until it goes;
 // meanwhile problem() says why and the desk sends nothing.
 
@@ -100,7 +104,7 @@ public:
     QString path() const;
     // Empty while everything is written; else one line saying why not.
     QString problem() const;
-    // Open, and nothing waiting to be written.
+    // Open, nothing waiting to be written, and the last write went.
     bool canWrite() const;
 
     // A value of the meta table; "idPrefix" is made when the file is created.
