@@ -5,6 +5,8 @@
 #include "app/uStartup.h"
 #include "formsupport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,6 +68,14 @@ private Q_SLOTS:
         refused("seed not a number", {u"--venue=sim"_s, u"--seed=12a"_s},
                 u"--seed needs a whole number from 0 to 4294967295, not \"12a\""_s);
         refused("seed twice", {u"--venue=sim"_s, u"--seed=1"_s, u"--seed=2"_s}, u"--seed is given twice"_s);
+        refused("a profile without a venue", {u"--profile=desk1"_s},
+                u"--profile names the journal of a desk trading on a venue: give --venue with it"_s);
+        refused("a profile that climbs out of its folder", {u"--venue=sim"_s, u"--profile=../x"_s},
+                u"--profile needs a name of 1 to 32 letters, digits, - or _, not \"../x\""_s);
+        refused("a profile without a name", {u"--venue=sim"_s, u"--profile"_s},
+                u"--profile needs a name of 1 to 32 letters, digits, - or _, not \"\""_s);
+        refused("a profile twice", {u"--venue=sim"_s, u"--profile=a"_s, u"--profile=b"_s},
+                u"--profile is given twice"_s);
     }
 
     void parse()
@@ -141,12 +151,64 @@ private Q_SLOTS:
         QVERIFY2(err.endsWith(u"pbdesk: cannot read the FIX settings file %1\n"_s.arg(missing)), qPrintable(err));
     }
 
+    void aProfileNamesItsJournal()
+    {
+        const StartOptions options = pbdesk::parseStartOptions({u"--venue=sim"_s, u"--profile"_s, u"desk_2-b"_s});
+        QCOMPARE(options.error, QString());
+        QCOMPARE(options.profile, u"desk_2-b"_s);
+    }
+
+    // With a venue the day is journaled in the user's data folder; without
+    // one nothing is written there.
     void withTheSimulatedVenueTheRunEndsAsAlways()
     {
-        const ChildRun child = runSelf(u"--sim-startup-child"_s);
+        QTemporaryDir home;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // The tests' own data folder (QStandardPaths' test mode) is under HOME.
+        environment.insert(u"HOME"_s, home.path());
+        const ChildRun child = runSelf(u"--sim-startup-child"_s, environment);
         QCOMPARE(child.status, QProcess::NormalExit);
         QCOMPARE(child.exitCode, 0);
         QVERIFY2(!child.err.contains("desk: ignored"), child.err.constData());
+        const QStringList journals =
+            QDir(home.filePath(u".qttest/share/tst_startoptions/journal/default"_s)).entryList({u"*.journal"_s}, QDir::Files);
+        QCOMPARE(journals.size(), 1);
+    }
+
+    void withoutAVenueNothingIsJournaled()
+    {
+        QTemporaryDir home;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"HOME"_s, home.path());
+        const ChildRun child = runSelf(u"--plain-startup-child"_s, environment);
+        QCOMPARE(child.exitCode, 0);
+        QVERIFY(!QFileInfo::exists(home.filePath(u".qttest/share/tst_startoptions/journal"_s)));
+    }
+
+    // A second desk on the same profile and day says who has the journal and ends.
+    void aSecondDeskOnTheSameJournalEndsWithTwo()
+    {
+        QTemporaryDir home;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"XDG_DATA_HOME"_s, home.path());
+        environment.insert(u"XDG_CONFIG_HOME"_s, home.path());
+        const QStringList arguments{u"--venue"_s, u"sim"_s, u"--profile"_s, u"seat"_s};
+        QProcess first;
+        first.setProcessEnvironment(environment);
+        first.start(QString::fromUtf8(PBDESK_EXECUTABLE), arguments);
+        const QDir folder(home.filePath(u"pbdesk/journal/seat"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!folder.entryList({u"*.journal.lock"_s}, QDir::Files).isEmpty(), 30000);
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.start(QString::fromUtf8(PBDESK_EXECUTABLE), arguments);
+        QVERIFY(second.waitForFinished(30000));
+        const QString err = QString::fromLocal8Bit(second.readAllStandardError());
+        const qint64 holder = first.processId();
+        first.kill();
+        first.waitForFinished();
+        QCOMPARE(second.exitCode(), 2);
+        QVERIFY2(err.contains(u"is in use by another pbdesk (process %1)"_s.arg(holder)), qPrintable(err));
     }
 };
 
@@ -159,12 +221,22 @@ static int runSimStartupChild(int argc, char **argv)
     return pbdesk::startUp(app, pbdesk::parseStartOptions({u"--venue"_s, u"sim"_s, u"--seed"_s, u"5"_s}));
 }
 
+// The same run without a venue.
+static int runPlainStartupChild(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTimer::singleShot(300, &app, [] { frmMain->close(); });
+    return pbdesk::startUp(app);
+}
+
 int main(int argc, char **argv)
 {
-    return testMain(argc, argv, {{"--sim-startup-child", runSimStartupChild}}, [](int testArgc, char **testArgv) {
-        tst_StartOptions test;
-        return QTest::qExec(&test, testArgc, testArgv);
-    });
+    return testMain(argc, argv,
+                    {{"--sim-startup-child", runSimStartupChild}, {"--plain-startup-child", runPlainStartupChild}},
+                    [](int testArgc, char **testArgv) {
+                        tst_StartOptions test;
+                        return QTest::qExec(&test, testArgc, testArgv);
+                    });
 }
 
 #include "tst_startoptions.moc"
