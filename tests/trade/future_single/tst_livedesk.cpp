@@ -10,6 +10,7 @@
 #include "app/uStartup.h"
 #include "desk/Desk.h"
 #include "desk/EntrustFields.h"
+#include "desk/Journal.h"
 #include "desk/SampleReference.h"
 #include "desk/SimVenue.h"
 #include "forms/common/uCommonGridForm.h"
@@ -35,10 +36,12 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -159,6 +162,7 @@ private Q_SLOTS:
     void refusedOrderIsNotSent();
     void checkFollowsTheBook();
     void nothingGoesWhileTheVenueIsAway();
+    void nothingGoesWithoutAJournal();
     void cancelFromUndeal_data();
     void cancelFromUndeal();
     void ladderFollowsTheTicketsInstrument();
@@ -334,6 +338,35 @@ void tst_LiveDesk::nothingGoesWhileTheVenueIsAway()
     QCOMPARE(live->lblOrderCheck->text(), QString());
     QTest::mouseClick(live->btnSend, Qt::LeftButton);
     QCOMPARE(core->entrusts()->rowCount(), 2);
+}
+
+void tst_LiveDesk::nothingGoesWithoutAJournal()
+{
+    // A journal that cannot be made (its folder runs through a file): the
+    // ticket's check line and the status bar say why, and nothing goes.
+    QTemporaryDir dir;
+    QFile file(dir.filePath(u"file"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a folder") > 0);
+    file.close();
+    desk::Journal journal;
+    QVERIFY(!journal.open(dir.filePath(u"file/day.journal"_s)));
+    startDesk();
+    core->attachJournal(&journal);
+    pbdesk::createStartupForms();
+    frmPb->show();
+    openWorkspace();
+    TFutureSingleTradeLiveBinder *live = binder();
+    fillTicket(restingBuy());
+    QVERIFY(live->lblOrderCheck->property("problem").toBool());
+    QVERIFY2(live->lblOrderCheck->text().contains(u"cannot create the journal's folder"_s),
+             qPrintable(live->lblOrderCheck->text()));
+    QVERIFY2(frmPb->rsbMain->permanentText().contains(u"nothing can be sent"_s),
+             qPrintable(frmPb->rsbMain->permanentText()));
+    QTest::mouseClick(live->btnSend, Qt::LeftButton);
+    ticket()->grdMain->setFocus();
+    QTest::keyClick(ticket()->grdMain, Qt::Key_Return);
+    QCOMPARE(core->entrusts()->rowCount(), 0);
+    QCOMPARE(venue->openOrderCount(), 0);
 }
 
 void tst_LiveDesk::checkFollowsTheBook()
