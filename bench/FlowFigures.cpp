@@ -1,11 +1,13 @@
 #include "FlowFigures.h"
 
 #include "Floors.h"
+#include "JournalFigures.h"
 #include "Measure.h"
 #include "Painted.h"
 #include "Report.h"
 #include "desk/Desk.h"
 #include "desk/EntrustFields.h"
+#include "desk/Journal.h"
 #include "desk/SampleReference.h"
 #include "desk/SimVenue.h"
 #ifdef PBDESK_WITH_FIX
@@ -32,7 +34,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -82,15 +83,6 @@ private:
     QTimer m_timer;
     double m_due = 0;
 };
-
-double percentile(QList<double> values, double p)
-{
-    if (values.isEmpty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    const qsizetype at = qBound(qsizetype(0), qsizetype(std::ceil(p * double(values.size()))) - 1, values.size() - 1);
-    return values.at(at);
-}
 
 void runLoop(int ms)
 {
@@ -153,11 +145,14 @@ void idleScenario(int seconds)
 }
 
 // The event loop for seconds, watched by the probe, while the venue's quotes
-// and the desk's orders flow into the workspace's views. The lines it prints
-// start with prefix.
-void flowScenario(int seconds, const desk::ReferenceData &reference, desk::Venue &venue, const char *prefix)
+// and the desk's orders flow into the workspace's views, the desk writing
+// its day to journal when there is one. The lines it prints start with prefix.
+void flowScenario(int seconds, const desk::ReferenceData &reference, desk::Venue &venue, const char *prefix,
+                  desk::Journal *journal = nullptr)
 {
     desk::Desk core(reference, &venue, desk::Cents(1) << 50);
+    if (journal)
+        core.attachJournal(journal);
     setLiveDesk(&core);
     std::unique_ptr<TfrmFutureSingleTradeMain> workspace = openWorkspace();
     settle();
@@ -175,6 +170,8 @@ void flowScenario(int seconds, const desk::ReferenceData &reference, desk::Venue
         const qint64 due = clock.elapsed() * OrdersPerSecond / 1000 - sent;
         for (qint64 i = 0; i < due; ++i) {
             const qint64 serial = core.send(flowOrder(random, core));
+            if (serial == 0)
+                qFatal("bench: the desk refused to send: %s", qPrintable(core.journalProblem()));
             ++sent;
             if (!desk::isFinal(core.entrusts()->find(serial)->status))
                 open.push_back(serial);
@@ -203,6 +200,10 @@ void flowScenario(int seconds, const desk::ReferenceData &reference, desk::Venue
                 sent, core.deals()->rowCount(), cpuMs);
     std::printf("%srss start %.2f end %.2f\n", prefix, rssStart, rssEnd);
     std::fflush(stdout);
+    // Each order is journaled as taken and as sent, at the least.
+    if (journal && (!journal->problem().isEmpty() || journal->lastSeq() < 2 * sent))
+        qFatal("bench: the journal did not take the flow (%lld events): %s", journal->lastSeq(),
+               qPrintable(journal->problem()));
     workspace.reset();
     settle();
     setLiveDesk(nullptr);
@@ -369,6 +370,20 @@ void fixFlowScenario(int seconds, const desk::ReferenceData &reference)
 }
 #endif
 
+// The flow on the embedded venue again, the desk journaling its day to the
+// machine's disk.
+void journalFlowScenario(int seconds, const desk::ReferenceData &reference)
+{
+    const std::unique_ptr<QTemporaryDir> folder = journalFolder();
+    desk::Journal journal;
+    openJournal(journal, folder->filePath(u"flow.journal"_s));
+    desk::SimVenue venue(reference, Seed);
+    venue.setQuoteRate(QuotesPerSecond);
+    venue.start();
+    flowScenario(seconds, reference, venue, "journal", &journal);
+    venue.stop();
+}
+
 int flowSeconds()
 {
     const QStringList args = QCoreApplication::arguments();
@@ -386,30 +401,61 @@ double field(const QStringList &line, const QString &name, int offset = 1)
 }
 
 // The rows of one flow: its event-loop lateness beside base's, and its
-// memory at the end beside its start.
+// memory at the end beside its start; each row's name ends with suffix.
 void addFlowRows(Report &report, const QString &group, const QStringList &flow, const QStringList &rss,
-                 const QString &baseName, const QStringList &base)
+                 const QString &baseName, const QStringList &base, const QString &suffix = {})
 {
     // Lateness is a wall-clock figure: the same in both columns.
     const auto wall = [](double ms) { return Timing{ms, ms}; };
-    report.addTime(group, u"event-loop lateness, 99th percentile"_s, wall(field(flow, u"p99"_s)), baseName,
+    report.addTime(group, u"event-loop lateness, 99th percentile"_s + suffix, wall(field(flow, u"p99"_s)), baseName,
                    wall(field(base, u"p99"_s)), Target::atMost(Frame));
-    report.addTime(group, u"event-loop lateness, worst"_s, wall(field(flow, u"max"_s)), baseName,
+    report.addTime(group, u"event-loop lateness, worst"_s + suffix, wall(field(flow, u"max"_s)), baseName,
                    wall(field(base, u"max"_s)), Target{});
     // The stores keep every entrust and fill of the day; beyond what they
     // hold, nothing may grow.
     const double start = field(rss, u"start"_s);
-    report.addSize(group, u"RSS at the end"_s, field(rss, u"end"_s), u"RSS at the start"_s, start,
+    report.addSize(group, u"RSS at the end"_s + suffix, field(rss, u"end"_s), u"RSS at the start"_s + suffix, start,
                    Target::atMost(start + 64));
 }
+
+// Runs this program's flow scenario in a process of its own, with options
+// added; its lines by their first word.
+QHash<QString, QStringList> flowLines(int seconds, const QStringList &options)
+{
+    QProcess process;
+    process.start(QCoreApplication::applicationFilePath(),
+                  QStringList{u"--scenario"_s, u"flow"_s, u"--flow-seconds"_s, QString::number(seconds)} + options);
+    if (!process.waitForFinished(seconds * 4000 + 600000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        std::fprintf(stderr, "%s\n", process.readAllStandardError().constData());
+        qFatal("bench: the flow scenario failed");
+    }
+    for (const QByteArray &line : process.readAllStandardError().split('\n'))
+        if (line.startsWith("bench:"))
+            std::fprintf(stderr, "%s\n", line.constData());
+    QHash<QString, QStringList> lines;
+    for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
+        const QStringList words = QString::fromUtf8(line).split(u' ', Qt::SkipEmptyParts);
+        if (!words.isEmpty())
+            lines.insert(words.first(), words);
+    }
+    return lines;
+}
+
+// Given to the flow scenario: run the flow with the journal on, and only that.
+const QString JournalOption = u"--flow-journal"_s;
 
 } // namespace
 
 int runFlowScenario(int seconds)
 {
     seconds = seconds > 0 ? seconds : DefaultSeconds;
-    idleScenario(seconds);
     const desk::ReferenceData reference = desk::sample::reference();
+    if (QCoreApplication::arguments().contains(JournalOption)) {
+        journalFlowScenario(seconds, reference);
+        return 0;
+    }
+    idleScenario(seconds);
     {
         desk::SimVenue venue(reference, Seed);
         venue.setQuoteRate(QuotesPerSecond);
@@ -427,26 +473,16 @@ int runFlowScenario(int seconds)
 void flowFigures(Report &report)
 {
     const int seconds = flowSeconds();
-    QProcess process;
-    process.start(QCoreApplication::applicationFilePath(),
-                  {u"--scenario"_s, u"flow"_s, u"--flow-seconds"_s, QString::number(seconds)});
-    if (!process.waitForFinished(seconds * 4000 + 600000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
-        std::fprintf(stderr, "%s\n", process.readAllStandardError().constData());
-        qFatal("bench: the flow scenario failed");
-    }
-    for (const QByteArray &line : process.readAllStandardError().split('\n'))
-        if (line.startsWith("bench:"))
-            std::fprintf(stderr, "%s\n", line.constData());
-    QHash<QString, QStringList> lines;
-    for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
-        const QStringList words = QString::fromUtf8(line).split(u' ', Qt::SkipEmptyParts);
-        if (!words.isEmpty())
-            lines.insert(words.first(), words);
-    }
+    const QHash<QString, QStringList> lines = flowLines(seconds, {});
+    // With the journal in a process of its own, so that its memory readings
+    // are its own too.
+    const QHash<QString, QStringList> journalLines = flowLines(seconds, {JournalOption});
     for (const QString &name : {u"idle"_s, u"flow"_s, u"rss"_s, u"grid"_s})
         if (!lines.contains(name))
             qFatal("bench: the flow scenario gave no line %s", qPrintable(name));
+    for (const QString &name : {u"journalflow"_s, u"journalrss"_s})
+        if (!journalLines.contains(name))
+            qFatal("bench: the flow scenario with the journal gave no line %s", qPrintable(name));
     const QStringList idle = lines.value(u"idle"_s), flow = lines.value(u"flow"_s);
     const QStringList rss = lines.value(u"rss"_s), grid = lines.value(u"grid"_s);
 
@@ -456,6 +492,8 @@ void flowFigures(Report &report)
                               .arg(qint64(field(flow, u"orders"_s)))
                               .arg(qint64(field(flow, u"deals"_s)));
     addFlowRows(report, group, flow, rss, u"idle event loop"_s, idle);
+    addFlowRows(report, group, journalLines.value(u"journalflow"_s), journalLines.value(u"journalrss"_s),
+                u"journal off"_s, flow, u", journal on"_s);
 
     // The same flow over FIX, beside the embedded venue's figures.
     if (lines.contains(u"fixflow"_s) && lines.contains(u"fixrss"_s)) {

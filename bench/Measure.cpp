@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #if defined(Q_OS_WIN)
 #include <windows.h>
@@ -64,6 +65,15 @@ double median(QList<double> values)
     std::sort(values.begin(), values.end());
     const qsizetype mid = values.size() / 2;
     return values.size() % 2 ? values.at(mid) : (values.at(mid - 1) + values.at(mid)) / 2;
+}
+
+double percentile(QList<double> values, double p)
+{
+    if (values.isEmpty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const qsizetype at = qBound(qsizetype(0), qsizetype(std::ceil(p * double(values.size()))) - 1, values.size() - 1);
+    return values.at(at);
 }
 
 Timing median(QList<Timing> timings)

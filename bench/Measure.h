@@ -25,6 +25,9 @@ Timing medianOf(int runs, const std::function<void()> &prepare, const std::funct
 // The median of each clock over several timings.
 Timing median(QList<Timing> timings);
 double median(QList<double> values);
+// The smallest value at or above the fraction p (0..1] of the values, by
+// nearest rank; -1 for none.
+double percentile(QList<double> values, double p);
 
 // This process's resident memory in MiB: the peak so far and the present;
 // -1 where the system does not tell.

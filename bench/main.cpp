@@ -1,14 +1,16 @@
 // pbdesk_bench: measures pbdesk at a desk's scale against Qt's own floor and
 // prints one table. Run it from ./dev bench (offscreen, optimised build).
 //   pbdesk_bench [--only GROUP]... [--flow-seconds N]
-//     GROUP: start-up, shows, memory, ticket, table, grid, flow
+//     GROUP: start-up, shows, memory, ticket, table, grid, flow, journal
 //     N: how long the flow runs (a minute by default)
 // The start-up, show, memory and flow figures run in fresh processes:
 // bench_bare and bench_startup beside this program, and this program itself
-// with --scenario desk-shows | floor-shows | flow.
+// with --scenario desk-shows | floor-shows | flow (and flow --flow-journal,
+// the same on a day's journal).
 
 #include "FlowFigures.h"
 #include "GridFigures.h"
+#include "JournalFigures.h"
 #include "Measure.h"
 #include "Report.h"
 #include "ShowScenarios.h"
@@ -229,16 +231,15 @@ int main(int argc, char **argv)
         const char16_t *group;
         void (*run)(bench::Report &);
     } groups[] = {
-        {u"start-up", bench::startupFigures}, {u"shows", bench::showFigures},  {u"memory", bench::memoryFigures},
-        {u"ticket", bench::ticketFigures},    {u"table", bench::tableFigures}, {u"grid", bench::gridFigures},
-        {u"flow", bench::flowFigures},
+        {u"start-up", bench::startupFigures}, {u"shows", bench::showFigures},      {u"memory", bench::memoryFigures},
+        {u"ticket", bench::ticketFigures},    {u"table", bench::tableFigures},     {u"grid", bench::gridFigures},
+        {u"flow", bench::flowFigures},        {u"journal", bench::journalFigures},
     };
     for (const QString &name : std::as_const(only)) {
         if (std::none_of(std::begin(groups), std::end(groups),
                          [&name](const auto &group) { return name == QString::fromUtf16(group.group); })) {
-            std::fprintf(
-                stderr,
-                "usage: pbdesk_bench [--only start-up|shows|memory|ticket|table|grid|flow]... [--flow-seconds N]\n");
+            std::fprintf(stderr, "usage: pbdesk_bench [--only start-up|shows|memory|ticket|table|grid|flow|journal]... "
+                                 "[--flow-seconds N]\n");
             return 2;
         }
     }
