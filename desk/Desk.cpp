@@ -44,6 +44,7 @@ Desk::Desk(const ReferenceData &reference, Venue *venue, Cents balance, QObject 
     connect(venue, &Venue::dealt, this, &Desk::onDealt);
     connect(venue, &Venue::quoted, this, &Desk::onQuoted);
     connect(venue, &Venue::runningChanged, this, &Desk::onVenueRunning);
+    connect(venue, &Venue::cancelRefused, this, &Desk::onCancelRefused);
 }
 
 Desk::~Desk() = default;
@@ -108,6 +109,9 @@ QString Desk::bookProblem(const Order &order, Cents *freezePrice) const
             const Quote *quote = m_quotes->find(order.interCode);
             if (!quote)
                 return tr("no quote for %1 yet").arg(order.interCode);
+            if (quote->limitUp <= 0)
+                return tr("the limits of %1 are not known yet: a market-type buy cannot be priced")
+                    .arg(order.interCode);
             price = quote->limitUp;
         }
         const FundStore::Fund *fund = m_funds->find(order.assetId);
@@ -213,6 +217,7 @@ void Desk::onEntrustUpdated(const EntrustUpdate &update)
     case EntrustStatus::Cancelled:
     case EntrustStatus::PartCancelled:
         event.kind = JournalEvent::Kind::Cancelled;
+        event.detail = update.revokeCause;
         break;
     case EntrustStatus::Unreported:
     case EntrustStatus::PartDealt:
@@ -233,6 +238,18 @@ void Desk::onDealt(const Fill &fill)
     event.ref = fill.dealId;
     event.venueSeq = fill.venueSeq;
     record(event, "a fill");
+}
+
+void Desk::onCancelRefused(qint64 serial, const QString &cause, qint64 venueSeq)
+{
+    JournalEvent event;
+    event.kind = JournalEvent::Kind::CancelRefused;
+    event.serial = serial;
+    event.detail = tr("cancel refused: %1").arg(cause);
+    event.venueSeq = venueSeq;
+    record(event, "a refused cancel");
+    if (!m_replaying)
+        Q_EMIT attention(tr("Entrust %1: %2").arg(serial).arg(event.detail));
 }
 
 void Desk::onVenueRunning(bool running)
@@ -300,7 +317,7 @@ bool Desk::apply(const JournalEvent &event)
     case Kind::Rejected:
     case Kind::Cancelled: {
         const bool taken = event.kind == Kind::Rejected ? m_entrusts->reject(event.serial, event.detail, at)
-                                                        : m_entrusts->cancel(event.serial, at);
+                                                        : m_entrusts->cancel(event.serial, at, event.detail);
         if (taken)
             release(*m_entrusts->find(event.serial));
         return taken;
@@ -313,6 +330,8 @@ bool Desk::apply(const JournalEvent &event)
     case Kind::CancelAsked:
         ++m_cancelsAsked[event.serial];
         return true;
+    case Kind::CancelRefused:
+        return m_entrusts->note(event.serial, event.detail, at);
     case Kind::Venue:
         return true;
     case Kind::CarryFund: {
@@ -338,6 +357,17 @@ void Desk::applyFill(const JournalEvent &event)
 {
     m_dealIds.insert(event.ref);
     EntrustRecord entrust = *m_entrusts->find(event.serial);
+    // A fill is a fact, booked whatever its price; one worse than the order's
+    // limit is for the operator to see.
+    const bool worse = entrust.direction == Direction::Buy ? event.price > entrust.price : event.price < entrust.price;
+    if (!m_replaying && priceKind(entrust.priceType) == PriceKind::Limit && worse) {
+        const QString text = tr("Entrust %1 dealt %2 at %3, outside its price %4")
+                                 .arg(entrust.serial)
+                                 .arg(event.amount)
+                                 .arg(centsText(event.price), centsText(entrust.price));
+        qWarning("desk: %s", qPrintable(text));
+        Q_EMIT attention(text);
+    }
     const Cents balance = event.amount * event.price;
     if (entrust.direction == Direction::Buy) {
         const Cents unfrozen = qMin(entrust.frozen, event.amount * entrust.freezePrice);

@@ -6,7 +6,8 @@
 //
 // Funds follow cash: a buy pays price times amount, a sell receives it, opening
 // or closing alike. A buy freezes its price times amount (a market-type, own-
-// best or last order its limit up times amount) and gives back what it no
+// best or last order its limit up times amount, refused while the limits are
+// not known) and gives back what it no
 // longer needs as it deals and when it ends.
 //
 // With a journal, every change is an event written to it before it takes
@@ -80,12 +81,16 @@ public:
 
 Q_SIGNALS:
     void journalProblemChanged(const QString &problem);
+    // Something the operator must see at once: a fill outside its order's
+    // price, a cancel the venue refused.
+    void attention(const QString &text);
 
 private:
     void onEntrustUpdated(const desk::EntrustUpdate &update);
     void onDealt(const desk::Fill &fill);
     void onQuoted(const desk::Quote &quote);
     void onVenueRunning(bool running);
+    void onCancelRefused(qint64 serial, const QString &cause, qint64 venueSeq);
     // Journals an event of now, then applies it.
     void record(desk::JournalEvent event, const char *what);
     // What an event does to the stores; false when it is not taken.

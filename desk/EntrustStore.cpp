@@ -66,22 +66,39 @@ bool EntrustStore::acknowledge(qint64 serial, Cents price, const QString &confir
 bool EntrustStore::reject(qint64 serial, const QString &cause, const QDateTime &time)
 {
     return change(serial, [&](EntrustRecord &e) {
-        if (e.status != EntrustStatus::Unreported)
+        if (isFinal(e.status))
             return false;
-        e.status = EntrustStatus::Rejected;
+        // Refused after some of it dealt: the rest no longer works.
+        if (e.dealtAmount > 0) {
+            e.cancelledAmount = e.amount - e.dealtAmount;
+            e.status = EntrustStatus::PartCancelled;
+        } else {
+            e.status = EntrustStatus::Rejected;
+        }
         e.revokeCause = cause;
         e.updated = time;
         return true;
     });
 }
 
-bool EntrustStore::cancel(qint64 serial, const QDateTime &time)
+bool EntrustStore::cancel(qint64 serial, const QDateTime &time, const QString &cause)
 {
     return change(serial, [&](EntrustRecord &e) {
         if (isFinal(e.status))
             return false;
         e.cancelledAmount = e.amount - e.dealtAmount;
         e.status = e.dealtAmount > 0 ? EntrustStatus::PartCancelled : EntrustStatus::Cancelled;
+        if (!cause.isEmpty())
+            e.revokeCause = cause;
+        e.updated = time;
+        return true;
+    });
+}
+
+bool EntrustStore::note(qint64 serial, const QString &cause, const QDateTime &time)
+{
+    return change(serial, [&](EntrustRecord &e) {
+        e.revokeCause = cause;
         e.updated = time;
         return true;
     });

@@ -24,10 +24,15 @@ public:
     bool markSent(qint64 serial, const QDateTime &time);
     // Unreported to Reported, working at price under the venue's number.
     bool acknowledge(qint64 serial, Cents price, const QString &confirmNo, const QDateTime &time);
-    // Unreported to Rejected.
+    // Open to Rejected, or to PartCancelled when some was dealt (the venue
+    // refusing the rest after it acknowledged the order).
     bool reject(qint64 serial, const QString &cause, const QDateTime &time);
-    // Open to Cancelled, or PartCancelled when some was dealt; the rest is the cancelled amount.
-    bool cancel(qint64 serial, const QDateTime &time);
+    // Open to Cancelled, or PartCancelled when some was dealt; the rest is the
+    // cancelled amount. A cause (expired, done for the day) becomes its revoke cause.
+    bool cancel(qint64 serial, const QDateTime &time, const QString &cause = {});
+    // Any entrust: what the venue said of it without changing its state, such
+    // as why a cancel was refused.
+    bool note(qint64 serial, const QString &cause, const QDateTime &time);
     // Open, and amount at most what remains: adds the fill; PartDealt, or Dealt when nothing remains.
     bool fill(qint64 serial, qint64 amount, Cents price, const QDateTime &time);
     // What it still holds: funds frozen by a buy, position held back by a close.

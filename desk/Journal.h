@@ -27,7 +27,8 @@
 // rejected          yes                                           the cause
 // fill              yes     lots     price          deal id
 // cancel-asked      yes                                           (the operator asked)
-// cancelled         yes                                           (the rest no longer works)
+// cancelled         yes                                           why the venue ended it, if it said
+// cancel-refused    yes                                           why the venue kept it
 // venue             0       running                 venue name    its state detail
 // carry-fund        0                balance        asset unit    (yesterday's close)
 // carry-position    0       lots                    asset unit    instrument, type, side, average
@@ -62,6 +63,7 @@ struct DESK_EXPORT JournalEvent {
         Fill,
         CancelAsked,
         Cancelled,
+        CancelRefused,
         Venue,
         CarryFund,
         CarryPosition

@@ -82,7 +82,8 @@ QString orderProblem(const Order &order, const ReferenceData &reference, const Q
     if (isPriced(*kind)) {
         if (order.price <= 0)
             return QCoreApplication::translate("desk::Order", "the price must be above 0 with at most two decimals");
-        if (quote && (order.price > quote->limitUp || order.price < quote->limitDown))
+        // Limits not known yet (0) refuse nothing.
+        if (quote && quote->limitUp > 0 && (order.price > quote->limitUp || order.price < quote->limitDown))
             return QCoreApplication::translate("desk::Order", "the price %1 is outside today's limits %2 to %3")
                 .arg(centsText(order.price), centsText(quote->limitDown), centsText(quote->limitUp));
     }

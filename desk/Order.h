@@ -33,8 +33,8 @@ struct DESK_EXPORT Order {
 };
 
 // Why the order must be refused, as a sentence the operator reads, in the
-// desk's language; empty when it may go. With a quote, a priced order must
-// also lie within its limits.
+// desk's language; empty when it may go. With a quote whose limits are
+// known (above 0), a priced order must also lie within them.
 DESK_EXPORT QString orderProblem(const Order &order, const ReferenceData &reference, const Quote *quote = nullptr);
 
 // Cents as the operator writes them: "12.30".

@@ -24,7 +24,7 @@ struct EntrustUpdate {
     EntrustStatus status = EntrustStatus::Reported;
     Cents price = 0;     // Reported: the price it works at; 0 for a market-type order
     QString confirmNo;   // Reported: the venue's number for the order
-    QString revokeCause; // Rejected: why
+    QString revokeCause; // Rejected: why; Cancelled: why, when the venue ended it (expired)
     qint64 venueSeq = 0; // the venue's number of the message that brought it; 0 for none
 };
 
@@ -97,6 +97,8 @@ Q_SIGNALS:
     void dealt(const desk::Fill &fill);
     void quoted(const desk::Quote &quote);
     void runningChanged(bool running);
+    // The venue refused to cancel the order, and why ("too late to cancel").
+    void cancelRefused(qint64 serial, const QString &cause, qint64 venueSeq);
     // A connection to a remote venue failed while not connected; why, as
     // the state detail says.
     void connectFailed(const QString &detail);

@@ -10,6 +10,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+
+#include <sys/stat.h>
+#ifdef _WIN32
+#include <direct.h>
+#endif
 #include <fstream>
 #include <set>
 
@@ -91,6 +97,54 @@ Fields read(const FIX::FieldMap &from)
     return out;
 }
 
+// A message as the log may keep it: secrets (Password 554, NewPassword 925)
+// replaced by asterisks.
+std::string masked(std::string text)
+{
+    for (const char *tag : {"\001554=", "\001925="}) {
+        for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) {
+            const std::size_t from = at + std::strlen(tag);
+            const std::size_t to = text.find('\001', from);
+            text.replace(from, (to == std::string::npos ? text.size() : to) - from, "***");
+        }
+    }
+    return text;
+}
+
+// Makes the folder and those above it, readable by the user alone: the store
+// and the log hold accounts and orders.
+bool makePrivateFolder(const std::string &path)
+{
+    for (std::size_t slash = path.find_first_of("/\\", 1);; slash = path.find_first_of("/\\", slash + 1)) {
+        const std::string part = path.substr(0, slash);
+#ifdef _WIN32
+        _mkdir(part.c_str());
+#else
+        mkdir(part.c_str(), 0700);
+#endif
+        if (slash == std::string::npos)
+            break;
+    }
+#ifndef _WIN32
+    chmod(path.c_str(), 0700);
+#endif
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+// Quantities the desk takes are whole numbers; QuickFIX's own check lets any
+// decimal through.
+constexpr int WholeQuantityTags[] = {32, 38, 14, 151};
+
+bool isWholeNumber(const std::string &text)
+{
+    const std::size_t point = text.find('.');
+    const std::string whole = text.substr(0, point);
+    const std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
+    return !whole.empty() && whole.find_first_not_of("0123456789") == std::string::npos
+           && fraction.find_first_not_of('0') == std::string::npos;
+}
+
 // QuickFIX's file log, with the session's events also told to the engine's owner.
 class EventLog final : public FIX::Log {
 public:
@@ -102,8 +156,8 @@ public:
     FIX::Log *file() const { return m_file; }
     void clear() override { m_file->clear(); }
     void backup() override { m_file->backup(); }
-    void onIncoming(const std::string &text) override { m_file->onIncoming(text); }
-    void onOutgoing(const std::string &text) override { m_file->onOutgoing(text); }
+    void onIncoming(const std::string &text) override { m_file->onIncoming(masked(text)); }
+    void onOutgoing(const std::string &text) override { m_file->onOutgoing(masked(text)); }
     void onEvent(const std::string &text) override
     {
         m_file->onEvent(text);
@@ -114,6 +168,57 @@ public:
 private:
     FIX::Log *m_file;
     std::function<void(const std::string &)> m_event;
+};
+
+// QuickFIX's file store, keeping the messages with their secrets masked.
+class MaskingStore final : public FIX::MessageStore {
+public:
+    explicit MaskingStore(FIX::MessageStore *file)
+        : m_file(file)
+    {
+    }
+    FIX::MessageStore *file() const { return m_file; }
+    bool set(int seq, const std::string &message) throw(FIX::IOException) override
+    {
+        return m_file->set(seq, masked(message));
+    }
+    void get(int from, int to, std::vector<std::string> &out) const throw(FIX::IOException) override
+    {
+        m_file->get(from, to, out);
+    }
+    int getNextSenderMsgSeqNum() const throw(FIX::IOException) override { return m_file->getNextSenderMsgSeqNum(); }
+    int getNextTargetMsgSeqNum() const throw(FIX::IOException) override { return m_file->getNextTargetMsgSeqNum(); }
+    void setNextSenderMsgSeqNum(int n) throw(FIX::IOException) override { m_file->setNextSenderMsgSeqNum(n); }
+    void setNextTargetMsgSeqNum(int n) throw(FIX::IOException) override { m_file->setNextTargetMsgSeqNum(n); }
+    void incrNextSenderMsgSeqNum() throw(FIX::IOException) override { m_file->incrNextSenderMsgSeqNum(); }
+    void incrNextTargetMsgSeqNum() throw(FIX::IOException) override { m_file->incrNextTargetMsgSeqNum(); }
+    FIX::UtcTimeStamp getCreationTime() const throw(FIX::IOException) override { return m_file->getCreationTime(); }
+    void reset() throw(FIX::IOException) override { m_file->reset(); }
+    void refresh() throw(FIX::IOException) override { m_file->refresh(); }
+
+private:
+    FIX::MessageStore *m_file;
+};
+
+class MaskingStoreFactory final : public FIX::MessageStoreFactory {
+public:
+    explicit MaskingStoreFactory(const FIX::SessionSettings &settings)
+        : m_files(settings)
+    {
+    }
+    FIX::MessageStore *create(const FIX::SessionID &session) override
+    {
+        return new MaskingStore(m_files.create(session));
+    }
+    void destroy(FIX::MessageStore *store) override
+    {
+        auto *masking = static_cast<MaskingStore *>(store);
+        m_files.destroy(masking->file());
+        delete masking;
+    }
+
+private:
+    FIX::FileStoreFactory m_files;
 };
 
 class EventLogFactory final : public FIX::LogFactory {
@@ -149,7 +254,7 @@ struct Engine::Private final : FIX::Application {
     Events events;
     FIX::SessionSettings settings;
     FIX::SessionID session;
-    std::unique_ptr<FIX::FileStoreFactory> stores;
+    std::unique_ptr<MaskingStoreFactory> stores;
     std::unique_ptr<EventLogFactory> logs;
     std::unique_ptr<FIX::Initiator> initiator;
     std::unique_ptr<FIX::Acceptor> acceptor;
@@ -166,7 +271,18 @@ struct Engine::Private final : FIX::Application {
         if (events.loggedOut)
             events.loggedOut();
     }
-    void toAdmin(FIX::Message &, const FIX::SessionID &) override {}
+    std::string username;
+    std::string password;
+
+    void toAdmin(FIX::Message &message, const FIX::SessionID &) override
+    {
+        if (message.getHeader().getField(FIX::FIELD::MsgType) != "A")
+            return;
+        if (!username.empty())
+            message.setField(553, username);
+        if (!password.empty())
+            message.setField(554, password);
+    }
     void toApp(FIX::Message &, const FIX::SessionID &) throw(FIX::DoNotSend) override {}
     void fromAdmin(const FIX::Message &message,
                    const FIX::SessionID &) throw(FIX::FieldNotFound, FIX::IncorrectDataFormat, FIX::IncorrectTagValue,
@@ -181,6 +297,9 @@ struct Engine::Private final : FIX::Application {
                  const FIX::SessionID &) throw(FIX::FieldNotFound, FIX::IncorrectDataFormat, FIX::IncorrectTagValue,
                                                FIX::UnsupportedMessageType) override
     {
+        for (const int tag : WholeQuantityTags)
+            if (message.isSetField(tag) && !isWholeNumber(message.getField(tag)))
+                throw FIX::IncorrectTagValue(tag);
         tell(message);
     }
     void tell(const FIX::Message &message)
@@ -261,9 +380,33 @@ std::unique_ptr<Engine> Engine::create(Role role, const std::string &settingsPat
                 || std::stoi(port) < 1 || std::stoi(port) > 65535)
                 return fail("the FIX settings file " + settingsPath + ": " + key + " " + port + " is not a port");
         }
+        if (role == Role::Initiator) {
+            // At least a second: 0 would turn off finding a dead line.
+            const std::string heartbeat = dictionary.getString("HeartBtInt");
+            if (heartbeat.find_first_not_of("0123456789") != std::string::npos || std::atoi(heartbeat.c_str()) < 1)
+                return fail("the FIX settings file " + settingsPath + ": HeartBtInt " + heartbeat
+                            + " is not a whole number of seconds from 1");
+        }
+        // A logon's user name and password: the password from the file, or
+        // better from the environment variable the file names.
+        if (dictionary.has("Username"))
+            d->username = dictionary.getString("Username");
+        if (dictionary.has("PasswordVariable")) {
+            const std::string variable = dictionary.getString("PasswordVariable");
+            const char *value = std::getenv(variable.c_str());
+            if (!value)
+                return fail("the FIX settings file " + settingsPath + " names the password variable " + variable
+                            + ", which is not set");
+            d->password = value;
+        } else if (dictionary.has("Password")) {
+            d->password = dictionary.getString("Password");
+        }
+        for (const char *key : {"FileStorePath", "FileLogPath"})
+            if (dictionary.has(key) && !makePrivateFolder(dictionary.getString(key)))
+                return fail("cannot make the folder " + dictionary.getString(key));
         d->settings.set(common);
         d->settings.set(d->session, dictionary);
-        d->stores = std::make_unique<FIX::FileStoreFactory>(d->settings);
+        d->stores = std::make_unique<MaskingStoreFactory>(d->settings);
         d->logs = std::make_unique<EventLogFactory>(d->settings, d->events.event);
         // The constructors read every setting and the data dictionary.
         if (role == Role::Initiator)
@@ -305,13 +448,16 @@ void Engine::stop()
         d->acceptor->stop();
 }
 
-bool Engine::send(const Message &message, std::string *error)
+bool Engine::send(const Message &message, std::string *error, long long *seqNum)
 {
     FIX::Message out;
     out.getHeader().setField(FIX::FIELD::MsgType, message.type);
     write(message.body, out);
     try {
-        return FIX::Session::sendToTarget(out, d->session);
+        const bool sent = FIX::Session::sendToTarget(out, d->session);
+        if (seqNum && out.getHeader().isSetField(FIX::FIELD::MsgSeqNum))
+            *seqNum = std::atoll(out.getHeader().getField(FIX::FIELD::MsgSeqNum).c_str());
+        return sent;
     } catch (const std::exception &e) {
         if (error)
             *error = e.what();

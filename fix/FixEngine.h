@@ -80,7 +80,9 @@ public:
 
     // Sends an application message on the session; while the session is not
     // logged on it is stored and goes with the resend after the next logon.
-    bool send(const Message &message, std::string *error);
+    // The sequence number it went under in seqNum, for the answers that name
+    // it (a session reject's RefSeqNum).
+    bool send(const Message &message, std::string *error, long long *seqNum = nullptr);
 
     // A setting of the session as QuickFIX reads it; empty when not set.
     std::string setting(const std::string &key) const;

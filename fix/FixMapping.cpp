@@ -66,12 +66,7 @@ std::string transactTime()
 
 qint64 wholeNumber(const std::string *value)
 {
-    if (!value)
-        return 0;
-    bool ok = false;
-    // FIX writes quantities as decimals; the desk's are whole.
-    const double number = QString::fromStdString(*value).toDouble(&ok);
-    return ok ? qint64(number + (number < 0 ? -0.5 : 0.5)) : 0;
+    return value ? quantityFromText(*value).value_or(0) : 0;
 }
 
 // A field left out rather than sent empty, which FIX does not allow.
@@ -160,13 +155,26 @@ std::string priceText(Cents cents)
 
 std::optional<Cents> priceFromText(const std::string &value)
 {
-    static const QRegularExpression pattern(u"^(-?)(\\d{1,15})(?:\\.(\\d{0,2})0*)?$"_s);
+    static const QRegularExpression pattern(u"^(-?)(\\d{1,15})(?:\\.(\\d*))?$"_s);
     const QRegularExpressionMatch match = pattern.match(QString::fromStdString(value));
     if (!match.hasMatch())
         return std::nullopt;
-    const Cents magnitude = match.captured(2).toLongLong() * 100
-                            + match.captured(3).leftJustified(2, u'0').toLongLong();
+    // Whole cents, half a cent and more rounded away from 0: the desk's precision.
+    const QString decimals = match.captured(3);
+    Cents magnitude = match.captured(2).toLongLong() * 100 + decimals.left(2).leftJustified(2, u'0').toLongLong();
+    if (decimals.size() > 2 && decimals.at(2) >= u'5')
+        ++magnitude;
     return match.captured(1).isEmpty() ? magnitude : -magnitude;
+}
+
+std::optional<qint64> quantityFromText(const std::string &value)
+{
+    // FIX writes quantities as decimals; the desk's are whole, and "10.6" is not 11.
+    static const QRegularExpression pattern(u"^(\\d{1,15})(?:\\.0*)?$"_s);
+    const QRegularExpressionMatch match = pattern.match(QString::fromStdString(value));
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toLongLong();
 }
 
 QString interCodeOf(const desk::ReferenceData &reference, const fix::Fields &fields)
@@ -277,6 +285,14 @@ Execution readExecutionReport(const fix::Message &report)
         update.status = wholeNumber(body.find(Tag::CumQty)) > 0 ? EntrustStatus::PartCancelled
                                                                 : EntrustStatus::Cancelled;
         out.update = update;
+    } else if (execType == "C" || execType == "3") {
+        desk::EntrustUpdate update;
+        update.status = wholeNumber(body.find(Tag::CumQty)) > 0 ? EntrustStatus::PartCancelled
+                                                                : EntrustStatus::Cancelled;
+        update.revokeCause = qtext(body.find(Tag::Text));
+        if (update.revokeCause.isEmpty())
+            update.revokeCause = execType == "C" ? u"expired"_s : u"done for the day"_s;
+        out.update = update;
     } else if (execType == "8") {
         desk::EntrustUpdate update;
         update.status = EntrustStatus::Rejected;
@@ -328,11 +344,14 @@ QStringList applyMarketData(const fix::Message &message, const desk::ReferenceDa
         if (interCode.isEmpty())
             return {};
         desk::Quote &book = touch(interCode);
-        book = desk::Quote{interCode, 0, 0, 0, {}, {}};
+        // The limits are FIX 5.0 fields a 4.4 gateway rarely sends: those known stay.
+        const desk::Cents limitUp = book.limitUp;
+        const desk::Cents limitDown = book.limitDown;
+        book = desk::Quote{interCode, limitUp, limitDown, 0, {}, {}};
         if (const std::string *up = message.body.find(Tag::HighLimitPrice))
-            book.limitUp = priceFromText(*up).value_or(0);
+            book.limitUp = priceFromText(*up).value_or(limitUp);
         if (const std::string *down = message.body.find(Tag::LowLimitPrice))
-            book.limitDown = priceFromText(*down).value_or(0);
+            book.limitDown = priceFromText(*down).value_or(limitDown);
         if (entries)
             for (const fix::Fields &entry : entries->entries)
                 applyEntry(book, entry, false);

@@ -16,6 +16,10 @@
 //                              44  Price              Order::price, for a limit order only
 //                              60  TransactTime       when it was sent
 // OrderCancelRequest (F)       41  OrigClOrdID        the order's ClOrdID; 11, 1, 55, 207, 54, 38 as above
+// OrderCancelReject (9)        41  OrigClOrdID        the order whose cancel the venue refused; 58 Text why
+// Reject (3)                   45  RefSeqNum          a new order the session refused: Rejected, 58 the cause;
+//                                                     a cancel: as OrderCancelReject
+// BusinessMessageReject (j)   379  BusinessRejectRefID  the ClOrdID refused (or 45 RefSeqNum), as Reject
 // OrderStatusRequest (H)       11  ClOrdID            an order the desk holds open, after every logon;
 //                                                     37, 1, 55, 207, 54 as above
 // ExecutionReport (8)         150  ExecType           '0' New: Reported, with 37 OrderID as the confirm
@@ -23,7 +27,9 @@
 //                                                     'F' Trade: a Fill of 32 LastQty at 31 LastPx, 17 ExecID
 //                                                     its deal id; '4' Canceled: Cancelled, PartCancelled
 //                                                     when 14 CumQty is above 0; '8' Rejected: 58 Text is
-//                                                     the revoke cause; 'I' Order Status, the answer to
+//                                                     the revoke cause, after an acknowledgement too;
+//                                                     'C' Expired and '3' Done for day end it as '4',
+//                                                     with the reason as its cause; 'I' Order Status, the answer to
 //                                                     H: 39 OrdStatus '0' New, '1' partly and '2' fully
 //                                                     filled (Reported if not yet), '4' Canceled or 'C'
 //                                                     Expired (as '4'), '8' Rejected (an order the venue
@@ -38,7 +44,8 @@
 // MarketDataIncremental (X)   268  NoMDEntries        279 '1' Change or '2' Delete (the level is empty), then
 //                                                     as in the snapshot, with 55 and 207 naming the instrument
 //
-// Prices are decimal with two places ("12.30"), amounts whole numbers.
+// Prices are decimal with two places ("12.30"), amounts whole numbers. A
+// gateway's fields the desk does not use are passed over (FixSession.cpp).
 
 #include "FixEngine.h"
 
@@ -65,6 +72,7 @@ inline constexpr char MarketDataRequest[] = "V";
 inline constexpr char MarketDataSnapshot[] = "W";
 inline constexpr char MarketDataIncremental[] = "X";
 inline constexpr char SessionReject[] = "3";
+inline constexpr char BusinessMessageReject[] = "j";
 } // namespace MsgType
 
 namespace Tag {
@@ -76,14 +84,17 @@ enum : int {
     LeavesQty = 151, SecurityExchange = 207, MDReqID = 262, SubscriptionRequestType = 263, MarketDepth = 264,
     MDUpdateType = 265, NoMDEntryTypes = 267, NoMDEntries = 268, MDEntryType = 269, MDEntryPx = 270,
     MDEntrySize = 271, MDUpdateAction = 279, MDEntryPositionNo = 290, SessionRejectReason = 373,
-    LowLimitPrice = 1148, HighLimitPrice = 1149,
+    LowLimitPrice = 1148, HighLimitPrice = 1149, CxlRejReason = 102, RefMsgType = 372, BusinessRejectRefID = 379,
 };
 // clang-format on
 } // namespace Tag
 
-// Prices as FIX writes them and back; none for text that is not a price in whole cents.
+// Prices as FIX writes them and back, in whole cents (more decimals are
+// rounded, half a cent away from 0); none for text that is not a price.
 std::string priceText(desk::Cents cents);
 std::optional<desk::Cents> priceFromText(const std::string &text);
+// A quantity; none for text that is not a whole number (the session refuses those).
+std::optional<qint64> quantityFromText(const std::string &text);
 
 // The desk's instrument key for the Symbol (55) and SecurityExchange (207)
 // of fields; empty when none has them.

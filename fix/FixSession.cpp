@@ -57,6 +57,14 @@ std::map<std::string, std::string> defaultSettings(const QString &folder)
         {"StartTime", "00:00:00"},
         {"EndTime", "00:00:00"},
         {"ReconnectInterval", std::to_string(ReconnectSeconds)},
+        // A gateway's reports carry standard fields the desk does not use
+        // (TimeInForce, TradeDate, Currency, LastMkt, ...), its own fields,
+        // and fields in another order: passed over, never a reason to reject
+        // and lose the report. The fields the desk reads are still checked
+        // against the dictionary: their types and the messages' required ones.
+        {"AllowUnknownMsgFields", "Y"},
+        {"ValidateUserDefinedFields", "N"},
+        {"ValidateFieldsOutOfOrder", "N"},
     };
 }
 

@@ -17,8 +17,8 @@
 namespace fix {
 
 // Settings a file leaves out: a file store, a log folder and the data
-// dictionary under folder, and a session open all day that reconnects every
-// ReconnectSeconds.
+// dictionary under folder, a session open all day that reconnects every
+// ReconnectSeconds, and checks that pass over fields the desk does not use.
 inline constexpr int ReconnectSeconds = 5;
 std::map<std::string, std::string> defaultSettings(const QString &folder);
 

@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <cstdlib>
+
 using namespace Qt::StringLiterals;
 using namespace desk;
 
@@ -123,8 +125,11 @@ void FixVenue::submit(qint64 serial, const Order &order)
     wire.marketNo = instrument->marketNo;
     m_sent[serial].order = wire;
     std::string why;
-    if (!m_engine->send(fix::newOrderSingle(clOrdId, wire), &why))
+    long long seq = 0;
+    if (!m_engine->send(fix::newOrderSingle(clOrdId, wire), &why, &seq))
         reject(serial, tr("not sent: %1").arg(QString::fromStdString(why)));
+    else
+        m_sentUnder.insert(seq, {serial, false});
 }
 
 void FixVenue::cancel(qint64 serial)
@@ -134,7 +139,9 @@ void FixVenue::cancel(qint64 serial)
         return;
     const QString clOrdId = sent->clOrdId + u"-C"_s + QString::number(++sent->cancels);
     m_serialOf.insert(clOrdId, serial);
-    m_engine->send(fix::orderCancelRequest(clOrdId, sent->clOrdId, sent->order), nullptr);
+    long long seq = 0;
+    if (m_engine->send(fix::orderCancelRequest(clOrdId, sent->clOrdId, sent->order), nullptr, &seq))
+        m_sentUnder.insert(seq, {serial, true});
 }
 
 void FixVenue::resume(const QString &idPrefix, const QList<DayOrder> &orders, qint64 lastVenueSeq)
@@ -225,11 +232,51 @@ void FixVenue::onMessage(const fix::Message &message)
 {
     if (message.type == fix::MsgType::ExecutionReport) {
         onExecutionReport(message);
+    } else if (message.type == fix::MsgType::OrderCancelReject) {
+        const QString orig = QString::fromStdString(message.body.value(fix::Tag::OrigClOrdID));
+        const QString id = QString::fromStdString(message.body.value(fix::Tag::ClOrdID));
+        if (const qint64 serial = m_serialOf.value(orig, m_serialOf.value(id)))
+            Q_EMIT cancelRefused(serial, answerText(message, tr("the venue keeps the order")), message.seqNum);
+    } else if (message.type == fix::MsgType::SessionReject || message.type == fix::MsgType::BusinessMessageReject) {
+        onReject(message);
     } else if (message.type == fix::MsgType::MarketDataSnapshot
                || message.type == fix::MsgType::MarketDataIncremental) {
         for (const QString &interCode : fix::applyMarketData(message, m_reference, m_books))
             Q_EMIT quoted(m_books.value(interCode));
     }
+}
+
+QString FixVenue::answerText(const fix::Message &message, const QString &otherwise)
+{
+    const QString text = QString::fromStdString(message.body.value(fix::Tag::Text));
+    return text.isEmpty() ? otherwise : text;
+}
+
+void FixVenue::onReject(const fix::Message &message)
+{
+    // The session's reject names the message by its sequence number; a
+    // business reject by the ClOrdID it refused, or the same.
+    const auto bySeq = m_sentUnder.constFind(std::atoll(message.body.value(fix::Tag::RefSeqNum).c_str()));
+    const QString refId = QString::fromStdString(message.body.value(fix::Tag::BusinessRejectRefID));
+    qint64 serial = m_serialOf.value(refId);
+    bool cancel = refId.contains(u"-C"_s);
+    if (!serial && bySeq != m_sentUnder.cend()) {
+        serial = bySeq->first;
+        cancel = bySeq->second;
+    }
+    if (!serial)
+        return;
+    const QString cause = answerText(message, tr("refused by the venue"));
+    if (cancel) {
+        Q_EMIT cancelRefused(serial, cause, message.seqNum);
+        return;
+    }
+    Sent &sent = m_sent[serial];
+    if (!sent.open)
+        return;
+    EntrustUpdate update{serial, EntrustStatus::Rejected, 0, {}, cause, message.seqNum};
+    follow(sent, &update, nullptr);
+    Q_EMIT entrustUpdated(update);
 }
 
 void FixVenue::onExecutionReport(const fix::Message &report)
@@ -260,6 +307,10 @@ void FixVenue::onExecutionReport(const fix::Message &report)
             return;
         update.serial = serial;
         update.venueSeq = report.seqNum;
+        // A gateway that leaves the price out of its acknowledgement: the order's own.
+        if (update.status == EntrustStatus::Reported && update.price == 0
+            && priceKind(sent.order.priceType) == PriceKind::Limit)
+            update.price = sent.order.price;
         follow(sent, &update, nullptr);
         Q_EMIT entrustUpdated(update);
     }

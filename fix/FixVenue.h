@@ -67,6 +67,9 @@ private:
     void onEvent(const QString &text);
     void onMessage(const fix::Message &message);
     void onExecutionReport(const fix::Message &report);
+    // A session or business reject of an order or a cancel the desk sent.
+    void onReject(const fix::Message &message);
+    static QString answerText(const fix::Message &message, const QString &otherwise);
     void reject(qint64 serial, const QString &cause);
     void subscribe(const QString &interCode);
 
@@ -91,6 +94,8 @@ private:
     QString m_idPrefix;
     QHash<qint64, Sent> m_sent;
     QHash<QString, qint64> m_serialOf; // by ClOrdID, the cancels' too
+    // What went under each sequence number this run: the order's serial, and whether it was a cancel.
+    QHash<long long, std::pair<qint64, bool>> m_sentUnder;
     QSet<QString> m_execIds;
     QSet<QString> m_watched;
     int m_lastRequest = 0;

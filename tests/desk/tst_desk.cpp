@@ -403,8 +403,6 @@ private Q_SLOTS:
         QTest::addColumn<int>("ignored");
         QTest::newRow("acknowledged twice")
             << QStringList{u"ack"_s, u"ack"_s} << EntrustStatus::Reported << qint64(0) << 1;
-        QTest::newRow("rejected once acknowledged")
-            << QStringList{u"ack"_s, u"reject"_s} << EntrustStatus::Reported << qint64(0) << 1;
         QTest::newRow("cancelled twice") << QStringList{u"ack"_s, u"cancel"_s, u"cancel"_s} << EntrustStatus::Cancelled
                                          << qint64(0) << 1;
         QTest::newRow("a fill after the end")
@@ -417,6 +415,10 @@ private Q_SLOTS:
             << QStringList{u"ack"_s, u"fill 6 D1"_s, u"fill 6 D2"_s} << EntrustStatus::PartDealt << qint64(6) << 1;
         QTest::newRow("dealt, then cancelled")
             << QStringList{u"ack"_s, u"fill 10 D1"_s, u"cancel"_s} << EntrustStatus::Dealt << qint64(10) << 1;
+        QTest::newRow("rejected once acknowledged: taken")
+            << QStringList{u"ack"_s, u"reject"_s} << EntrustStatus::Rejected << qint64(0) << 0;
+        QTest::newRow("rejected once partly dealt: the rest ends")
+            << QStringList{u"ack"_s, u"fill 3 D1"_s, u"reject"_s} << EntrustStatus::PartCancelled << qint64(3) << 0;
         QTest::newRow("dealt, then rejected")
             << QStringList{u"fill 10 D1"_s, u"reject"_s} << EntrustStatus::Dealt << qint64(10) << 1;
         QTest::newRow("an answer for no entrust")

@@ -60,9 +60,30 @@ private Q_SLOTS:
         QTest::newRow("trailing zeros") << u"12.3000"_s << qint64(1230);
         QTest::newRow("a cent") << u"0.01"_s << qint64(1);
         QTest::newRow("negative") << u"-1.5"_s << qint64(-150);
-        QTest::newRow("a third place") << u"12.345"_s << qint64(-1);
+        QTest::newRow("a third place, rounded up") << u"12.345"_s << qint64(1235);
+        QTest::newRow("a third place, rounded down") << u"3501.124"_s << qint64(350112);
+        QTest::newRow("negative, rounded away from 0") << u"-0.015"_s << qint64(-2);
+        QTest::newRow("a point and nothing") << u"12."_s << qint64(1200);
         QTest::newRow("empty") << QString() << qint64(-1);
         QTest::newRow("letters") << u"1e3"_s << qint64(-1);
+    }
+
+    void quantitiesAreWholeNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("amount"); // -1: refused
+        QTest::newRow("whole") << u"10"_s << qint64(10);
+        QTest::newRow("a decimal of a whole") << u"10.000"_s << qint64(10);
+        QTest::newRow("a fraction") << u"10.6"_s << qint64(-1);
+        QTest::newRow("negative") << u"-1"_s << qint64(-1);
+        QTest::newRow("empty") << QString() << qint64(-1);
+    }
+
+    void quantitiesAreWholeNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, amount);
+        QCOMPARE(fix::quantityFromText(text.toStdString()).value_or(-1), amount);
     }
 
     void pricesAreWholeCents()
@@ -192,7 +213,10 @@ private Q_SLOTS:
             << report("I", {{fix::Tag::OrdStatus, "8"}, {fix::Tag::Text, "unknown order"}})
             << u"update 7 at 0, confirm , cause unknown order"_s;
         QTest::newRow("status: pending") << report("I", {{fix::Tag::OrdStatus, "A"}}) << u"problem: "_s;
-        QTest::newRow("done for the day") << report("3", {}) << u"problem: an execution report of type \"3\""_s;
+        QTest::newRow("done for the day") << report("3", {}) << u"update 6 at 0, confirm , cause done for the day"_s;
+        QTest::newRow("expired after fills")
+            << report("C", {{fix::Tag::CumQty, "2"}}) << u"update 5 at 0, confirm , cause expired"_s;
+        QTest::newRow("a trade correction") << report("G", {}) << u"problem: an execution report of type \"G\""_s;
     }
 
     void executionReportsReadAsTheDesksAnswers()

@@ -11,6 +11,7 @@
 #include "desksupport.h"
 #include "fix/FixMapping.h"
 #include "fix/FixServer.h"
+#include "fix/FixSession.h"
 #include "fix/FixVenue.h"
 
 #include <QFile>
@@ -172,6 +173,82 @@ Shape changed(const QStringList &changes)
 }
 
 enum class Then { Nothing, Cancel, MoveMarket };
+
+// A broker's gateway as the tests script it: it takes the desk's orders and
+// answers only what a test tells it to, as a real gateway might.
+struct Gateway : QObject {
+    QTemporaryDir dir;
+    ReferenceData reference = desk::sample::reference();
+    std::unique_ptr<fix::Engine> engine;
+    std::unique_ptr<FixVenue> venue;
+    std::unique_ptr<Desk> desk;
+    QList<fix::Message> received; // the desk's application messages and session rejects
+    int lastExec = 0;
+
+    bool start()
+    {
+        int port = 0;
+        QString error;
+        for (int attempt = 0; attempt < 20 && !engine; ++attempt) {
+            port = 20000 + int(QRandomGenerator::global()->bounded(40000));
+            writeFile(dir.filePath(u"gateway.cfg"_s), fixVenueSettings(port));
+            fix::SessionEvents events;
+            events.received = [this](const fix::Message &message) { received.append(message); };
+            engine = fix::createSession(this, fix::Engine::Role::Acceptor, dir.filePath(u"gateway.cfg"_s),
+                                        dir.filePath(u"gateway"_s), std::move(events), &error);
+            std::string why;
+            if (engine && !engine->start(&why))
+                engine.reset();
+        }
+        if (!engine)
+            return false;
+        writeFile(dir.filePath(u"desk.cfg"_s), fixDeskSettings(port));
+        venue = FixVenue::create(reference, dir.filePath(u"desk.cfg"_s), dir.filePath(u"desk"_s), &error);
+        if (!venue || !venue->start(&error))
+            return false;
+        desk = std::make_unique<Desk>(reference, venue.get());
+        return QTest::qWaitFor([this] { return venue->isRunning(); }, WaitMs);
+    }
+
+    // The last message of a type the desk sent, waited for a while.
+    fix::Message lastOf(const char *type, int waitMs = WaitMs)
+    {
+        fix::Message found;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (const fix::Message &m : std::as_const(received))
+                    if (m.type == type)
+                        found = m;
+                return !found.type.empty();
+            },
+            waitMs);
+        return found;
+    }
+
+    // An execution report for the order, with what every report carries.
+    fix::Message report(const fix::Message &order, const char *execType, const char *ordStatus,
+                        const std::vector<std::pair<int, std::string>> &fields = {})
+    {
+        fix::Message out;
+        out.type = fix::MsgType::ExecutionReport;
+        out.body.set(fix::Tag::OrderID, "G1");
+        out.body.set(fix::Tag::ClOrdID, order.body.value(fix::Tag::ClOrdID));
+        out.body.set(fix::Tag::ExecID, "X" + std::to_string(++lastExec));
+        out.body.set(fix::Tag::ExecType, execType);
+        out.body.set(fix::Tag::OrdStatus, ordStatus);
+        out.body.set(fix::Tag::Symbol, order.body.value(fix::Tag::Symbol));
+        out.body.set(fix::Tag::Side, order.body.value(fix::Tag::Side));
+        out.body.set(fix::Tag::LeavesQty, "0");
+        out.body.set(fix::Tag::CumQty, "0");
+        out.body.set(fix::Tag::AvgPx, "0");
+        for (const auto &[tag, value] : fields)
+            out.body.set(tag, value);
+        return out;
+    }
+};
+
+// What the gateway answers to the order (the NewOrderSingle it took).
+using Script = std::function<void(Gateway &, const fix::Message &)>;
 
 // A venue that takes orders and passes them nowhere.
 class LostLine final : public Venue {
@@ -438,6 +515,143 @@ private Q_SLOTS:
         // Nothing more comes for it, and nothing is taken twice.
         QTest::qWait(300);
         QCOMPARE(fix.desk->ignoredAnswers(), 0);
+    }
+
+    void whatABrokerSends_data()
+    {
+        using fix::Tag::Text;
+        QTest::addColumn<Script>("script");
+        QTest::addColumn<EntrustStatus>("status");
+        QTest::addColumn<qint64>("dealt");
+        QTest::addColumn<Cents>("price");     // the entrust's price after the answers
+        QTest::addColumn<QString>("cause");   // in the entrust's revoke cause
+        QTest::addColumn<QString>("gateway"); // what the gateway hears back: a session reject's text
+        const auto ack = [](Gateway &g, const fix::Message &o, std::vector<std::pair<int, std::string>> extra = {}) {
+            extra.emplace_back(fix::Tag::Price, o.body.value(fix::Tag::Price));
+            extra.emplace_back(fix::Tag::LeavesQty, o.body.value(fix::Tag::OrderQty));
+            g.engine->send(g.report(o, "0", "0", extra), nullptr);
+        };
+        const Cents ordered = 1000; // the order below: 10 at 10.00
+        QTest::newRow("fields the desk does not use") << Script([ack](Gateway &g, const fix::Message &o) {
+            ack(g, o, {{59, "0"}, {75, "20261214"}, {15, "CNY"}, {167, "FUT"}, {30, "XSGE"}, {5001, "own"}});
+        }) << EntrustStatus::Reported << qint64(0) << ordered
+                                                      << QString() << QString();
+        QTest::newRow("a fill before any acknowledgement") << Script([](Gateway &g, const fix::Message &o) {
+            g.engine->send(g.report(o, "F", "1", {{fix::Tag::LastQty, "4"}, {fix::Tag::LastPx, "10.00"}}), nullptr);
+        }) << EntrustStatus::PartDealt << qint64(4) << ordered
+                                                           << QString() << QString();
+        QTest::newRow("a New without its price")
+            << Script([](Gateway &g, const fix::Message &o) { g.engine->send(g.report(o, "0", "0"), nullptr); })
+            << EntrustStatus::Reported << qint64(0) << ordered << QString() << QString();
+        QTest::newRow("a session reject of the order") << Script([](Gateway &g, const fix::Message &o) {
+            fix::Message reject;
+            reject.type = fix::MsgType::SessionReject;
+            reject.body.set(fix::Tag::RefSeqNum, std::to_string(o.seqNum));
+            reject.body.set(Text, "Required tag missing");
+            g.engine->send(reject, nullptr);
+        }) << EntrustStatus::Rejected << qint64(0) << ordered
+                                                       << u"Required tag missing"_s << QString();
+        QTest::newRow("a business reject of the order") << Script([](Gateway &g, const fix::Message &o) {
+            fix::Message reject;
+            reject.type = fix::MsgType::BusinessMessageReject;
+            reject.body.set(fix::Tag::RefSeqNum, std::to_string(o.seqNum));
+            reject.body.set(fix::Tag::RefMsgType, "D");
+            reject.body.set(fix::Tag::BusinessRejectRefID, o.body.value(fix::Tag::ClOrdID));
+            reject.body.set(380, "4");
+            reject.body.set(Text, "account not permitted");
+            g.engine->send(reject, nullptr);
+        }) << EntrustStatus::Rejected << qint64(0) << ordered
+                                                        << u"account not permitted"_s << QString();
+        QTest::newRow("a reject after the acknowledgement") << Script([ack](Gateway &g, const fix::Message &o) {
+            ack(g, o);
+            g.engine->send(g.report(o, "8", "8", {{Text, "risk limit"}}), nullptr);
+        }) << EntrustStatus::Rejected << qint64(0) << ordered
+                                                            << u"risk limit"_s << QString();
+        QTest::newRow("expired") << Script([ack](Gateway &g, const fix::Message &o) {
+            ack(g, o);
+            g.engine->send(g.report(o, "C", "C"), nullptr);
+        }) << EntrustStatus::Cancelled
+                                 << qint64(0) << ordered << u"expired"_s << QString();
+        QTest::newRow("done for the day after a fill") << Script([ack](Gateway &g, const fix::Message &o) {
+            ack(g, o);
+            g.engine->send(g.report(o, "F", "1",
+                                    {{fix::Tag::LastQty, "3"}, {fix::Tag::LastPx, "10"}, {fix::Tag::CumQty, "3"}}),
+                           nullptr);
+            g.engine->send(g.report(o, "3", "3", {{fix::Tag::CumQty, "3"}}), nullptr);
+        }) << EntrustStatus::PartCancelled << qint64(3) << ordered
+                                                       << u"done for the day"_s << QString();
+        QTest::newRow("a quantity of 10.6") << Script([ack](Gateway &g, const fix::Message &o) {
+            ack(g, o);
+            g.engine->send(g.report(o, "F", "1", {{fix::Tag::LastQty, "10.6"}, {fix::Tag::LastPx, "10"}}), nullptr);
+        }) << EntrustStatus::Reported << qint64(0)
+                                            << ordered << QString() << u"Value is incorrect"_s;
+        QTest::newRow("a price with three decimals") << Script([ack](Gateway &g, const fix::Message &o) {
+            ack(g, o);
+            g.engine->send(g.report(o, "F", "2", {{fix::Tag::LastQty, "10"}, {fix::Tag::LastPx, "9.995"}}), nullptr);
+        }) << EntrustStatus::Dealt << qint64(10) << ordered
+                                                     << QString() << QString();
+        QTest::newRow("a cancel refused") << Script([ack](Gateway &g, const fix::Message &o) {
+            ack(g, o);
+            QVERIFY(QTest::qWaitFor([&] { return g.desk->entrusts()->find(1)->status == EntrustStatus::Reported; },
+                                    WaitMs));
+            QVERIFY(g.desk->cancel(1));
+            const fix::Message cancel = g.lastOf(fix::MsgType::OrderCancelRequest);
+            fix::Message refused;
+            refused.type = fix::MsgType::OrderCancelReject;
+            refused.body.set(fix::Tag::OrderID, "G1");
+            refused.body.set(fix::Tag::ClOrdID, cancel.body.value(fix::Tag::ClOrdID));
+            refused.body.set(fix::Tag::OrigClOrdID, o.body.value(fix::Tag::ClOrdID));
+            refused.body.set(fix::Tag::OrdStatus, "0");
+            refused.body.set(434, "1");
+            refused.body.set(Text, "too late to cancel");
+            g.engine->send(refused, nullptr);
+        }) << EntrustStatus::Reported << qint64(0)
+                                          << ordered << u"too late to cancel"_s << QString();
+    }
+
+    // Each answer as the stores and the operator see it.
+    void whatABrokerSends()
+    {
+        QFETCH(Script, script);
+        QFETCH(EntrustStatus, status);
+        QFETCH(qint64, dealt);
+        QFETCH(Cents, price);
+        QFETCH(QString, cause);
+        QFETCH(QString, gateway);
+        Gateway g;
+        QVERIFY(g.start());
+        QSignalSpy attention(g.desk.get(), &Desk::attention);
+        const qint64 serial = g.desk->send(sampleOrder({u"PriceType=2"_s, u"Price=10.00"_s}));
+        QCOMPARE(serial, 1);
+        const fix::Message order = g.lastOf(fix::MsgType::NewOrderSingle);
+        QVERIFY(!order.type.empty());
+        script(g, order);
+        if (QTest::currentTestFailed())
+            return;
+        // The last answer taken, or refused at the session, and nothing more to come.
+        (void)QTest::qWaitFor(
+            [&] {
+                const EntrustRecord &e = *g.desk->entrusts()->find(serial);
+                return e.status == status && e.dealtAmount == dealt && e.revokeCause.contains(cause)
+                       && (gateway.isEmpty() || !g.lastOf(fix::MsgType::SessionReject, 0).type.empty());
+            },
+            WaitMs);
+        QTest::qWait(100);
+        const EntrustRecord &e = *g.desk->entrusts()->find(serial);
+        QCOMPARE(e.status, status);
+        QCOMPARE(e.dealtAmount, dealt);
+        QCOMPARE(e.price, price);
+        QVERIFY2(e.revokeCause.contains(cause), qPrintable(e.revokeCause));
+        const QString disagreement = storeDisagreement(*g.desk, Desk::DefaultBalance);
+        QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
+        if (!gateway.isEmpty()) {
+            const fix::Message reject = g.lastOf(fix::MsgType::SessionReject);
+            QVERIFY2(QString::fromStdString(reject.body.value(fix::Tag::Text)).contains(gateway),
+                     reject.body.value(fix::Tag::Text).c_str());
+        }
+        // A refused cancel and a fill worse than the order's price are told at once.
+        const QByteArray tag = QTest::currentDataTag();
+        QCOMPARE(!attention.isEmpty(), tag == "a cancel refused" || tag == "a fill above the order's price");
     }
 
     void aMalformedReportIsRefusedByTheSessionAndTheDeskGoesOn()

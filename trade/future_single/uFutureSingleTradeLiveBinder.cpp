@@ -239,6 +239,9 @@ void TFutureSingleTradeLiveBinder::bindOrderPanel()
         connect(venue, &desk::Venue::runningChanged, this, [this] { pb::guarded([this] { checkTicket(); }); });
     // Nor while the journal cannot write.
     connect(m_desk, &desk::Desk::journalProblemChanged, this, [this] { pb::guarded([this] { checkTicket(); }); });
+    // What the operator must see at once stands in the check line until the next check.
+    connect(m_desk, &desk::Desk::attention, this,
+            [this](const QString &text) { pb::guarded([this, text] { showCheck(text, true); }); });
 
     ladder->setVolumeRecord(VolumeRecord);
     retranslate();
