@@ -14,7 +14,9 @@
 #include "fix/FixSession.h"
 #include "fix/FixVenue.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -185,7 +187,8 @@ struct Gateway : QObject {
     QList<fix::Message> received; // the desk's application messages and session rejects
     int lastExec = 0;
 
-    bool start()
+    // extra: lines added to the desk's session settings.
+    bool start(const QString &extra = {})
     {
         int port = 0;
         QString error;
@@ -202,10 +205,12 @@ struct Gateway : QObject {
         }
         if (!engine)
             return false;
-        writeFile(dir.filePath(u"desk.cfg"_s), fixDeskSettings(port));
+        writeFile(dir.filePath(u"desk.cfg"_s), fixDeskSettings(port) + extra);
         venue = FixVenue::create(reference, dir.filePath(u"desk.cfg"_s), dir.filePath(u"desk"_s), &error);
-        if (!venue || !venue->start(&error))
+        if (!venue || !venue->start(&error)) {
+            qWarning("no desk venue: %s", qPrintable(error));
             return false;
+        }
         desk = std::make_unique<Desk>(reference, venue.get());
         return QTest::qWaitFor([this] { return venue->isRunning(); }, WaitMs);
     }
@@ -652,6 +657,51 @@ private Q_SLOTS:
         // A refused cancel and a fill worse than the order's price are told at once.
         const QByteArray tag = QTest::currentDataTag();
         QCOMPARE(!attention.isEmpty(), tag == "a cancel refused" || tag == "a fill above the order's price");
+    }
+
+    // The logon carries the user and the password, which no file the desk
+    // writes keeps; its store and log are the user's alone.
+    void aPasswordIsSentAndNeverWritten()
+    {
+        const QByteArray secret = "s3cret-" + QByteArray::number(QRandomGenerator::global()->generate());
+        qputenv("PBDESK_TEST_FIX_PASSWORD", secret);
+        Gateway g;
+        QVERIFY(g.start(u"Username=trader7\nPasswordVariable=PBDESK_TEST_FIX_PASSWORD\n"_s));
+        g.venue->stop();
+        qunsetenv("PBDESK_TEST_FIX_PASSWORD");
+        QByteArray gatewayLog, deskStore;
+        QDirIterator files(g.dir.path(), QDir::Files, QDirIterator::Subdirectories);
+        int read = 0;
+        while (files.hasNext()) {
+            const QString path = files.next();
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray text = file.readAll();
+            QVERIFY2(!text.contains(secret), qPrintable(path + u" holds the password"_s));
+            if (path.contains(u"/gateway/log/"_s))
+                gatewayLog += text;
+            if (path.contains(u"/desk/store/"_s))
+                deskStore += text;
+            ++read;
+        }
+        QVERIFY(read > 4);
+        // The gateway heard the user and a password, masked in its log.
+        QVERIFY2(gatewayLog.contains("\001553=trader7\001") && gatewayLog.contains("\001554=***\001"),
+                 gatewayLog.constData());
+        // The desk's store keeps its logon, masked.
+        QVERIFY2(deskStore.contains("\001554=***\001"), deskStore.constData());
+#ifdef Q_OS_UNIX
+        for (const char *folder : {"desk/store", "desk/log"})
+            QCOMPARE(QFileInfo(g.dir.filePath(QString::fromLatin1(folder))).permissions()
+                         & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+                     QFileDevice::Permissions());
+#endif
+    }
+
+    void aPasswordVariableThatIsNotSetIsTold()
+    {
+        Gateway g;
+        QVERIFY(!g.start(u"PasswordVariable=PBDESK_TEST_NOT_SET_ANYWHERE\n"_s));
     }
 
     void aMalformedReportIsRefusedByTheSessionAndTheDeskGoesOn()
