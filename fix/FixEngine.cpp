@@ -97,6 +97,9 @@ Fields read(const FIX::FieldMap &from)
     return out;
 }
 
+// The size at which a message log starts a new file.
+constexpr std::size_t LogRollBytes = 64u << 20;
+
 // A message as the log may keep it: secrets (Password 554, NewPassword 925)
 // replaced by asterisks.
 std::string masked(std::string text)
@@ -156,18 +159,47 @@ public:
     FIX::Log *file() const { return m_file; }
     void clear() override { m_file->clear(); }
     void backup() override { m_file->backup(); }
-    void onIncoming(const std::string &text) override { m_file->onIncoming(masked(text)); }
-    void onOutgoing(const std::string &text) override { m_file->onOutgoing(masked(text)); }
+    void onIncoming(const std::string &text) override { keep(text, true); }
+    void onOutgoing(const std::string &text) override { keep(text, false); }
     void onEvent(const std::string &text) override
     {
         m_file->onEvent(text);
         if (m_event)
             m_event(text);
     }
+    void setMarketData(bool keep) { m_marketData = keep; }
 
 private:
+    // Orders and answers are kept; market data only when asked for (at a
+    // thousand quotes a second it would be a gigabyte an hour). The file
+    // rolls over at LogRollBytes, QuickFIX keeping the earlier ones numbered.
+    void keep(const std::string &text, bool incoming)
+    {
+        if (!m_marketData && isMarketData(text))
+            return;
+        const std::string shown = masked(text);
+        m_written += shown.size();
+        if (m_written > LogRollBytes) {
+            m_file->backup();
+            m_written = shown.size();
+        }
+        if (incoming)
+            m_file->onIncoming(shown);
+        else
+            m_file->onOutgoing(shown);
+    }
+    static bool isMarketData(const std::string &text)
+    {
+        for (const char *type : {"\00135=W\001", "\00135=X\001", "\00135=V\001"})
+            if (text.find(type) != std::string::npos)
+                return true;
+        return false;
+    }
+
     FIX::Log *m_file;
     std::function<void(const std::string &)> m_event;
+    bool m_marketData = false;
+    std::size_t m_written = 0;
 };
 
 // QuickFIX's file store, keeping the messages with their secrets masked.
@@ -223,13 +255,18 @@ private:
 
 class EventLogFactory final : public FIX::LogFactory {
 public:
-    EventLogFactory(const FIX::SessionSettings &settings, const std::function<void(const std::string &)> &event)
+    EventLogFactory(const FIX::SessionSettings &settings, const std::function<void(const std::string &)> &event,
+                    bool marketData)
         : m_files(settings)
         , m_event(event)
+        , m_marketData(marketData)
     {
     }
-    FIX::Log *create() override { return new EventLog(m_files.create(), {}); }
-    FIX::Log *create(const FIX::SessionID &session) override { return new EventLog(m_files.create(session), m_event); }
+    FIX::Log *create() override { return made(new EventLog(m_files.create(), {})); }
+    FIX::Log *create(const FIX::SessionID &session) override
+    {
+        return made(new EventLog(m_files.create(session), m_event));
+    }
     void destroy(FIX::Log *log) override
     {
         auto *events = static_cast<EventLog *>(log);
@@ -238,8 +275,15 @@ public:
     }
 
 private:
+    EventLog *made(EventLog *log) const
+    {
+        log->setMarketData(m_marketData);
+        return log;
+    }
+
     FIX::FileLogFactory m_files;
     std::function<void(const std::string &)> m_event;
+    bool m_marketData;
 };
 
 const char *roleName(Engine::Role role)
@@ -407,7 +451,9 @@ std::unique_ptr<Engine> Engine::create(Role role, const std::string &settingsPat
         d->settings.set(common);
         d->settings.set(d->session, dictionary);
         d->stores = std::make_unique<MaskingStoreFactory>(d->settings);
-        d->logs = std::make_unique<EventLogFactory>(d->settings, d->events.event);
+        // LogMarketData=Y keeps the quotes in the message log too.
+        const bool marketData = dictionary.has("LogMarketData") && dictionary.getString("LogMarketData") == "Y";
+        d->logs = std::make_unique<EventLogFactory>(d->settings, d->events.event, marketData);
         // The constructors read every setting and the data dictionary.
         if (role == Role::Initiator)
             d->initiator = std::make_unique<FIX::SocketInitiator>(*d, *d->stores, d->settings, *d->logs);

@@ -13,6 +13,24 @@ using namespace desk;
 
 namespace fix {
 
+namespace {
+
+// Text from the wire as a terminal may show it: control characters (an
+// escape sequence, a line break) as \xNN, and no longer than a line.
+QString printable(const QString &text)
+{
+    QString out;
+    for (const QChar c : text.left(120)) {
+        if (c.isPrint() && c != u'\\')
+            out += c;
+        else
+            out += u"\\x%1"_s.arg(uint(c.unicode()), 2, 16, QChar(u'0'));
+    }
+    return out;
+}
+
+} // namespace
+
 FixVenue::FixVenue(const ReferenceData &reference, QObject *parent)
     : Venue(parent)
     , m_reference(reference)
@@ -289,11 +307,13 @@ void FixVenue::onExecutionReport(const fix::Message &report)
     const qint64 serial = m_serialOf.value(execution.clOrdId, m_serialOf.value(execution.origClOrdId, 0));
     if (!serial) {
         ++m_unknown;
-        qWarning("fix venue: a report for order %s, which this desk did not send", qPrintable(execution.clOrdId));
+        qWarning("fix venue: a report for order %s, which this desk did not send",
+                 qPrintable(printable(execution.clOrdId)));
         return;
     }
     if (!execution.problem.isEmpty()) {
-        qWarning("fix venue: %s for order %s", qPrintable(execution.problem), qPrintable(execution.clOrdId));
+        qWarning("fix venue: %s for order %s", qPrintable(printable(execution.problem)),
+                 qPrintable(printable(execution.clOrdId)));
         return;
     }
     Sent &sent = m_sent[serial];

@@ -698,6 +698,44 @@ private Q_SLOTS:
 #endif
     }
 
+    // Wire text reaches the terminal escaped: an id cannot clear the screen.
+    void wireTextIsEscapedOnTheTerminal()
+    {
+        Gateway g;
+        QVERIFY(g.start());
+        fix::Message stray;
+        stray.body.set(fix::Tag::ClOrdID, "\x1b[2Jx");
+        stray.body.set(fix::Tag::Symbol, "000001");
+        stray.body.set(fix::Tag::Side, "1");
+        QTest::ignoreMessage(QtWarningMsg, "fix venue: a report for order \\x1b[2Jx, which this desk did not send");
+        QVERIFY(g.engine->send(g.report(stray, "0", "0"), nullptr));
+        QTRY_COMPARE_WITH_TIMEOUT(g.venue->unknownReports(), 1, WaitMs);
+    }
+
+    // The message log keeps the orders and their answers, not the quotes.
+    void theLogKeepsOrdersNotQuotes()
+    {
+        FixDesk fix;
+        QVERIFY(fix.start());
+        fix.server->market()->advance(20);
+        Order order = sampleOrder();
+        order.priceType = u"1"_s;
+        const qint64 serial = fix.desk->send(order);
+        QVERIFY(fix.settled(1));
+        QVERIFY(serial > 0);
+        fix.dropDesk();
+        QByteArray log;
+        QDirIterator files(fix.dir.filePath(u"desk/log"_s), {u"*messages*"_s}, QDir::Files);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            log += file.readAll();
+        }
+        QVERIFY2(log.contains("\00135=D\001") && log.contains("\00135=8\001"), log.constData());
+        for (const char *quotes : {"\00135=V\001", "\00135=W\001", "\00135=X\001"})
+            QVERIFY2(!log.contains(quotes), quotes);
+    }
+
     void aPasswordVariableThatIsNotSetIsTold()
     {
         Gateway g;
