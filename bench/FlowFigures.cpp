@@ -343,7 +343,9 @@ void fixFlowScenario(int seconds, const desk::ReferenceData &reference)
     QFile settings(dir.filePath(u"desk.cfg"_s));
     if (!settings.open(QIODevice::WriteOnly))
         qFatal("bench: cannot write the desk's settings");
-    settings.write(QStringLiteral("[DEFAULT]\nConnectionType=initiator\n[SESSION]\nBeginString=FIX.4.4\n"
+    // Open all day, whatever the hour the bench runs at.
+    settings.write(QStringLiteral("[DEFAULT]\nConnectionType=initiator\nStartTime=00:00:00\nEndTime=00:00:00\n"
+                                  "[SESSION]\nBeginString=FIX.4.4\n"
                                   "SenderCompID=DESK\nTargetCompID=VENUE\nSocketConnectHost=127.0.0.1\n"
                                   "SocketConnectPort=%1\nHeartBtInt=30\n")
                        .arg(port)

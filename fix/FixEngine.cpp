@@ -327,7 +327,26 @@ struct Engine::Private final : FIX::Application {
         if (!password.empty())
             message.setField(554, password);
     }
-    void toApp(FIX::Message &, const FIX::SessionID &) throw(FIX::DoNotSend) override {}
+    int staleSeconds = 5;
+
+    // An order or a cancel resent after a drop (PossDup) that was first sent
+    // longer ago than staleSeconds is not sent again: the market has moved.
+    void toApp(FIX::Message &message, const FIX::SessionID &) throw(FIX::DoNotSend) override
+    {
+        const FIX::Header &header = message.getHeader();
+        const std::string type = header.getField(FIX::FIELD::MsgType);
+        if ((type != "D" && type != "F") || !header.isSetField(FIX::FIELD::PossDupFlag)
+            || header.getField(FIX::FIELD::PossDupFlag) != "Y" || !header.isSetField(FIX::FIELD::OrigSendingTime))
+            return;
+        const FIX::UtcTimeStamp first = FIX::UtcTimeStampConvertor::convert(
+            header.getField(FIX::FIELD::OrigSendingTime));
+        if (FIX::UtcTimeStamp() - first <= staleSeconds)
+            return;
+        if (events.notSent)
+            events.notSent(message.isSetField(FIX::FIELD::ClOrdID) ? message.getField(FIX::FIELD::ClOrdID) : "",
+                           type == "F");
+        throw FIX::DoNotSend();
+    }
     void fromAdmin(const FIX::Message &message,
                    const FIX::SessionID &) throw(FIX::FieldNotFound, FIX::IncorrectDataFormat, FIX::IncorrectTagValue,
                                                  FIX::RejectLogon) override
@@ -445,6 +464,8 @@ std::unique_ptr<Engine> Engine::create(Role role, const std::string &settingsPat
         } else if (dictionary.has("Password")) {
             d->password = dictionary.getString("Password");
         }
+        if (dictionary.has("StaleSeconds"))
+            d->staleSeconds = std::max(0, std::atoi(dictionary.getString("StaleSeconds").c_str()));
         for (const char *key : {"FileStorePath", "FileLogPath"})
             if (dictionary.has(key) && !makePrivateFolder(dictionary.getString(key)))
                 return fail("cannot make the folder " + dictionary.getString(key));

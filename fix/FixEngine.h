@@ -58,6 +58,9 @@ public:
         // session-level rejects (MsgType 3)
         std::function<void(const Message &)> received;
         std::function<void(const std::string &)> event; // the session's own account: connecting, failing, rejecting
+        // An order (or a cancel) the session was about to send again after a
+        // drop, kept back as older than the settings' StaleSeconds: its ClOrdID.
+        std::function<void(const std::string &clOrdId, bool cancel)> notSent;
     };
 
     // Reads the settings file; every key it leaves out of a session is taken

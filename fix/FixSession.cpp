@@ -46,16 +46,19 @@ std::function<void(Args...)> queued(QObject *receiver, std::function<void(Args..
 
 } // namespace
 
-std::map<std::string, std::string> defaultSettings(const QString &folder)
+std::map<std::string, std::string> defaultSettings(const QString &folder, fix::Engine::Role role)
 {
     const QDir dir(folder);
+    const bool desk = role == fix::Engine::Role::Initiator;
     return {
         {"FileStorePath", dir.filePath(u"store"_s).toStdString()},
         {"FileLogPath", dir.filePath(u"log"_s).toStdString()},
         {"UseDataDictionary", "Y"},
         {"DataDictionary", dir.filePath(DictionaryFileName).toStdString()},
-        {"StartTime", "00:00:00"},
-        {"EndTime", "00:00:00"},
+        {"StartTime", desk ? "20:30:00" : "00:00:00"},
+        {"EndTime", desk ? "15:30:00" : "00:00:00"},
+        {"UseLocalTime", "Y"},
+        {"StaleSeconds", "5"},
         {"ReconnectInterval", std::to_string(ReconnectSeconds)},
         // A gateway's reports carry standard fields the desk does not use
         // (TimeInForce, TradeDate, Currency, LastMkt, ...), its own fields,
@@ -82,10 +85,14 @@ std::unique_ptr<fix::Engine> createSession(QObject *receiver, fix::Engine::Role 
     engineEvents.received = queued(receiver, events.received);
     if (const auto onEvent = queued(receiver, events.event))
         engineEvents.event = [onEvent](const std::string &text) { onEvent(QString::fromStdString(text)); };
+    if (const auto onNotSent = queued(receiver, events.notSent))
+        engineEvents.notSent = [onNotSent](const std::string &clOrdId, bool cancel) {
+            onNotSent(QString::fromStdString(clOrdId), cancel);
+        };
     std::string why;
     std::unique_ptr<fix::Engine> engine = fix::Engine::create(role, settingsPath.toStdString(),
-                                                              defaultSettings(dataFolder), std::move(engineEvents),
-                                                              &why);
+                                                              defaultSettings(dataFolder, role),
+                                                              std::move(engineEvents), &why);
     if (!engine && error)
         *error = QString::fromStdString(why);
     return engine;

@@ -17,16 +17,21 @@
 namespace fix {
 
 // Settings a file leaves out: a file store, a log folder and the data
-// dictionary under folder, a session open all day that reconnects every
-// ReconnectSeconds, and checks that pass over fields the desk does not use.
+// dictionary under folder, reconnecting every ReconnectSeconds, checks that
+// pass over fields the desk does not use, orders not resent once older than
+// StaleSeconds; and the session's day: a desk's (initiator's) that of a
+// Chinese futures trading day, from 20:30 (the night session opens at 21:00)
+// to 15:30 local time, the sequence numbers starting again in between; a
+// venue's all day.
 inline constexpr int ReconnectSeconds = 5;
-std::map<std::string, std::string> defaultSettings(const QString &folder);
+std::map<std::string, std::string> defaultSettings(const QString &folder, fix::Engine::Role role);
 
 struct SessionEvents {
     std::function<void()> loggedOn;
     std::function<void()> loggedOut;
     std::function<void(const fix::Message &)> received;
     std::function<void(const QString &)> event;
+    std::function<void(const QString &clOrdId, bool cancel)> notSent;
 };
 
 // Writes the data dictionary into dataFolder and reads the settings file

@@ -53,6 +53,7 @@ std::unique_ptr<FixVenue> FixVenue::create(const ReferenceData &reference, const
     events.loggedOut = [self] { self->onLoggedOut(); };
     events.received = [self](const fix::Message &message) { self->onMessage(message); };
     events.event = [self](const QString &text) { self->onEvent(text); };
+    events.notSent = [self](const QString &clOrdId, bool cancel) { self->onNotSent(clOrdId, cancel); };
     venue->m_engine = fix::createSession(self, fix::Engine::Role::Initiator, settingsPath, dataFolder,
                                          std::move(events), error);
     if (!venue->m_engine)
@@ -262,6 +263,22 @@ void FixVenue::onMessage(const fix::Message &message)
         for (const QString &interCode : fix::applyMarketData(message, m_reference, m_books))
             Q_EMIT quoted(m_books.value(interCode));
     }
+}
+
+void FixVenue::onNotSent(const QString &clOrdId, bool cancel)
+{
+    const qint64 serial = m_serialOf.value(clOrdId);
+    if (!serial)
+        return;
+    const QString cause = tr("not sent again after the line came back: older than %1 s")
+                              .arg(QString::fromStdString(m_engine->setting("StaleSeconds")));
+    if (cancel) {
+        Q_EMIT cancelRefused(serial, cause, 0);
+        return;
+    }
+    // Unless the venue has answered it meanwhile, it never reached the venue.
+    if (!m_sent.value(serial).acknowledged && m_sent.value(serial).open)
+        reject(serial, cause);
 }
 
 QString FixVenue::answerText(const fix::Message &message, const QString &otherwise)

@@ -69,6 +69,7 @@ private:
     void onExecutionReport(const fix::Message &report);
     // A session or business reject of an order or a cancel the desk sent.
     void onReject(const fix::Message &message);
+    void onNotSent(const QString &clOrdId, bool cancel);
     static QString answerText(const fix::Message &message, const QString &otherwise);
     void reject(qint64 serial, const QString &cause);
     void subscribe(const QString &interCode);

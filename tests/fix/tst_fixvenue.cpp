@@ -698,6 +698,30 @@ private Q_SLOTS:
 #endif
     }
 
+    // An order the session would send again after a drop, long after it was
+    // first sent, is kept back and ends Rejected saying so.
+    void aStaleOrderIsNotSentAgain()
+    {
+        Gateway g;
+        QVERIFY(g.start(u"StaleSeconds=0\n"_s));
+        const qint64 serial = g.desk->send(sampleOrder({u"PriceType=2"_s, u"Price=10.00"_s}));
+        const fix::Message order = g.lastOf(fix::MsgType::NewOrderSingle);
+        QVERIFY(order.seqNum > 0);
+        // The line drops, and the gateway lost what came from the order on:
+        // at the next logon it asks for it again, which is a second old.
+        QTest::qWait(1100);
+        g.engine->dropConnection();
+        g.engine->setNextIncomingSequence(int(order.seqNum));
+        QTRY_COMPARE_WITH_TIMEOUT(g.desk->entrusts()->find(serial)->status, EntrustStatus::Rejected, WaitMs);
+        QVERIFY2(g.desk->entrusts()->find(serial)->revokeCause.contains(u"not sent again"_s),
+                 qPrintable(g.desk->entrusts()->find(serial)->revokeCause));
+        QCOMPARE(g.desk->entrusts()->find(serial)->frozen, 0);
+        int orders = 0;
+        for (const fix::Message &m : std::as_const(g.received))
+            orders += m.type == fix::MsgType::NewOrderSingle;
+        QCOMPARE(orders, 1);
+    }
+
     // Wire text reaches the terminal escaped: an id cannot clear the screen.
     void wireTextIsEscapedOnTheTerminal()
     {

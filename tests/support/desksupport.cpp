@@ -213,6 +213,8 @@ QString fixDeskSettings(int port)
     return uR"([DEFAULT]
 ConnectionType=initiator
 ReconnectInterval=1
+StartTime=00:00:00
+EndTime=00:00:00
 [SESSION]
 BeginString=FIX.4.4
 SenderCompID=DESK

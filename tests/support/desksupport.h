@@ -35,7 +35,7 @@ QString storeText(const desk::Desk &desk, bool withTimes);
 QString storeDigest(const desk::Desk &desk, bool withTimes);
 
 // Session settings on loopback for the desk's side (an initiator
-// reconnecting every second) and the venue's.
+// reconnecting every second, open all day whatever the hour) and the venue's.
 QString fixDeskSettings(int port);
 QString fixVenueSettings(int port);
 // Writes text to path, replacing it; false when it cannot.

@@ -51,7 +51,8 @@ QString writeSettings(const QTemporaryDir &dir, const QString &name, bool accept
     const QString session =
         acceptor ? u"ConnectionType=acceptor\n[SESSION]\nBeginString=FIX.4.4\nSenderCompID=VENUE\nTargetCompID=DESK\n"
                    "SocketAcceptPort=%1\n"_s
-                 : u"ConnectionType=initiator\n[SESSION]\nBeginString=FIX.4.4\nSenderCompID=DESK\nTargetCompID=VENUE\n"
+                 : u"ConnectionType=initiator\nStartTime=00:00:00\nEndTime=00:00:00\n[SESSION]\nBeginString=FIX.4."
+                   u"4\nSenderCompID=DESK\nTargetCompID=VENUE\n"
                    "SocketConnectHost=127.0.0.1\nSocketConnectPort=%1\nHeartBtInt=30\n"_s;
     file.write((u"[DEFAULT]\n"_s + session.arg(port)).toUtf8());
     return path;
