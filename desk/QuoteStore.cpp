@@ -33,20 +33,22 @@ int QuoteStore::buyColumn(int level)
 QuoteStore::QuoteStore(const QList<ReferenceData::Instrument> &instruments, QObject *parent)
     : QAbstractTableModel(parent)
 {
-    for (const ReferenceData::Instrument &instrument : instruments)
+    for (const ReferenceData::Instrument &instrument : instruments) {
+        m_rowOf.insert(instrument.interCode, int(m_interCodes.size()));
         m_interCodes.append(instrument.interCode);
+    }
     m_quotes.resize(m_interCodes.size());
 }
 
 const Quote *QuoteStore::find(const QString &interCode) const
 {
-    const qsizetype row = m_interCodes.indexOf(interCode);
+    const int row = m_rowOf.value(interCode, -1);
     return row < 0 || !m_quotes[row] ? nullptr : &*m_quotes[row];
 }
 
 void QuoteStore::apply(const Quote &quote)
 {
-    const qsizetype row = m_interCodes.indexOf(quote.interCode);
+    const int row = m_rowOf.value(quote.interCode, -1);
     if (row < 0)
         return;
     m_quotes[row] = quote;

@@ -8,6 +8,7 @@
 #include "ReferenceData.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QStringList>
 
 #include <optional>
@@ -40,6 +41,7 @@ public:
 
 private:
     QStringList m_interCodes;
+    QHash<QString, int> m_rowOf; // by instrument: a quote a millisecond finds its row at once
     QList<std::optional<Quote>> m_quotes;
 };
 

@@ -7,6 +7,14 @@
 #include <quickfix/SessionSettings.h>
 #include <quickfix/SocketAcceptor.h>
 #include <quickfix/SocketInitiator.h>
+// Debian's QuickFIX is built with OpenSSL, but the HAVE_SSL of its build's
+// config.h is not installed, and its SSL sockets' headers declare nothing
+// without it.
+#ifndef HAVE_SSL
+#define HAVE_SSL 1
+#endif
+#include <quickfix/SSLSocketAcceptor.h>
+#include <quickfix/SSLSocketInitiator.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -291,6 +299,57 @@ const char *roleName(Engine::Role role)
     return role == Engine::Role::Initiator ? "initiator" : "acceptor";
 }
 
+// TLS (SocketUseSSL=Y) goes through QuickFIX's SSL sockets, which read their
+// certificates from the defaults alone: a session's own are copied there.
+const char *const TlsKeys[] = {FIX::SERVER_CERT_FILE, FIX::SERVER_CERT_KEY_FILE,
+                               FIX::CLIENT_CERT_FILE, FIX::CLIENT_CERT_KEY_FILE,
+                               FIX::CERT_AUTH_FILE,   FIX::CERT_AUTH_DIR,
+                               FIX::CRL_FILE,         FIX::CRL_DIR,
+                               FIX::VERIFY_LEVEL,     FIX::SSL_PROTOCOL,
+                               FIX::SSL_CIPHER_SUITE};
+// QuickFIX tells a file it cannot open only on starting, and walks into a
+// missing folder: both are asked here.
+const char *const TlsFiles[] = {FIX::SERVER_CERT_FILE,     FIX::SERVER_CERT_KEY_FILE, FIX::CLIENT_CERT_FILE,
+                                FIX::CLIENT_CERT_KEY_FILE, FIX::CERT_AUTH_FILE,       FIX::CRL_FILE};
+const char *const TlsFolders[] = {FIX::CERT_AUTH_DIR, FIX::CRL_DIR};
+
+bool isFolder(const std::string &path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == S_IFDIR;
+}
+
+// Whether the session asks for TLS, with its certificate settings copied into
+// common; why they cannot be used, or empty.
+std::string readTls(Engine::Role role, const FIX::Dictionary &session, FIX::Dictionary &common, bool *tls)
+{
+    *tls = false;
+    if (!session.has("SocketUseSSL"))
+        return {};
+    const std::string use = session.getString("SocketUseSSL");
+    if (use != "Y" && use != "N")
+        return "SocketUseSSL " + use + " is not Y or N";
+    *tls = use == "Y";
+    if (!*tls)
+        return {};
+    for (const char *key : TlsKeys)
+        if (session.has(key))
+            common.setString(key, session.getString(key));
+    // Without authorities QuickFIX would take any certificate the venue shows.
+    if (role == Engine::Role::Initiator && !session.has(FIX::CERT_AUTH_FILE) && !session.has(FIX::CERT_AUTH_DIR))
+        return "SocketUseSSL=Y needs CertificationAuthoritiesFile, the authorities that vouch for the venue's "
+               "certificate";
+    if (role == Engine::Role::Acceptor && !session.has(FIX::SERVER_CERT_FILE))
+        return "SocketUseSSL=Y needs ServerCertificateFile, the certificate the venue shows";
+    for (const char *key : TlsFiles)
+        if (session.has(key) && !std::ifstream(session.getString(key)))
+            return std::string(key) + " " + session.getString(key) + " cannot be read";
+    for (const char *key : TlsFolders)
+        if (session.has(key) && !isFolder(session.getString(key)))
+            return std::string(key) + " " + session.getString(key) + " is not a folder";
+    return {};
+}
+
 } // namespace
 
 struct Engine::Private final : FIX::Application {
@@ -469,15 +528,24 @@ std::unique_ptr<Engine> Engine::create(Role role, const std::string &settingsPat
         for (const char *key : {"FileStorePath", "FileLogPath"})
             if (dictionary.has(key) && !makePrivateFolder(dictionary.getString(key)))
                 return fail("cannot make the folder " + dictionary.getString(key));
+        bool tls = false;
+        const std::string tlsProblem = readTls(role, dictionary, common, &tls);
+        if (!tlsProblem.empty())
+            return fail("the FIX settings file " + settingsPath + ": " + tlsProblem);
         d->settings.set(common);
         d->settings.set(d->session, dictionary);
         d->stores = std::make_unique<MaskingStoreFactory>(d->settings);
         // LogMarketData=Y keeps the quotes in the message log too.
         const bool marketData = dictionary.has("LogMarketData") && dictionary.getString("LogMarketData") == "Y";
         d->logs = std::make_unique<EventLogFactory>(d->settings, d->events.event, marketData);
-        // The constructors read every setting and the data dictionary.
-        if (role == Role::Initiator)
+        // The constructors read every setting and the data dictionary; the SSL
+        // sockets load their certificates on starting.
+        if (role == Role::Initiator && tls)
+            d->initiator = std::make_unique<FIX::SSLSocketInitiator>(*d, *d->stores, d->settings, *d->logs);
+        else if (role == Role::Initiator)
             d->initiator = std::make_unique<FIX::SocketInitiator>(*d, *d->stores, d->settings, *d->logs);
+        else if (tls)
+            d->acceptor = std::make_unique<FIX::SSLSocketAcceptor>(*d, *d->stores, d->settings, *d->logs);
         else
             d->acceptor = std::make_unique<FIX::SocketAcceptor>(*d, *d->stores, d->settings, *d->logs);
     } catch (const std::exception &e) {

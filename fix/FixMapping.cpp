@@ -189,6 +189,24 @@ QString interCodeOf(const desk::ReferenceData &reference, const fix::Fields &fie
     return {};
 }
 
+SymbolIndex::SymbolIndex(const desk::ReferenceData &reference)
+{
+    for (const auto &instrument : reference.instruments) {
+        m_byCodeAndMarket.insert(instrument.code + u'\x1f' + instrument.marketNo, instrument.interCode);
+        if (!m_byCode.contains(instrument.code))
+            m_byCode.insert(instrument.code, instrument.interCode);
+    }
+}
+
+QString SymbolIndex::interCodeOf(const fix::Fields &fields) const
+{
+    const QString code = qtext(fields.find(Tag::Symbol));
+    const std::string *market = fields.find(Tag::SecurityExchange);
+    if (!market || market->empty())
+        return m_byCode.value(code);
+    return m_byCodeAndMarket.value(code + u'\x1f' + QString::fromStdString(*market));
+}
+
 fix::Message newOrderSingle(const QString &clOrdId, const desk::Order &order)
 {
     fix::Message message;
@@ -327,8 +345,7 @@ Execution readExecutionReport(const fix::Message &report)
     return out;
 }
 
-QStringList applyMarketData(const fix::Message &message, const desk::ReferenceData &reference,
-                            QHash<QString, desk::Quote> &books)
+QStringList applyMarketData(const fix::Message &message, const SymbolIndex &symbols, QHash<QString, desk::Quote> &books)
 {
     QStringList changed;
     const auto touch = [&](const QString &interCode) -> desk::Quote & {
@@ -340,7 +357,7 @@ QStringList applyMarketData(const fix::Message &message, const desk::ReferenceDa
     };
     const fix::Group *entries = message.body.group(Tag::NoMDEntries);
     if (message.type == MsgType::MarketDataSnapshot) {
-        const QString interCode = interCodeOf(reference, message.body);
+        const QString interCode = symbols.interCodeOf(message.body);
         if (interCode.isEmpty())
             return {};
         desk::Quote &book = touch(interCode);
@@ -357,7 +374,7 @@ QStringList applyMarketData(const fix::Message &message, const desk::ReferenceDa
                 applyEntry(book, entry, false);
     } else if (message.type == MsgType::MarketDataIncremental && entries) {
         for (const fix::Fields &entry : entries->entries) {
-            const QString interCode = interCodeOf(reference, entry);
+            const QString interCode = symbols.interCodeOf(entry);
             // An update for a book never shown has no limits to go with: it waits for the snapshot.
             if (interCode.isEmpty() || !books.contains(interCode))
                 continue;

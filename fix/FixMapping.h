@@ -100,6 +100,17 @@ std::optional<qint64> quantityFromText(const std::string &text);
 // of fields; empty when none has them.
 QString interCodeOf(const desk::ReferenceData &reference, const fix::Fields &fields);
 
+// The same by hash, for market data: built once, then read from any thread.
+class SymbolIndex {
+public:
+    explicit SymbolIndex(const desk::ReferenceData &reference);
+    QString interCodeOf(const fix::Fields &fields) const;
+
+private:
+    QHash<QString, QString> m_byCodeAndMarket; // "code\x1fmarket"
+    QHash<QString, QString> m_byCode;          // the first instrument of a code, for fields without a market
+};
+
 // --- the desk's side ----------------------------------------------------
 
 fix::Message newOrderSingle(const QString &clOrdId, const desk::Order &order);
@@ -123,7 +134,7 @@ Execution readExecutionReport(const fix::Message &report);
 
 // Applies a snapshot or an incremental refresh to the books, keyed by
 // instrument; returns the instruments it changed.
-QStringList applyMarketData(const fix::Message &message, const desk::ReferenceData &reference,
+QStringList applyMarketData(const fix::Message &message, const SymbolIndex &symbols,
                             QHash<QString, desk::Quote> &books);
 
 // --- the venue's side ---------------------------------------------------

@@ -82,7 +82,12 @@ std::unique_ptr<fix::Engine> createSession(QObject *receiver, fix::Engine::Role 
     fix::Engine::Events engineEvents;
     engineEvents.loggedOn = queued(receiver, events.loggedOn);
     engineEvents.loggedOut = queued(receiver, events.loggedOut);
-    engineEvents.received = queued(receiver, events.received);
+    engineEvents.received = [intercept = events.intercept,
+                             received = queued(receiver, events.received)](const fix::Message &message) {
+        if ((intercept && intercept(message)) || !received)
+            return;
+        received(message);
+    };
     if (const auto onEvent = queued(receiver, events.event))
         engineEvents.event = [onEvent](const std::string &text) { onEvent(QString::fromStdString(text)); };
     if (const auto onNotSent = queued(receiver, events.notSent))

@@ -27,6 +27,9 @@ inline constexpr int ReconnectSeconds = 5;
 std::map<std::string, std::string> defaultSettings(const QString &folder, fix::Engine::Role role);
 
 struct SessionEvents {
+    // Called on the engine's own thread before anything else: a message it
+    // returns true for is taken there and not handed to received.
+    std::function<bool(const fix::Message &)> intercept;
     std::function<void()> loggedOn;
     std::function<void()> loggedOut;
     std::function<void(const fix::Message &)> received;

@@ -35,6 +35,7 @@ FixVenue::FixVenue(const ReferenceData &reference, QObject *parent)
     : Venue(parent)
     , m_reference(reference)
     , m_idPrefix(QString::number(QDateTime::currentMSecsSinceEpoch(), 36).toUpper())
+    , m_symbols(reference)
 {
 }
 
@@ -49,6 +50,7 @@ std::unique_ptr<FixVenue> FixVenue::create(const ReferenceData &reference, const
     std::unique_ptr<FixVenue> venue(new FixVenue(reference, parent));
     FixVenue *self = venue.get();
     fix::SessionEvents events;
+    events.intercept = [self](const fix::Message &message) { return self->takeMarketData(message); };
     events.loggedOn = [self] { self->onLoggedOn(); };
     events.loggedOut = [self] { self->onLoggedOut(); };
     events.received = [self](const fix::Message &message) { self->onMessage(message); };
@@ -258,10 +260,6 @@ void FixVenue::onMessage(const fix::Message &message)
             Q_EMIT cancelRefused(serial, answerText(message, tr("the venue keeps the order")), message.seqNum);
     } else if (message.type == fix::MsgType::SessionReject || message.type == fix::MsgType::BusinessMessageReject) {
         onReject(message);
-    } else if (message.type == fix::MsgType::MarketDataSnapshot
-               || message.type == fix::MsgType::MarketDataIncremental) {
-        for (const QString &interCode : fix::applyMarketData(message, m_reference, m_books))
-            Q_EMIT quoted(m_books.value(interCode));
     }
 }
 
@@ -312,6 +310,32 @@ void FixVenue::onReject(const fix::Message &message)
     EntrustUpdate update{serial, EntrustStatus::Rejected, 0, {}, cause, message.seqNum};
     follow(sent, &update, nullptr);
     Q_EMIT entrustUpdated(update);
+}
+
+bool FixVenue::takeMarketData(const fix::Message &message)
+{
+    if (message.type != fix::MsgType::MarketDataSnapshot && message.type != fix::MsgType::MarketDataIncremental)
+        return false;
+    const QMutexLocker lock(&m_bookLock);
+    for (const QString &interCode : fix::applyMarketData(message, m_symbols, m_books))
+        m_changed.insert(interCode);
+    if (!m_changed.isEmpty() && !std::exchange(m_deliveryQueued, true))
+        QMetaObject::invokeMethod(this, &FixVenue::deliverBooks, Qt::QueuedConnection);
+    return true;
+}
+
+void FixVenue::deliverBooks()
+{
+    QList<Quote> books;
+    {
+        const QMutexLocker lock(&m_bookLock);
+        for (const QString &interCode : std::as_const(m_changed))
+            books.append(m_books.value(interCode));
+        m_changed.clear();
+        m_deliveryQueued = false;
+    }
+    for (const Quote &book : std::as_const(books))
+        Q_EMIT quoted(book);
 }
 
 void FixVenue::onExecutionReport(const fix::Message &report)

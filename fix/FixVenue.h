@@ -8,7 +8,10 @@
 #include "desk/ReferenceData.h"
 #include "desk/Venue.h"
 
+#include "FixMapping.h"
+
 #include <QHash>
+#include <QMutex>
 #include <QSet>
 
 #include <memory>
@@ -100,7 +103,17 @@ private:
     QSet<QString> m_execIds;
     QSet<QString> m_watched;
     int m_lastRequest = 0;
-    QHash<QString, desk::Quote> m_books;
+    // Market data is applied to the books on the engine's thread and handed
+    // to this one at most once a turn of its loop, the latest book of each
+    // instrument that changed: at a thousand quotes a second the screen
+    // needs no more. Order answers are never merged.
+    bool takeMarketData(const fix::Message &message);
+    void deliverBooks();
+    const fix::SymbolIndex m_symbols;
+    QMutex m_bookLock;
+    QHash<QString, desk::Quote> m_books; // under m_bookLock
+    QSet<QString> m_changed;             // under m_bookLock
+    bool m_deliveryQueued = false;       // under m_bookLock
     int m_duplicates = 0;
     int m_unknown = 0;
 };

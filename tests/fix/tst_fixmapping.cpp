@@ -148,7 +148,8 @@ private Q_SLOTS:
         venue.setQuoteRate(0);
         QHash<QString, Quote> books;
         Quote sent = venue.quote(Sz);
-        QCOMPARE(fix::applyMarketData(fix::marketDataSnapshot(u"R1"_s, sent, instrument), reference, books),
+        QCOMPARE(fix::applyMarketData(fix::marketDataSnapshot(u"R1"_s, sent, instrument), fix::SymbolIndex(reference),
+                                      books),
                  QStringList{Sz});
         QCOMPARE(bookText(books.value(Sz)), bookText(sent));
         int updates = 0;
@@ -157,7 +158,7 @@ private Q_SLOTS:
             const Quote now = venue.quote(Sz);
             if (const auto update = fix::marketDataIncremental(u"R1"_s, sent, now, instrument)) {
                 ++updates;
-                fix::applyMarketData(*update, reference, books);
+                fix::applyMarketData(*update, fix::SymbolIndex(reference), books);
             }
             sent = now;
             QCOMPARE(bookText(books.value(Sz)), bookText(now));
@@ -168,7 +169,8 @@ private Q_SLOTS:
         Quote atLimit = sent;
         atLimit.sell[4] = {};
         atLimit.sell[3] = {};
-        fix::applyMarketData(*fix::marketDataIncremental(u"R1"_s, sent, atLimit, instrument), reference, books);
+        fix::applyMarketData(*fix::marketDataIncremental(u"R1"_s, sent, atLimit, instrument),
+                             fix::SymbolIndex(reference), books);
         QCOMPARE(bookText(books.value(Sz)), bookText(atLimit));
         QVERIFY(!fix::marketDataIncremental(u"R1"_s, atLimit, atLimit, instrument));
     }
@@ -181,7 +183,7 @@ private Q_SLOTS:
         moved.last += 1;
         QHash<QString, Quote> books;
         const auto update = fix::marketDataIncremental(u"R1"_s, venue.quote(Sz), moved, *reference.instrument(Sz));
-        QVERIFY(fix::applyMarketData(*update, reference, books).isEmpty());
+        QVERIFY(fix::applyMarketData(*update, fix::SymbolIndex(reference), books).isEmpty());
         QVERIFY(books.isEmpty());
     }
 

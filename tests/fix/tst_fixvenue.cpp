@@ -736,6 +736,29 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(g.venue->unknownReports(), 1, WaitMs);
     }
 
+    // A burst of quotes reaches the desk merged, the latest book of each
+    // instrument winning; order answers in between are each taken.
+    void aBurstOfQuotesArrivesMergedAndLatest()
+    {
+        FixDesk fix;
+        QVERIFY(fix.start());
+        QSignalSpy quoted(fix.venue.get(), &Venue::quoted);
+        constexpr int Updates = 400; // the four instruments in turn, a hundred each
+        Order order = sampleOrder();
+        order.priceType = u"1"_s;
+        const qint64 serial = fix.desk->send(order);
+        fix.server->market()->advance(Updates);
+        QVERIFY(fix.settled(1));
+        QTRY_VERIFY_WITH_TIMEOUT(fix.desk->quotes()->find(Sz)
+                                     && fix.desk->quotes()->find(Sz)->last == fix.server->market()->quote(Sz).last
+                                     && fix.desk->quotes()->find(Sz)->buy[0].price
+                                            == fix.server->market()->quote(Sz).buy[0].price,
+                                 WaitMs);
+        // A hundred updates of the watched instrument, a few books.
+        QVERIFY2(quoted.size() < Updates / 8, qPrintable(QString::number(quoted.size())));
+        QVERIFY(isFinal(fix.desk->entrusts()->find(serial)->status));
+    }
+
     // The message log keeps the orders and their answers, not the quotes.
     void theLogKeepsOrdersNotQuotes()
     {
