@@ -44,7 +44,7 @@ Desk::Desk(const ReferenceData &reference, Venue *venue, Cents balance, QObject 
     connect(venue, &Venue::dealt, this, &Desk::onDealt);
     connect(venue, &Venue::quoted, this, &Desk::onQuoted);
     connect(venue, &Venue::runningChanged, this, &Desk::onVenueRunning);
-    connect(venue, &Venue::cancelRefused, this, &Desk::onCancelRefused);
+    connect(venue, &Venue::noted, this, &Desk::onNoted);
 }
 
 Desk::~Desk() = default;
@@ -240,14 +240,14 @@ void Desk::onDealt(const Fill &fill)
     record(event, "a fill");
 }
 
-void Desk::onCancelRefused(qint64 serial, const QString &cause, qint64 venueSeq)
+void Desk::onNoted(qint64 serial, const QString &text, qint64 venueSeq)
 {
     JournalEvent event;
-    event.kind = JournalEvent::Kind::CancelRefused;
+    event.kind = JournalEvent::Kind::Noted;
     event.serial = serial;
-    event.detail = tr("cancel refused: %1").arg(cause);
+    event.detail = text;
     event.venueSeq = venueSeq;
-    record(event, "a refused cancel");
+    record(event, "a note");
     if (!m_replaying)
         Q_EMIT attention(tr("Entrust %1: %2").arg(serial).arg(event.detail));
 }
@@ -330,7 +330,7 @@ bool Desk::apply(const JournalEvent &event)
     case Kind::CancelAsked:
         ++m_cancelsAsked[event.serial];
         return true;
-    case Kind::CancelRefused:
+    case Kind::Noted:
         return m_entrusts->note(event.serial, event.detail, at);
     case Kind::Venue:
         return true;

@@ -82,7 +82,7 @@ public:
 Q_SIGNALS:
     void journalProblemChanged(const QString &problem);
     // Something the operator must see at once: a fill outside its order's
-    // price, a cancel the venue refused.
+    // price, what the venue noted of an order.
     void attention(const QString &text);
 
 private:
@@ -90,7 +90,7 @@ private:
     void onDealt(const desk::Fill &fill);
     void onQuoted(const desk::Quote &quote);
     void onVenueRunning(bool running);
-    void onCancelRefused(qint64 serial, const QString &cause, qint64 venueSeq);
+    void onNoted(qint64 serial, const QString &text, qint64 venueSeq);
     // Journals an event of now, then applies it.
     void record(desk::JournalEvent event, const char *what);
     // What an event does to the stores; false when it is not taken.

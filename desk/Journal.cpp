@@ -32,7 +32,7 @@ constexpr KindCode kKindCodes[] = {
     {Kind::Order, u"order", true},             {Kind::Sent, u"sent", true},
     {Kind::Acknowledged, u"acknowledged", false}, {Kind::Rejected, u"rejected", false},
     {Kind::Fill, u"fill", false},              {Kind::CancelAsked, u"cancel-asked", true},
-    {Kind::Cancelled, u"cancelled", false},    {Kind::CancelRefused, u"cancel-refused", false},
+    {Kind::Cancelled, u"cancelled", false},    {Kind::Noted, u"noted", false},
     {Kind::Venue, u"venue", false},
     {Kind::CarryFund, u"carry-fund", true},    {Kind::CarryPosition, u"carry-position", true},
 };

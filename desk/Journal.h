@@ -28,7 +28,7 @@
 // fill              yes     lots     price          deal id
 // cancel-asked      yes                                           (the operator asked)
 // cancelled         yes                                           why the venue ended it, if it said
-// cancel-refused    yes                                           why the venue kept it
+// noted            yes                                           what the venue said (a cancel refused)
 // venue             0       running                 venue name    its state detail
 // carry-fund        0                balance        asset unit    (yesterday's close)
 // carry-position    0       lots                    asset unit    instrument, type, side, average
@@ -63,7 +63,7 @@ struct DESK_EXPORT JournalEvent {
         Fill,
         CancelAsked,
         Cancelled,
-        CancelRefused,
+        Noted,
         Venue,
         CarryFund,
         CarryPosition

@@ -97,8 +97,10 @@ Q_SIGNALS:
     void dealt(const desk::Fill &fill);
     void quoted(const desk::Quote &quote);
     void runningChanged(bool running);
-    // The venue refused to cancel the order, and why ("too late to cancel").
-    void cancelRefused(qint64 serial, const QString &cause, qint64 venueSeq);
+    // What the venue said of an order without changing its state, for the
+    // operator: a cancel refused and why ("too late to cancel"), its sums
+    // disagreeing with the desk's, no answer in time.
+    void noted(qint64 serial, const QString &text, qint64 venueSeq);
     // A connection to a remote venue failed while not connected; why, as
     // the state detail says.
     void connectFailed(const QString &detail);

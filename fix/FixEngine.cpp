@@ -13,8 +13,8 @@
 #ifndef HAVE_SSL
 #define HAVE_SSL 1
 #endif
-#include <quickfix/SSLSocketAcceptor.h>
-#include <quickfix/SSLSocketInitiator.h>
+#include <quickfix/ThreadedSSLSocketAcceptor.h>
+#include <quickfix/ThreadedSSLSocketInitiator.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -541,11 +541,11 @@ std::unique_ptr<Engine> Engine::create(Role role, const std::string &settingsPat
         // The constructors read every setting and the data dictionary; the SSL
         // sockets load their certificates on starting.
         if (role == Role::Initiator && tls)
-            d->initiator = std::make_unique<FIX::SSLSocketInitiator>(*d, *d->stores, d->settings, *d->logs);
+            d->initiator = std::make_unique<FIX::ThreadedSSLSocketInitiator>(*d, *d->stores, d->settings, *d->logs);
         else if (role == Role::Initiator)
             d->initiator = std::make_unique<FIX::SocketInitiator>(*d, *d->stores, d->settings, *d->logs);
         else if (tls)
-            d->acceptor = std::make_unique<FIX::SSLSocketAcceptor>(*d, *d->stores, d->settings, *d->logs);
+            d->acceptor = std::make_unique<FIX::ThreadedSSLSocketAcceptor>(*d, *d->stores, d->settings, *d->logs);
         else
             d->acceptor = std::make_unique<FIX::SocketAcceptor>(*d, *d->stores, d->settings, *d->logs);
     } catch (const std::exception &e) {

@@ -37,6 +37,7 @@ FixVenue::FixVenue(const ReferenceData &reference, QObject *parent)
     , m_idPrefix(QString::number(QDateTime::currentMSecsSinceEpoch(), 36).toUpper())
     , m_symbols(reference)
 {
+    connect(&m_answerWatch, &QTimer::timeout, this, &FixVenue::chaseUnanswered);
 }
 
 FixVenue::~FixVenue()
@@ -72,8 +73,34 @@ bool FixVenue::start(QString *error)
         return false;
     }
     m_detail = tr("connecting to %1").arg(address());
+    m_answerWatch.start(1000);
     Q_EMIT runningChanged(false);
     return true;
+}
+
+void FixVenue::askStatus(const Sent &sent)
+{
+    m_engine->send(fix::orderStatusRequest(sent.clOrdId, sent.orderId, sent.order), nullptr);
+}
+
+void FixVenue::chaseUnanswered()
+{
+    if (!m_loggedOn)
+        return;
+    bool ok = false;
+    const int seconds = QString::fromStdString(m_engine->setting("AnswerSeconds")).toInt(&ok);
+    const qint64 due = QDateTime::currentMSecsSinceEpoch() - qint64(ok ? seconds : DefaultAnswerSeconds) * 1000;
+    for (auto it = m_sent.begin(); it != m_sent.end(); ++it) {
+        Sent &sent = it.value();
+        if (!sent.open || sent.acknowledged || sent.chased || sent.sentAt == 0 || sent.sentAt > due)
+            continue;
+        sent.chased = true;
+        Q_EMIT noted(it.key(),
+                     tr("no answer from the venue in %1 s: asked where it stands")
+                         .arg(ok ? seconds : DefaultAnswerSeconds),
+                     0);
+        askStatus(sent);
+    }
 }
 
 bool FixVenue::begin(QString *error)
@@ -130,7 +157,7 @@ void FixVenue::submit(qint64 serial, const Order &order)
         return;
     }
     const QString clOrdId = clientOrderId(m_idPrefix, serial);
-    m_sent.insert(serial, Sent{clOrdId, order, 0, {}, 0, false, true});
+    m_sent.insert(serial, Sent{clOrdId, order, 0, {}, 0, false, true, QDateTime::currentMSecsSinceEpoch(), false, -1});
     m_serialOf.insert(clOrdId, serial);
     // What FIX does not carry (product, investment type) is checked here,
     // the rest again by the venue.
@@ -177,7 +204,7 @@ void FixVenue::resume(const QString &idPrefix, const QList<DayOrder> &orders, qi
         }
         const QString clOrdId = day.clientId.isEmpty() ? clientOrderId(m_idPrefix, day.serial) : day.clientId;
         m_sent.insert(day.serial, Sent{clOrdId, wire, day.cancelsAsked, day.confirmNo, day.dealt,
-                                       day.status != EntrustStatus::Unreported, !isFinal(day.status)});
+                                       day.status != EntrustStatus::Unreported, !isFinal(day.status), 0, false, -1});
         m_serialOf.insert(clOrdId, day.serial);
         for (int c = 1; c <= day.cancelsAsked; ++c)
             m_serialOf.insert(clOrdId + u"-C"_s + QString::number(c), day.serial);
@@ -225,7 +252,7 @@ void FixVenue::onLoggedOn()
     // What happened to the open orders while the line was down or the desk away.
     for (const Sent &sent : std::as_const(m_sent))
         if (sent.open)
-            m_engine->send(fix::orderStatusRequest(sent.clOrdId, sent.orderId, sent.order), nullptr);
+            askStatus(sent);
     Q_EMIT runningChanged(true);
 }
 
@@ -257,7 +284,8 @@ void FixVenue::onMessage(const fix::Message &message)
         const QString orig = QString::fromStdString(message.body.value(fix::Tag::OrigClOrdID));
         const QString id = QString::fromStdString(message.body.value(fix::Tag::ClOrdID));
         if (const qint64 serial = m_serialOf.value(orig, m_serialOf.value(id)))
-            Q_EMIT cancelRefused(serial, answerText(message, tr("the venue keeps the order")), message.seqNum);
+            Q_EMIT noted(serial, tr("cancel refused: %1").arg(answerText(message, tr("the venue keeps the order"))),
+                         message.seqNum);
     } else if (message.type == fix::MsgType::SessionReject || message.type == fix::MsgType::BusinessMessageReject) {
         onReject(message);
     }
@@ -271,7 +299,7 @@ void FixVenue::onNotSent(const QString &clOrdId, bool cancel)
     const QString cause = tr("not sent again after the line came back: older than %1 s")
                               .arg(QString::fromStdString(m_engine->setting("StaleSeconds")));
     if (cancel) {
-        Q_EMIT cancelRefused(serial, cause, 0);
+        Q_EMIT noted(serial, tr("cancel refused: %1").arg(cause), 0);
         return;
     }
     // Unless the venue has answered it meanwhile, it never reached the venue.
@@ -301,7 +329,7 @@ void FixVenue::onReject(const fix::Message &message)
         return;
     const QString cause = answerText(message, tr("refused by the venue"));
     if (cancel) {
-        Q_EMIT cancelRefused(serial, cause, message.seqNum);
+        Q_EMIT noted(serial, tr("cancel refused: %1").arg(cause), message.seqNum);
         return;
     }
     Sent &sent = m_sent[serial];
@@ -381,6 +409,18 @@ void FixVenue::onExecutionReport(const fix::Message &report)
         fill.venueSeq = report.seqNum;
         follow(sent, nullptr, &fill);
         Q_EMIT dealt(fill);
+    }
+    // The venue's sum against the desk's: a fill lost on the way, or one the
+    // venue no longer counts, leaves them apart. Told once a figure, and the
+    // venue asked where the order stands.
+    const std::optional<qint64> venueDealt = fix::quantityFromText(report.body.value(fix::Tag::CumQty));
+    Sent &now = m_sent[serial];
+    if (venueDealt && *venueDealt != now.dealt && *venueDealt != now.venueDealt) {
+        now.venueDealt = *venueDealt;
+        Q_EMIT noted(serial, tr("the venue counts %1 dealt, the desk %2").arg(*venueDealt).arg(now.dealt),
+                     report.seqNum);
+        if (!execution.status)
+            askStatus(now);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QSet>
+#include <QTimer>
 
 #include <memory>
 
@@ -24,6 +25,10 @@ struct Message;
 class FixVenue final : public desk::Venue {
     Q_OBJECT
 public:
+    // An order still without an answer this long is told and asked after
+    // (AnswerSeconds in the settings).
+    static constexpr int DefaultAnswerSeconds = 10;
+
     // Reads the session settings file, with the defaults of FixSession.h for
     // what it leaves out under dataFolder (the per-user data location for the
     // desk); null, with one line saying why in error, when it cannot be used.
@@ -85,7 +90,14 @@ private:
         qint64 dealt = 0;
         bool acknowledged = false;
         bool open = true;
+        qint64 sentAt = 0;      // ms since the epoch; 0 for an order of an earlier run
+        bool chased = false;    // asked after for want of an answer
+        qint64 venueDealt = -1; // the venue's CumQty last found apart from dealt
     };
+    // Asks the venue where an order stands.
+    void askStatus(const Sent &sent);
+    // Orders without an answer after the settings' AnswerSeconds: told, and asked after.
+    void chaseUnanswered();
     // Follows what a report the desk takes does to the order.
     void follow(Sent &sent, const desk::EntrustUpdate *update, const desk::Fill *fill);
 
@@ -103,6 +115,7 @@ private:
     QSet<QString> m_execIds;
     QSet<QString> m_watched;
     int m_lastRequest = 0;
+    QTimer m_answerWatch;
     // Market data is applied to the books on the engine's thread and handed
     // to this one at most once a turn of its loop, the latest book of each
     // instrument that changed: at a thousand quotes a second the screen

@@ -542,7 +542,9 @@ private Q_SLOTS:
         }) << EntrustStatus::Reported << qint64(0) << ordered
                                                       << QString() << QString();
         QTest::newRow("a fill before any acknowledgement") << Script([](Gateway &g, const fix::Message &o) {
-            g.engine->send(g.report(o, "F", "1", {{fix::Tag::LastQty, "4"}, {fix::Tag::LastPx, "10.00"}}), nullptr);
+            g.engine->send(g.report(o, "F", "1",
+                                    {{fix::Tag::LastQty, "4"}, {fix::Tag::LastPx, "10.00"}, {fix::Tag::CumQty, "4"}}),
+                           nullptr);
         }) << EntrustStatus::PartDealt << qint64(4) << ordered
                                                            << QString() << QString();
         QTest::newRow("a New without its price")
@@ -592,7 +594,9 @@ private Q_SLOTS:
                                             << ordered << QString() << u"Value is incorrect"_s;
         QTest::newRow("a price with three decimals") << Script([ack](Gateway &g, const fix::Message &o) {
             ack(g, o);
-            g.engine->send(g.report(o, "F", "2", {{fix::Tag::LastQty, "10"}, {fix::Tag::LastPx, "9.995"}}), nullptr);
+            g.engine->send(g.report(o, "F", "2",
+                                    {{fix::Tag::LastQty, "10"}, {fix::Tag::LastPx, "9.995"}, {fix::Tag::CumQty, "10"}}),
+                           nullptr);
         }) << EntrustStatus::Dealt << qint64(10) << ordered
                                                      << QString() << QString();
         QTest::newRow("a cancel refused") << Script([ack](Gateway &g, const fix::Message &o) {
@@ -612,6 +616,21 @@ private Q_SLOTS:
             g.engine->send(refused, nullptr);
         }) << EntrustStatus::Reported << qint64(0)
                                           << ordered << u"too late to cancel"_s << QString();
+        QTest::newRow("a fill above the order's price") << Script([ack](Gateway &g, const fix::Message &o) {
+            ack(g, o);
+            g.engine->send(g.report(o, "F", "2",
+                                    {{fix::Tag::LastQty, "10"}, {fix::Tag::LastPx, "10.50"}, {fix::Tag::CumQty, "10"}}),
+                           nullptr);
+        }) << EntrustStatus::Dealt << qint64(10) << ordered
+                                                        << QString() << QString();
+        QTest::newRow("sums that disagree") << Script([ack](Gateway &g, const fix::Message &o) {
+            ack(g, o);
+            // A fill of 2 the desk never got: the venue counts 5.
+            g.engine->send(g.report(o, "F", "1",
+                                    {{fix::Tag::LastQty, "3"}, {fix::Tag::LastPx, "10"}, {fix::Tag::CumQty, "5"}}),
+                           nullptr);
+        }) << EntrustStatus::PartDealt << qint64(3)
+                                            << ordered << u"the venue counts 5 dealt, the desk 3"_s << QString();
     }
 
     // Each answer as the stores and the operator see it.
@@ -654,9 +673,12 @@ private Q_SLOTS:
             QVERIFY2(QString::fromStdString(reject.body.value(fix::Tag::Text)).contains(gateway),
                      reject.body.value(fix::Tag::Text).c_str());
         }
-        // A refused cancel and a fill worse than the order's price are told at once.
+        // A refused cancel, a fill worse than the order's price and sums that
+        // disagree are told at once; for the last the venue is asked.
         const QByteArray tag = QTest::currentDataTag();
-        QCOMPARE(!attention.isEmpty(), tag == "a cancel refused" || tag == "a fill above the order's price");
+        QCOMPARE(!attention.isEmpty(),
+                 tag == "a cancel refused" || tag == "a fill above the order's price" || tag == "sums that disagree");
+        QCOMPARE(!g.lastOf(fix::MsgType::OrderStatusRequest, 0).type.empty(), tag == "sums that disagree");
     }
 
     // The logon carries the user and the password, which no file the desk
@@ -720,6 +742,22 @@ private Q_SLOTS:
         for (const fix::Message &m : std::as_const(g.received))
             orders += m.type == fix::MsgType::NewOrderSingle;
         QCOMPARE(orders, 1);
+    }
+
+    // An order the venue does not answer is told, and the venue asked after it.
+    void anUnansweredOrderIsToldAndAskedAfter()
+    {
+        Gateway g;
+        QVERIFY(g.start(u"AnswerSeconds=1\n"_s));
+        QSignalSpy attention(g.desk.get(), &Desk::attention);
+        const qint64 serial = g.desk->send(sampleOrder({u"PriceType=2"_s, u"Price=10.00"_s}));
+        const fix::Message order = g.lastOf(fix::MsgType::NewOrderSingle);
+        const fix::Message asked = g.lastOf(fix::MsgType::OrderStatusRequest);
+        QCOMPARE(asked.body.value(fix::Tag::ClOrdID), order.body.value(fix::Tag::ClOrdID));
+        QTRY_VERIFY(!attention.isEmpty());
+        QVERIFY2(g.desk->entrusts()->find(serial)->revokeCause.contains(u"no answer from the venue in 1 s"_s),
+                 qPrintable(g.desk->entrusts()->find(serial)->revokeCause));
+        QCOMPARE(g.desk->entrusts()->find(serial)->status, EntrustStatus::Unreported);
     }
 
     // Wire text reaches the terminal escaped: an id cannot clear the screen.
