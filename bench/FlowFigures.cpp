@@ -1,5 +1,7 @@
 #include "FlowFigures.h"
 
+#include "LatencyProbe.h"
+
 #include "Floors.h"
 #include "JournalFigures.h"
 #include "Measure.h"
@@ -53,43 +55,6 @@ constexpr int DefaultSeconds = 60;
 constexpr int MaxOpenOrders = 100;
 constexpr int GridEntrusts = 100000;
 constexpr int GridRuns = 5;
-
-// How late a 1 ms timer fires, again and again: the time an event waits for
-// the loop to come round to it.
-class LatencyProbe final : public QObject {
-public:
-    LatencyProbe()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setSingleShot(true);
-        m_timer.setInterval(1);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            lateness.append(monotonicMs() - m_due);
-            arm();
-        });
-    }
-    void start() { arm(); }
-    void stop() { m_timer.stop(); }
-
-    QList<double> lateness; // ms
-
-private:
-    void arm()
-    {
-        m_due = monotonicMs() + 1;
-        m_timer.start();
-    }
-
-    QTimer m_timer;
-    double m_due = 0;
-};
-
-void runLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // The futures workspace on a window of its own at its design size, bound to
 // the live desk, with the Entrust page in front.
@@ -386,15 +351,6 @@ void journalFlowScenario(int seconds, const desk::ReferenceData &reference)
     venue.stop();
 }
 
-int flowSeconds()
-{
-    const QStringList args = QCoreApplication::arguments();
-    const qsizetype at = args.indexOf(u"--flow-seconds"_s);
-    bool ok = false;
-    const int seconds = at < 0 ? 0 : args.value(at + 1).toInt(&ok);
-    return ok && seconds > 0 ? seconds : DefaultSeconds;
-}
-
 // The value after name in a line of "name value" pairs.
 double field(const QStringList &line, const QString &name, int offset = 1)
 {
@@ -474,7 +430,7 @@ int runFlowScenario(int seconds)
 
 void flowFigures(Report &report)
 {
-    const int seconds = flowSeconds();
+    const int seconds = flowSeconds(DefaultSeconds);
     const QHash<QString, QStringList> lines = flowLines(seconds, {});
     // With the journal in a process of its own, so that its memory readings
     // are its own too.

@@ -1,13 +1,16 @@
 // pbdesk_bench: measures pbdesk at a desk's scale against Qt's own floor and
 // prints one table. Run it from ./dev bench (offscreen, optimised build).
 //   pbdesk_bench [--only GROUP]... [--flow-seconds N]
-//     GROUP: start-up, shows, memory, ticket, table, grid, flow, journal
-//     N: how long the flow runs (a minute by default)
+//     GROUP: start-up, shows, memory, ticket, table, grid, flow, journal,
+//            fix-rate
+//     N: how long the flow runs (a minute by default; fix-rate 20 s)
 // The start-up, show, memory and flow figures run in fresh processes:
 // bench_bare and bench_startup beside this program, and this program itself
 // with --scenario desk-shows | floor-shows | flow (and flow --flow-journal,
-// the same on a day's journal).
+// the same on a day's journal); fix-rate's venue serves from one more, with
+// --scenario fix-rate-venue --folder DIR.
 
+#include "FixRateFigures.h"
 #include "FlowFigures.h"
 #include "GridFigures.h"
 #include "JournalFigures.h"
@@ -217,6 +220,8 @@ int main(int argc, char **argv)
             return bench::runFloorShows();
         if (name == u"flow")
             return bench::runFlowScenario(args.value(args.indexOf(u"--flow-seconds"_s) + 1).toInt());
+        if (name == u"fix-rate-venue")
+            return bench::runFixRateVenue(args.value(args.indexOf(u"--folder"_s) + 1));
         std::fprintf(stderr, "pbdesk_bench: no scenario %s\n", qPrintable(name));
         return 2;
     }
@@ -233,12 +238,13 @@ int main(int argc, char **argv)
     } groups[] = {
         {u"start-up", bench::startupFigures}, {u"shows", bench::showFigures},      {u"memory", bench::memoryFigures},
         {u"ticket", bench::ticketFigures},    {u"table", bench::tableFigures},     {u"grid", bench::gridFigures},
-        {u"flow", bench::flowFigures},        {u"journal", bench::journalFigures},
+        {u"flow", bench::flowFigures},        {u"journal", bench::journalFigures}, {u"fix-rate", bench::fixRateFigures},
     };
     for (const QString &name : std::as_const(only)) {
         if (std::none_of(std::begin(groups), std::end(groups),
                          [&name](const auto &group) { return name == QString::fromUtf16(group.group); })) {
-            std::fprintf(stderr, "usage: pbdesk_bench [--only start-up|shows|memory|ticket|table|grid|flow|journal]... "
+            std::fprintf(stderr, "usage: pbdesk_bench "
+                                 "[--only start-up|shows|memory|ticket|table|grid|flow|journal|fix-rate]... "
                                  "[--flow-seconds N]\n");
             return 2;
         }
