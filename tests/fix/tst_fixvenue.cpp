@@ -794,7 +794,9 @@ private Q_SLOTS:
                                  WaitMs);
         // A hundred updates of the watched instrument, a few books.
         QVERIFY2(quoted.size() < Updates / 8, qPrintable(QString::number(quoted.size())));
-        QVERIFY(isFinal(fix.desk->entrusts()->find(serial)->status));
+        QVERIFY(serial > 0);
+        const QString disagreement = storeDisagreement(*fix.desk, Desk::DefaultBalance);
+        QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
     }
 
     // The message log keeps the orders and their answers, not the quotes.
