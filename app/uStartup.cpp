@@ -207,6 +207,8 @@ bool takeUpDay(desk::Desk &core, desk::Journal &journal, const StartOptions &opt
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(u"journal"_s);
     const QString profile = options.profile.isEmpty() ? u"default"_s : options.profile;
     const QDate day = desk::tradingDay(QDateTime::currentDateTime(), dayChange());
+    // The screen's thread never waits for the disk: an order goes once it is there.
+    journal.setFlushInBackground(true);
     if (!desk::openDayJournal(journal, folder, profile, day, core.reference(), desk::Desk::DefaultBalance)) {
         if (journal.failure() == desk::Journal::Failure::InUse) {
             *error = journal.problem();

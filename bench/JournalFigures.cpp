@@ -39,6 +39,8 @@ std::unique_ptr<QTemporaryDir> journalFolder()
 
 void openJournal(desk::Journal &journal, const QString &path)
 {
+    // As the program runs it.
+    journal.setFlushInBackground(true);
     if (!journal.open(path, u"bench"_s, QDate::currentDate().toString(u"yyyyMMdd"_s)))
         qFatal("bench: cannot open the journal: %s", qPrintable(journal.problem()));
 }

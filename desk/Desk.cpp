@@ -177,7 +177,12 @@ qint64 Desk::send(const Order &order)
     apply(taken);
     apply(next);
     if (sending)
-        m_venue->submit(serial, order);
+        whenOnDisk(
+            [this, serial, order] {
+                if (m_venue)
+                    m_venue->submit(serial, order);
+            },
+            serial);
     return serial;
 }
 
@@ -195,7 +200,12 @@ bool Desk::cancel(qint64 serial)
             return false;
         apply(asked);
     }
-    m_venue->cancel(serial);
+    whenOnDisk(
+        [this, serial] {
+            if (m_venue)
+                m_venue->cancel(serial);
+        },
+        0);
     return true;
 }
 
@@ -424,6 +434,34 @@ void Desk::attachJournal(Journal *journal)
     m_replaying = false;
     if (m_venue)
         m_venue->resume(m_idPrefix, dayOrders(), m_lastVenueSeq);
+}
+
+void Desk::whenOnDisk(std::function<void()> go, qint64 serial)
+{
+    if (!m_journal) {
+        go();
+        return;
+    }
+    ++m_waitingForDisk;
+    m_journal->afterFlush(this, [this, go = std::move(go), serial](bool flushed) {
+        --m_waitingForDisk;
+        if (flushed) {
+            go();
+            return;
+        }
+        // What the disk may not keep does not go: the order ends here.
+        JournalEvent refused;
+        refused.kind = JournalEvent::Kind::Rejected;
+        refused.serial = serial;
+        refused.detail = tr("not sent: the journal could not be flushed to the disk");
+        if (serial)
+            record(refused, "a refusal");
+    });
+}
+
+int Desk::waitingForDisk() const
+{
+    return m_waitingForDisk;
 }
 
 Journal *Desk::journal() const

@@ -29,6 +29,8 @@
 #include <QPointer>
 #include <QSet>
 
+#include <functional>
+
 namespace desk {
 
 class DESK_EXPORT Desk final : public QObject {
@@ -60,6 +62,8 @@ public:
     // Why nothing can be sent for want of a journal that writes; empty when
     // orders can go (or there is no journal).
     QString journalProblem() const;
+    // Orders and cancels journaled and waiting for the disk before they go.
+    int waitingForDisk() const;
 
     // Why sending the order now would be refused, by the venue's check or for
     // want of funds or position, in the desk's language; empty when it would
@@ -96,6 +100,9 @@ private:
     // What an event does to the stores; false when it is not taken.
     bool apply(const desk::JournalEvent &event);
     void applyFill(const desk::JournalEvent &event);
+    // Calls go once what the journal holds is on the disk; an order (serial)
+    // the disk may not have ends Rejected instead.
+    void whenOnDisk(std::function<void()> go, qint64 serial);
     // The local time of an event.
     QDateTime localTime(qint64 msecs);
     // The day's orders as the venue must know them after a restart.
@@ -122,6 +129,7 @@ private:
     QHash<qint64, int> m_cancelsAsked;
     qint64 m_lastVenueSeq = 0;
     bool m_replaying = false;
+    int m_waitingForDisk = 0;
     qint64 m_offsetQuarter = -1;
     int m_offsetSeconds = 0;
 };

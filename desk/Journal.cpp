@@ -7,8 +7,15 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 
@@ -107,6 +114,9 @@ struct Journal::Private {
     QList<JournalEvent> waiting;
     QTimer retry;
     bool flushing = true; // synchronous=FULL, as set at open
+    bool background = false;
+    QThreadPool flusher;        // one thread: flushes in order
+    std::unique_ptr<QFile> wal; // the WAL, opened for its handle once it exists
 
     QSqlDatabase db() const { return QSqlDatabase::database(connection, false); }
 
@@ -122,6 +132,7 @@ Journal::Journal(QObject *parent)
     : QObject(parent)
     , d(std::make_unique<Private>())
 {
+    d->flusher.setMaxThreadCount(1);
     d->retry.setSingleShot(true);
     d->retry.setInterval(RetryMs);
     connect(&d->retry, &QTimer::timeout, this, [this] {
@@ -132,6 +143,7 @@ Journal::Journal(QObject *parent)
 
 Journal::~Journal()
 {
+    d->flusher.waitForDone();
     if (d->open)
         QSqlDatabase::database(d->connection, false).close();
     QSqlDatabase::removeDatabase(d->connection);
@@ -336,8 +348,9 @@ bool Journal::writeWaiting()
         setProblem(error.isEmpty() ? QString() : tr("cannot write the journal %1: %2").arg(d->path, error));
         return error.isEmpty();
     }
-    const bool flush = std::any_of(d->waiting.cbegin(), d->waiting.cend(),
-                                   [](const JournalEvent &e) { return isFlushed(e.kind); });
+    const bool flush = !d->background && std::any_of(d->waiting.cbegin(), d->waiting.cend(), [](const JournalEvent &e) {
+        return isFlushed(e.kind);
+    });
     if (flush != d->flushing
         && d->exec(flush ? u"PRAGMA synchronous=FULL"_s : u"PRAGMA synchronous=NORMAL"_s).isEmpty())
         d->flushing = flush;
@@ -372,6 +385,38 @@ bool Journal::writeWaiting()
     d->waiting.clear();
     setProblem({});
     return true;
+}
+
+void Journal::setFlushInBackground(bool background)
+{
+    d->background = background;
+}
+
+void Journal::afterFlush(QObject *context, std::function<void(bool flushed)> done)
+{
+    if (!d->background) {
+        done(true);
+        return;
+    }
+    if (!d->wal) {
+        d->wal = std::make_unique<QFile>(d->path + u"-wal"_s);
+        if (!d->wal->open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+            d->wal.reset();
+    }
+    const int handle = d->wal ? d->wal->handle() : -1;
+    d->flusher.start([this, handle, context, done = std::move(done)] {
+#ifdef Q_OS_WIN
+        const bool flushed = handle >= 0 && _commit(handle) == 0;
+#else
+        const bool flushed = handle >= 0 && fdatasync(handle) == 0;
+#endif
+        if (!flushed)
+            QMetaObject::invokeMethod(
+                this, [this] { setProblem(tr("cannot flush the journal %1 to the disk").arg(d->path)); },
+                Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            context, [done, flushed] { done(flushed); }, Qt::QueuedConnection);
+    });
 }
 
 void Journal::setProblem(const QString &problem)

@@ -50,6 +50,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace desk {
@@ -114,6 +115,17 @@ public:
     qint64 lastSeq() const;
     // Events written, from the first, up to and including upTo.
     QList<JournalEvent> events(qint64 upTo = -1) const;
+
+    // With background flushing, every write commits without waiting for the
+    // disk (synchronous=NORMAL), and what must be on the disk before it goes
+    // to the venue waits for afterFlush instead, on a thread of its own: the
+    // caller's thread never waits for the disk. Without (the default), what
+    // must be on the disk is flushed as it is written.
+    void setFlushInBackground(bool background);
+    // Calls done on context's thread once everything written so far is on the
+    // disk (false when the flush failed, which becomes the problem); at once
+    // without background flushing.
+    void afterFlush(QObject *context, std::function<void(bool flushed)> done);
 
     // Writes the events, in one transaction, after any still waiting, giving
     // each its seq. When they cannot be written now: with keep, they wait in

@@ -540,6 +540,39 @@ private Q_SLOTS:
         QTest::newRow("dealt as the market moves") << false;
     }
 
+    // Flushing in the background, as the program does: an order is in the
+    // stores at once and goes to the venue only once it is on the disk; a
+    // cancel too. The replay is the same.
+    void anOrderGoesOnceOnTheDisk()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"day.journal"_s);
+        const ReferenceData reference = sample::reference();
+        Journal journal;
+        journal.setFlushInBackground(true);
+        QVERIFY(journal.open(path));
+        SimVenue venue(reference, 7);
+        venue.setQuoteRate(0);
+        Desk desk(reference, &venue);
+        desk.attachJournal(&journal);
+        venue.start();
+        const Cents below = venue.quote(sampleOrder().interCode).buy[0].price - 5;
+        const qint64 serial = desk.send(sampleOrder({u"PriceType=2"_s, u"Price="_s + centsText(below)}));
+        QCOMPARE(desk.entrusts()->find(serial)->status, EntrustStatus::Unreported);
+        QVERIFY(desk.entrusts()->find(serial)->frozen > 0);
+        QCOMPARE(venue.openOrderCount(), 0);
+        QCOMPARE(desk.waitingForDisk(), 1);
+        QTRY_COMPARE(desk.entrusts()->find(serial)->status, EntrustStatus::Reported);
+        QCOMPARE(venue.openOrderCount(), 1);
+        QVERIFY(desk.cancel(serial));
+        QCOMPARE(venue.openOrderCount(), 1);
+        QTRY_COMPARE(desk.entrusts()->find(serial)->status, EntrustStatus::Cancelled);
+        QCOMPARE(desk.waitingForDisk(), 0);
+        Desk replayed(reference, nullptr);
+        replayed.attachJournal(&journal);
+        QCOMPARE(storeText(replayed, true), storeText(desk, true));
+    }
+
     // A buy resting below the market and one partly dealt, its rest working:
     // after a restart both are in the venue's book, and what the operator or
     // the market does to them then counts as it would have without it.

@@ -152,6 +152,7 @@ int main(int argc, char *argv[])
     }
     const ReferenceData reference = sample::reference();
     Journal journal;
+    journal.setFlushInBackground(true); // as the program runs it
     if (!journal.open(options.journal)) {
         std::fprintf(stderr, "crash_desk: %s\n", qPrintable(journal.problem()));
         return 3;
@@ -196,7 +197,9 @@ int main(int argc, char *argv[])
     // Over FIX a step waits for the line and leaves time for the answers.
     stepper.setInterval(sim ? 0 : 2);
     QObject::connect(&stepper, &QTimer::timeout, &app, [&] {
-        if (!venue->isRunning())
+        // A step begins once the last one's orders have gone: the flow stays
+        // the same whatever the disk's pace.
+        if (!venue->isRunning() || desk.waitingForDisk() > 0)
             return;
         if (done < options.steps) {
             flow.step();
