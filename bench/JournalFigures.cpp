@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -190,6 +191,7 @@ struct TimedDesk {
     desk::Desk core;
     QList<qint64> resting;
     QList<Timing> sends, fills;
+    QList<Timing> gone; // from the send until the venue has the order (wall)
 };
 
 // An order that rests: a buy at the limit down or a sell at the limit up.
@@ -222,11 +224,26 @@ void timeSendsAndFills(TimedDesk &off, TimedDesk &on)
             const desk::Order order = restingOrder(timed->core, i);
             qint64 serial = 0;
             const Timing sent = timeOf([&] { serial = timed->core.send(order); });
-            const desk::EntrustRecord *entrust = timed->core.entrusts()->find(serial);
-            if (!entrust || entrust->status != desk::EntrustStatus::Reported)
+            // With the journal the order goes once a thread of its own has
+            // flushed it: the send is what the screen's thread pays, the
+            // order's way to the venue is longer.
+            const double start = monotonicMs() - sent.wallMs;
+            const auto rests = [&] {
+                const desk::EntrustRecord *entrust = timed->core.entrusts()->find(serial);
+                return entrust && entrust->status == desk::EntrustStatus::Reported;
+            };
+            // Woken by the flush's answer itself, not a poll.
+            QTimer deadline;
+            deadline.start(10000);
+            while (!rests() && deadline.isActive())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (!rests())
                 qFatal("bench: the order did not rest");
-            if (i >= WarmUp)
+            const double gone = monotonicMs() - start;
+            if (i >= WarmUp) {
                 timed->sends.append(sent);
+                timed->gone.append(Timing{gone, gone});
+            }
             timed->resting.append(serial);
         }
     }
@@ -274,9 +291,8 @@ void journalFigures(Report &report)
     const desk::ReferenceData reference = desk::sample::reference();
     const std::unique_ptr<QTemporaryDir> folder = journalFolder();
     const QStorageInfo disk(folder->path());
-    const QString group = u"journal (SQLite WAL, orders flushed, answers not, on %1 %2)"_s.arg(QString::fromUtf8(
-                                                                                        disk.fileSystemType()),
-                                                                                    QString::fromUtf8(disk.device()));
+    const QString group = u"journal (SQLite WAL, orders flushed, answers not, on %1 %2)"_s
+                              .arg(QString::fromUtf8(disk.fileSystemType()), QString::fromUtf8(disk.device()));
 
     const Replay replay = replayFigures(reference, folder->filePath(u"day.journal"_s));
     report.addTime(group,
@@ -291,6 +307,15 @@ void journalFigures(Report &report)
         qFatal("bench: the journal did not take the sends and fills");
     addLatencyRows(report, group, u"a send (an order that rests)"_s, on.sends, off.sends);
     addLatencyRows(report, group, u"a fill"_s, on.fills, off.fills);
+    // Off the screen's thread: the order's way to the venue, flush included.
+    const double goneOn = percentile(wallMs(on.gone), 0.5);
+    const double goneOff = percentile(wallMs(off.gone), 0.5);
+    report.addTime(group, u"a send until the venue has it, median (wall)"_s, {goneOn, goneOn}, u"journal off"_s,
+                   {goneOff, goneOff}, Target{});
+    const double goneOn99 = percentile(wallMs(on.gone), 0.99);
+    const double goneOff99 = percentile(wallMs(off.gone), 0.99);
+    report.addTime(group, u"a send until the venue has it, 99th percentile (wall)"_s, {goneOn99, goneOn99},
+                   u"journal off"_s, {goneOff99, goneOff99}, Target{});
 }
 
 } // namespace bench
