@@ -33,14 +33,17 @@
 // carry-fund        0                balance        asset unit    (yesterday's close)
 // carry-position    0       lots                    asset unit    instrument, type, side, average
 //
-// Writes are in WAL mode. What goes to the venue next (an order, its sending,
-// a cancel asked) and the day's start commit with synchronous=FULL: on the
-// disk when append returns, so not even a power cut loses an order the venue
-// may have heard of. The venue's answers commit with synchronous=NORMAL: a
-// killed process loses none of them; a power cut may lose the last ones,
-// which the venue sends again (a FIX resend from the last one the journal
-// holds; the embedded venue goes down with the desk). An event that cannot be written is
-// kept in memory, in order, and written again every second until it goes;
+// Writes are in WAL mode. Flushed as written (the default), what goes to the
+// venue next (an order, its sending, a cancel asked) and the day's start
+// commit with synchronous=FULL, on the disk when append returns; flushed in
+// the background (as the program runs it), every write commits with
+// synchronous=NORMAL and what goes to the venue waits for afterFlush. Either
+// way not even a power cut loses an order the venue may have heard of. The
+// venue's answers commit with synchronous=NORMAL: a killed process loses none
+// of them; a power cut may lose the last ones, which the venue sends again (a
+// FIX resend from the last one the journal holds; the embedded venue goes down
+// with the desk). An event that cannot be written is kept in memory, in
+// order, and written again every second until it goes;
 // meanwhile problem() says why and the desk sends nothing.
 
 #include "Codes.h"
