@@ -13,8 +13,8 @@
 #ifndef HAVE_SSL
 #define HAVE_SSL 1
 #endif
+#include <quickfix/SSLSocketInitiator.h>
 #include <quickfix/ThreadedSSLSocketAcceptor.h>
-#include <quickfix/ThreadedSSLSocketInitiator.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -539,9 +539,11 @@ std::unique_ptr<Engine> Engine::create(Role role, const std::string &settingsPat
         const bool marketData = dictionary.has("LogMarketData") && dictionary.getString("LogMarketData") == "Y";
         d->logs = std::make_unique<EventLogFactory>(d->settings, d->events.event, marketData);
         // The constructors read every setting and the data dictionary; the SSL
-        // sockets load their certificates on starting.
+        // sockets load their certificates on starting. QuickFIX's one-thread
+        // SSL acceptor serves no one after a failed handshake, so a venue
+        // takes each connection on a thread of its own.
         if (role == Role::Initiator && tls)
-            d->initiator = std::make_unique<FIX::ThreadedSSLSocketInitiator>(*d, *d->stores, d->settings, *d->logs);
+            d->initiator = std::make_unique<FIX::SSLSocketInitiator>(*d, *d->stores, d->settings, *d->logs);
         else if (role == Role::Initiator)
             d->initiator = std::make_unique<FIX::SocketInitiator>(*d, *d->stores, d->settings, *d->logs);
         else if (tls)
