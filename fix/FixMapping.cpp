@@ -177,22 +177,13 @@ std::optional<qint64> quantityFromText(const std::string &value)
     return match.captured(1).toLongLong();
 }
 
-QString interCodeOf(const desk::ReferenceData &reference, const fix::Fields &fields)
-{
-    const QString code = qtext(fields.find(Tag::Symbol));
-    const QString market = qtext(fields.find(Tag::SecurityExchange));
-    if (code.isEmpty())
-        return {};
-    for (const auto &instrument : reference.instruments)
-        if (instrument.code == code && (market.isEmpty() || instrument.marketNo == market))
-            return instrument.interCode;
-    return {};
-}
-
 SymbolIndex::SymbolIndex(const desk::ReferenceData &reference)
 {
     for (const auto &instrument : reference.instruments) {
-        m_byCodeAndMarket.insert(instrument.code + u'\x1f' + instrument.marketNo, instrument.interCode);
+        // The first instrument of a code and market wins, as it would in a scan.
+        const QString key = instrument.code + u'\x1f' + instrument.marketNo;
+        if (!m_byCodeAndMarket.contains(key))
+            m_byCodeAndMarket.insert(key, instrument.interCode);
         if (!m_byCode.contains(instrument.code))
             m_byCode.insert(instrument.code, instrument.interCode);
     }
@@ -201,6 +192,8 @@ SymbolIndex::SymbolIndex(const desk::ReferenceData &reference)
 QString SymbolIndex::interCodeOf(const fix::Fields &fields) const
 {
     const QString code = qtext(fields.find(Tag::Symbol));
+    if (code.isEmpty())
+        return {};
     const std::string *market = fields.find(Tag::SecurityExchange);
     if (!market || market->empty())
         return m_byCode.value(code);
@@ -384,7 +377,8 @@ QStringList applyMarketData(const fix::Message &message, const SymbolIndex &symb
     return changed;
 }
 
-desk::Order orderFromNewOrderSingle(const fix::Message &message, const desk::ReferenceData &reference, QString *clOrdId)
+desk::Order orderFromNewOrderSingle(const fix::Message &message, const desk::ReferenceData &reference,
+                                    const SymbolIndex &symbols, QString *clOrdId)
 {
     const fix::Fields &body = message.body;
     desk::Order order;
@@ -397,7 +391,7 @@ desk::Order orderFromNewOrderSingle(const fix::Message &message, const desk::Ref
         order.investType = reference.investTypes.first().code;
     order.stockCode = qtext(body.find(Tag::Symbol));
     order.marketNo = qtext(body.find(Tag::SecurityExchange));
-    order.interCode = interCodeOf(reference, body);
+    order.interCode = symbols.interCodeOf(body);
     const std::string side = body.value(Tag::Side);
     for (const SideCode &code : Sides)
         if (side == charText(code.fix))

@@ -96,14 +96,13 @@ std::optional<desk::Cents> priceFromText(const std::string &text);
 // A quantity; none for text that is not a whole number (the session refuses those).
 std::optional<qint64> quantityFromText(const std::string &text);
 
-// The desk's instrument key for the Symbol (55) and SecurityExchange (207)
-// of fields; empty when none has them.
-QString interCodeOf(const desk::ReferenceData &reference, const fix::Fields &fields);
-
-// The same by hash, for market data: built once, then read from any thread.
+// The desk's instruments by the Symbol (55) and SecurityExchange (207) FIX
+// names them with: built once, then read from any thread.
 class SymbolIndex {
 public:
     explicit SymbolIndex(const desk::ReferenceData &reference);
+    // The instrument key of fields; empty when none has them. Without a
+    // market, the first instrument of the code.
     QString interCodeOf(const fix::Fields &fields) const;
 
 private:
@@ -143,7 +142,7 @@ QStringList applyMarketData(const fix::Message &message, const SymbolIndex &symb
 // unit's and the first investment type: FIX carries neither, and the desk
 // has checked both before sending. Its ClOrdID in clOrdId.
 desk::Order orderFromNewOrderSingle(const fix::Message &message, const desk::ReferenceData &reference,
-                                    QString *clOrdId);
+                                    const SymbolIndex &symbols, QString *clOrdId);
 
 // An order as the venue keeps it, for the fields every report repeats.
 struct VenueOrder {

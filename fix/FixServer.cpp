@@ -13,6 +13,7 @@ namespace fix {
 FixServer::FixServer(const ReferenceData &reference, quint32 seed, QObject *parent)
     : QObject(parent)
     , m_reference(reference)
+    , m_symbols(reference)
     , m_market(std::make_unique<SimVenue>(reference, seed))
     , m_idPrefix(QString::number(QDateTime::currentMSecsSinceEpoch(), 36).toUpper())
 {
@@ -117,7 +118,7 @@ void FixServer::onMessage(const fix::Message &message)
 void FixServer::onNewOrder(const fix::Message &message)
 {
     QString clOrdId;
-    const Order order = fix::orderFromNewOrderSingle(message, m_reference, &clOrdId);
+    const Order order = fix::orderFromNewOrderSingle(message, m_reference, m_symbols, &clOrdId);
     // A resent order already taken is the same order.
     if (clOrdId.isEmpty() || m_serialOf.contains(clOrdId))
         return;
@@ -142,7 +143,7 @@ void FixServer::onMarketDataRequest(const fix::Message &message)
     if (!reqId || !symbols)
         return;
     for (const fix::Fields &symbol : symbols->entries) {
-        const QString interCode = fix::interCodeOf(m_reference, symbol);
+        const QString interCode = m_symbols.interCodeOf(symbol);
         const ReferenceData::Instrument *instrument = m_reference.instrument(interCode);
         if (!instrument)
             continue;

@@ -69,6 +69,7 @@ private:
     };
 
     desk::ReferenceData m_reference;
+    const fix::SymbolIndex m_symbols;
     std::unique_ptr<desk::SimVenue> m_market;
     std::unique_ptr<fix::Engine> m_engine;
     QString m_idPrefix;

@@ -124,7 +124,8 @@ private Q_SLOTS:
         sent.price = 1234;
 
         QString clOrdId;
-        const Order arrived = fix::orderFromNewOrderSingle(fix::newOrderSingle(u"K-7"_s, sent), reference, &clOrdId);
+        const Order arrived = fix::orderFromNewOrderSingle(fix::newOrderSingle(u"K-7"_s, sent), reference,
+                                                           fix::SymbolIndex(reference), &clOrdId);
         QCOMPARE(clOrdId, u"K-7"_s);
         QCOMPARE(arrived.productId, sent.productId);
         QCOMPARE(arrived.assetId, sent.assetId);
