@@ -115,8 +115,11 @@ struct Journal::Private {
     QTimer retry;
     bool flushing = true; // synchronous=FULL, as set at open
     bool background = false;
-    QThreadPool flusher;        // one thread: flushes in order
-    std::unique_ptr<QFile> wal; // the WAL, opened for its handle once it exists
+    QThreadPool flusher; // one thread: flushes in order
+    // The WAL, opened for its handle once it exists.
+    std::unique_ptr<QFile> wal;
+    // The event statement, prepared once open.
+    std::unique_ptr<QSqlQuery> insert;
 
     QSqlDatabase db() const { return QSqlDatabase::database(connection, false); }
 
@@ -144,6 +147,7 @@ Journal::Journal(QObject *parent)
 Journal::~Journal()
 {
     d->flusher.waitForDone();
+    d->insert.reset();
     if (d->open)
         QSqlDatabase::database(d->connection, false).close();
     QSqlDatabase::removeDatabase(d->connection);
@@ -153,6 +157,7 @@ bool Journal::fail(Failure failure, const QString &problem)
 {
     d->failure = failure;
     d->open = false;
+    d->insert.reset();
     if (QSqlDatabase::contains(d->connection))
         d->db().close();
     d->lock.reset();
@@ -242,6 +247,11 @@ bool Journal::open(const QString &path, const QString &profile, const QString &t
         return unreadable(query.lastError().text());
     d->lastSeq = query.value(0).toLongLong();
     query.finish();
+    // Every event goes through one statement, prepared once.
+    d->insert = std::make_unique<QSqlQuery>(db);
+    const QString marks = QString(u"?, "_s).repeated(int(std::size(kEventColumns))).chopped(2);
+    if (!d->insert->prepare(u"INSERT INTO event (%1) VALUES (%2)"_s.arg(columnList(), marks)))
+        return unreadable(d->insert->lastError().text());
     d->open = true;
     d->failure = Failure::None;
     setProblem({});
@@ -356,9 +366,7 @@ bool Journal::writeWaiting()
         d->flushing = flush;
     QString error;
     if (db.transaction()) {
-        QSqlQuery insert(db);
-        const QString marks = QString(u"?, "_s).repeated(int(std::size(kEventColumns))).chopped(2);
-        insert.prepare(u"INSERT INTO event (%1) VALUES (%2)"_s.arg(columnList(), marks));
+        QSqlQuery &insert = *d->insert;
         for (const JournalEvent &e : std::as_const(d->waiting)) {
             for (const QVariant &value :
                  {QVariant(e.seq), QVariant(e.at), QVariant(JournalEvent::kindCode(e.kind)), QVariant(e.serial),
