@@ -1,5 +1,6 @@
 #include "FixRateFigures.h"
 
+#include "FixSettings.h"
 #include "LatencyProbe.h"
 
 #include "JournalFigures.h"
@@ -76,38 +77,6 @@ desk::ReferenceData rateReference()
             {code + QString::fromUtf16(market.suffix), QString::fromUtf16(market.marketNo), code, code});
     }
     return reference;
-}
-
-// The venue listens; the desk connects, open all day whatever the hour the
-// bench runs at, with a broker's heartbeat.
-const char16_t VenueSettings[] = uR"([DEFAULT]
-ConnectionType=acceptor
-[SESSION]
-BeginString=FIX.4.4
-SenderCompID=VENUE
-TargetCompID=DESK
-SocketAcceptPort=%1
-)";
-
-const char16_t DeskSettings[] = uR"([DEFAULT]
-ConnectionType=initiator
-StartTime=00:00:00
-EndTime=00:00:00
-[SESSION]
-BeginString=FIX.4.4
-SenderCompID=DESK
-TargetCompID=VENUE
-SocketConnectHost=127.0.0.1
-SocketConnectPort=%1
-HeartBtInt=30
-)";
-
-void writeSettings(const QString &path, const char16_t *settings, int port)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(QString::fromUtf16(settings).arg(port).toUtf8()) < 0)
-        qFatal("bench: cannot write %s", qPrintable(path));
 }
 
 // Runs the event loop until done says so (checked every 20 ms) or timeoutMs
@@ -220,7 +189,7 @@ Run runFlow(int seconds)
     QProcess venueProcess;
     const int port = startVenueProcess(venueProcess, venueFolder);
     const QString settingsPath = QDir(deskFolder).filePath(u"desk.cfg"_s);
-    writeSettings(settingsPath, DeskSettings, port);
+    writeFixSettings(settingsPath, FixSide::Desk, port);
     QString error;
     const std::unique_ptr<fix::FixVenue> venue = fix::FixVenue::create(reference, settingsPath, deskFolder, &error);
     if (!venue)
@@ -322,7 +291,7 @@ int runFixRateVenue(const QString &folder)
     // A port nothing else listens on: tried until one is free.
     for (int attempt = 0; attempt < 20 && !server; ++attempt) {
         const int port = 20000 + int(QRandomGenerator::global()->bounded(40000));
-        writeSettings(settingsPath, VenueSettings, port);
+        writeFixSettings(settingsPath, FixSide::Venue, port);
         server = fix::FixServer::create(reference, Seed, settingsPath, folder, &error);
         if (server && server->start(&error)) {
             std::printf("serving %d\n", port);

@@ -1,5 +1,6 @@
 #include "FlowFigures.h"
 
+#include "FixSettings.h"
 #include "LatencyProbe.h"
 
 #include "Floors.h"
@@ -283,19 +284,13 @@ void fixFlowScenario(int seconds, const desk::ReferenceData &reference)
     int port = 0;
     for (int attempt = 0; attempt < 20 && server.state() != QProcess::Running; ++attempt) {
         port = 20000 + int(QRandomGenerator::global()->bounded(40000));
-        QFile settings(dir.filePath(u"venue.cfg"_s));
-        if (!settings.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            qFatal("bench: cannot write the venue's settings");
-        settings.write(QStringLiteral("[DEFAULT]\nConnectionType=acceptor\n[SESSION]\nBeginString=FIX.4.4\n"
-                                      "SenderCompID=VENUE\nTargetCompID=DESK\nSocketAcceptPort=%1\n")
-                           .arg(port)
-                           .toUtf8());
-        settings.close();
+        const QString venueSettings = dir.filePath(u"venue.cfg"_s);
+        writeFixSettings(venueSettings, FixSide::Venue, port);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"XDG_DATA_HOME"_s, dir.path());
         server.setProcessEnvironment(environment);
         server.start(QString::fromUtf8(PBDESK_VENUE_EXECUTABLE),
-                     {u"--fix-config"_s, settings.fileName(), u"--seed"_s, QString::number(Seed), u"--quote-rate"_s,
+                     {u"--fix-config"_s, venueSettings, u"--seed"_s, QString::number(Seed), u"--quote-rate"_s,
                       QString::number(QuotesPerSecond)});
         // It says it serves once it listens, or ends when it cannot.
         while (server.waitForReadyRead(10000) || server.state() == QProcess::Running)
@@ -305,20 +300,11 @@ void fixFlowScenario(int seconds, const desk::ReferenceData &reference)
     if (server.state() != QProcess::Running)
         qFatal("bench: pbdesk-venue did not start");
 
-    QFile settings(dir.filePath(u"desk.cfg"_s));
-    if (!settings.open(QIODevice::WriteOnly))
-        qFatal("bench: cannot write the desk's settings");
-    // Open all day, whatever the hour the bench runs at.
-    settings.write(QStringLiteral("[DEFAULT]\nConnectionType=initiator\nStartTime=00:00:00\nEndTime=00:00:00\n"
-                                  "[SESSION]\nBeginString=FIX.4.4\n"
-                                  "SenderCompID=DESK\nTargetCompID=VENUE\nSocketConnectHost=127.0.0.1\n"
-                                  "SocketConnectPort=%1\nHeartBtInt=30\n")
-                       .arg(port)
-                       .toUtf8());
-    settings.close();
+    const QString deskSettings = dir.filePath(u"desk.cfg"_s);
+    writeFixSettings(deskSettings, FixSide::Desk, port);
     QString error;
-    const std::unique_ptr<fix::FixVenue> venue = fix::FixVenue::create(reference, settings.fileName(),
-                                                                       dir.filePath(u"desk"_s), &error);
+    const std::unique_ptr<fix::FixVenue> venue = fix::FixVenue::create(reference, deskSettings, dir.filePath(u"desk"_s),
+                                                                       &error);
     if (!venue || !venue->start(&error))
         qFatal("bench: the FIX venue did not start: %s", qPrintable(error));
     QElapsedTimer wait;
