@@ -42,6 +42,7 @@ Desk::Desk(const ReferenceData &reference, Venue *venue, Cents balance, QObject 
         return;
     connect(venue, &Venue::entrustUpdated, this, &Desk::onEntrustUpdated);
     connect(venue, &Venue::dealt, this, &Desk::onDealt);
+    connect(venue, &Venue::fillCorrected, this, &Desk::onFillCorrected);
     connect(venue, &Venue::quoted, this, &Desk::onQuoted);
     connect(venue, &Venue::runningChanged, this, &Desk::onVenueRunning);
     connect(venue, &Venue::noted, this, &Desk::onNoted);
@@ -250,6 +251,20 @@ void Desk::onDealt(const Fill &fill)
     record(event, "a fill");
 }
 
+void Desk::onFillCorrected(qint64 serial, const QString &dealId, const Fill &correction, const QString &cause)
+{
+    JournalEvent event;
+    event.kind = JournalEvent::Kind::FillCorrected;
+    event.serial = serial;
+    event.amount = correction.amount;
+    event.price = correction.price;
+    event.ref = dealId;
+    event.detail = QString::fromUtf8(
+        QJsonDocument(QJsonObject{{u"deal"_s, correction.dealId}, {u"cause"_s, cause}}).toJson(QJsonDocument::Compact));
+    event.venueSeq = correction.venueSeq;
+    record(event, "a fill correction");
+}
+
 void Desk::onNoted(qint64 serial, const QString &text, qint64 venueSeq)
 {
     JournalEvent event;
@@ -332,8 +347,10 @@ bool Desk::apply(const JournalEvent &event)
             release(*m_entrusts->find(event.serial));
         return taken;
     }
+    case Kind::FillCorrected:
+        return applyCorrection(event);
     case Kind::Fill:
-        if (m_dealIds.contains(event.ref) || !m_entrusts->fill(event.serial, event.amount, event.price, at))
+        if (m_fills.contains(event.ref) || !m_entrusts->fill(event.serial, event.amount, event.price, at))
             return false;
         applyFill(event);
         return true;
@@ -365,7 +382,7 @@ bool Desk::apply(const JournalEvent &event)
 
 void Desk::applyFill(const JournalEvent &event)
 {
-    m_dealIds.insert(event.ref);
+    m_fills.insert(event.ref, {event.serial, event.amount, event.price, false});
     EntrustRecord entrust = *m_entrusts->find(event.serial);
     // A fill is a fact, booked whatever its price; one worse than the order's
     // limit is for the operator to see.
@@ -394,15 +411,84 @@ void Desk::applyFill(const JournalEvent &event)
     }
     m_entrusts->setHeld(entrust.serial, entrust.frozen, entrust.heldBack);
 
-    EntrustRecord deal = *m_entrusts->find(event.serial);
-    deal.dealNo = ++m_lastDeal;
-    deal.dealId = event.ref;
-    deal.dealAmount = event.amount;
-    deal.dealPrice = event.price;
-    m_deals->add(deal);
+    addDealRow(event.serial, event.ref, event.amount, event.price);
+    const EntrustRecord &after = *m_entrusts->find(event.serial);
+    if (isFinal(after.status))
+        release(after);
+}
 
-    if (isFinal(deal.status))
-        release(deal);
+void Desk::addDealRow(qint64 serial, const QString &dealId, qint64 amount, Cents price)
+{
+    EntrustRecord deal = *m_entrusts->find(serial);
+    deal.dealNo = ++m_lastDeal;
+    deal.dealId = dealId;
+    deal.dealAmount = amount;
+    deal.dealPrice = price;
+    m_deals->add(deal);
+}
+
+bool Desk::applyCorrection(const JournalEvent &event)
+{
+    // The old fill is taken back out of the books and the new one, if any,
+    // booked in its place: a row of the deal store takes the old one back
+    // (its amount negative), another books the new.
+    const auto old = m_fills.find(event.ref);
+    const QJsonObject fields = QJsonDocument::fromJson(event.detail.toUtf8()).object();
+    const QString newDealId = fields.value(u"deal"_s).toString();
+    const QString cause = fields.value(u"cause"_s).toString();
+    if (old == m_fills.end() || old->serial != event.serial || old->corrected
+        || (event.amount > 0 && (newDealId.isEmpty() || m_fills.contains(newDealId))))
+        return false;
+    const EntrustRecord before = *m_entrusts->find(event.serial);
+    if (!m_entrusts->rebook(event.serial, old->amount, old->price, event.amount, event.price, cause, localTime(event.at)))
+        return false;
+    old->corrected = true;
+    const BookedFill was = *old;
+    if (event.amount > 0)
+        m_fills.insert(newDealId, {event.serial, event.amount, event.price, false});
+
+    const Cents cash = event.amount * event.price - was.amount * was.price;
+    m_funds->adjust(before.assetId, before.direction == Direction::Buy ? -cash : cash, 0);
+    const PositionStore::Key key = positionKey(before);
+    if (before.openClose == OpenClose::Open) {
+        m_positions->open(key, -was.amount, was.price);
+        if (event.amount > 0)
+            m_positions->open(key, event.amount, event.price);
+    } else {
+        // What the close no longer took is the holder's again.
+        m_positions->close(key, event.amount - was.amount);
+        m_positions->holdBack(key, event.amount - was.amount);
+    }
+    // An open order holds again for what works again; one that ended, nothing.
+    const EntrustRecord &after = *m_entrusts->find(event.serial);
+    const bool open = !isFinal(after.status);
+    const Cents frozen = open ? after.remaining() * after.freezePrice : 0;
+    const qint64 heldBack = open && after.openClose == OpenClose::Close ? after.remaining() : 0;
+    m_funds->adjust(after.assetId, 0, frozen - before.frozen);
+    m_positions->holdBack(key, heldBack - before.heldBack);
+    m_entrusts->setHeld(after.serial, frozen, heldBack);
+
+    addDealRow(event.serial, event.ref, -was.amount, was.price);
+    if (event.amount > 0)
+        addDealRow(event.serial, newDealId, event.amount, event.price);
+    if (!m_replaying) {
+        const QString text = event.amount > 0
+                                 ? tr("Entrust %1: the venue corrected fill %2 from %3 at %4 to %5 at %6")
+                                       .arg(event.serial)
+                                       .arg(event.ref)
+                                       .arg(was.amount)
+                                       .arg(centsText(was.price))
+                                       .arg(event.amount)
+                                       .arg(centsText(event.price))
+                                 : tr("Entrust %1: the venue cancelled fill %2 of %3 at %4")
+                                       .arg(event.serial)
+                                       .arg(event.ref)
+                                       .arg(was.amount)
+                                       .arg(centsText(was.price));
+        qWarning("desk: %s", qPrintable(text));
+        Q_EMIT attention(text);
+    }
+    return true;
 }
 
 QDateTime Desk::localTime(qint64 msecs)

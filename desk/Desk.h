@@ -27,7 +27,6 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 
 #include <functional>
 
@@ -92,6 +91,7 @@ Q_SIGNALS:
 private:
     void onEntrustUpdated(const desk::EntrustUpdate &update);
     void onDealt(const desk::Fill &fill);
+    void onFillCorrected(qint64 serial, const QString &dealId, const desk::Fill &correction, const QString &cause);
     void onQuoted(const desk::Quote &quote);
     void onVenueRunning(bool running);
     void onNoted(qint64 serial, const QString &text, qint64 venueSeq);
@@ -100,6 +100,9 @@ private:
     // What an event does to the stores; false when it is not taken.
     bool apply(const desk::JournalEvent &event);
     void applyFill(const desk::JournalEvent &event);
+    bool applyCorrection(const desk::JournalEvent &event);
+    // A fill row of the deal store: the entrust as it stands now, with the fill's figures.
+    void addDealRow(qint64 serial, const QString &dealId, qint64 amount, Cents price);
     // Calls go once what the journal holds is on the disk; an order (serial)
     // the disk may not have ends Rejected instead.
     void whenOnDisk(std::function<void()> go, qint64 serial);
@@ -122,7 +125,15 @@ private:
     QuoteStore *m_quotes;
     qint64 m_lastSerial = 0;
     qint64 m_lastDeal = 0;
-    QSet<QString> m_dealIds;
+    // The fills taken, by the venue's deal ids; a corrected one is kept,
+    // so that it is not taken again, and marked.
+    struct BookedFill {
+        qint64 serial = 0;
+        qint64 amount = 0;
+        Cents price = 0;
+        bool corrected = false;
+    };
+    QHash<QString, BookedFill> m_fills;
     int m_ignored = 0;
     QPointer<Journal> m_journal;
     QString m_idPrefix;

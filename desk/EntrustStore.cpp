@@ -120,6 +120,33 @@ bool EntrustStore::fill(qint64 serial, qint64 amount, Cents price, const QDateTi
     });
 }
 
+bool EntrustStore::rebook(qint64 serial, qint64 oldAmount, Cents oldPrice, qint64 newAmount, Cents newPrice,
+                          const QString &cause, const QDateTime &time)
+{
+    return change(serial, [&](EntrustRecord &e) {
+        const qint64 dealt = e.dealtAmount - oldAmount + newAmount;
+        if (oldAmount < 1 || oldAmount > e.dealtAmount || newAmount < 0 || dealt > e.amount
+            || (newAmount > 0 && newPrice <= 0))
+            return false;
+        e.dealtAmount = dealt;
+        e.dealtBalance += newAmount * newPrice - oldAmount * oldPrice;
+        if (newAmount == 0)
+            --e.dealCount;
+        if (dealt == e.amount) {
+            e.status = EntrustStatus::Dealt;
+            e.cancelledAmount = 0;
+        } else if (!isFinal(e.status)) {
+            e.status = dealt > 0 ? EntrustStatus::PartDealt : EntrustStatus::Reported;
+        } else {
+            e.status = dealt > 0 ? EntrustStatus::PartCancelled : EntrustStatus::Cancelled;
+            e.cancelledAmount = e.amount - dealt;
+        }
+        e.revokeCause = cause;
+        e.updated = time;
+        return true;
+    });
+}
+
 bool EntrustStore::setHeld(qint64 serial, Cents frozen, qint64 heldBack)
 {
     return change(serial, [&](EntrustRecord &e) {

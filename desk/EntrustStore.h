@@ -35,6 +35,12 @@ public:
     bool note(qint64 serial, const QString &cause, const QDateTime &time);
     // Open, and amount at most what remains: adds the fill; PartDealt, or Dealt when nothing remains.
     bool fill(qint64 serial, qint64 amount, Cents price, const QDateTime &time);
+    // The venue cancelled (newAmount 0) or corrected a fill of oldAmount at
+    // oldPrice. An open order works again for what is no longer dealt; one
+    // that had ended has it cancelled, so a Dealt order may end PartCancelled
+    // or Cancelled: the one way a final state changes.
+    bool rebook(qint64 serial, qint64 oldAmount, Cents oldPrice, qint64 newAmount, Cents newPrice,
+                const QString &cause, const QDateTime &time);
     // What it still holds: funds frozen by a buy, position held back by a close.
     bool setHeld(qint64 serial, Cents frozen, qint64 heldBack);
 

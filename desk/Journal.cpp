@@ -38,7 +38,8 @@ struct KindCode {
 constexpr KindCode kKindCodes[] = {
     {Kind::Order, u"order", true},             {Kind::Sent, u"sent", true},
     {Kind::Acknowledged, u"acknowledged", false}, {Kind::Rejected, u"rejected", false},
-    {Kind::Fill, u"fill", false},              {Kind::CancelAsked, u"cancel-asked", true},
+    {Kind::Fill, u"fill", false},              {Kind::FillCorrected, u"fill-corrected", false},
+    {Kind::CancelAsked, u"cancel-asked", true},
     {Kind::Cancelled, u"cancelled", false},    {Kind::Noted, u"noted", false},
     {Kind::Venue, u"venue", false},
     {Kind::CarryFund, u"carry-fund", true},    {Kind::CarryPosition, u"carry-position", true},

@@ -26,6 +26,7 @@
 // acknowledged      yes              working price  venue number
 // rejected          yes                                           the cause
 // fill              yes     lots     price          deal id
+// fill-corrected    yes     new lots new price      its deal id   the new deal id and why (JSON); 0 lots: cancelled
 // cancel-asked      yes                                           (the operator asked)
 // cancelled         yes                                           why the venue ended it, if it said
 // noted            yes                                           what the venue said (a cancel refused)
@@ -65,6 +66,7 @@ struct DESK_EXPORT JournalEvent {
         Acknowledged,
         Rejected,
         Fill,
+        FillCorrected,
         CancelAsked,
         Cancelled,
         Noted,

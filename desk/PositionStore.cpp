@@ -54,7 +54,7 @@ void PositionStore::carry(const Key &key, qint64 amount, double averagePrice)
     const double cost = position.averagePrice * double(position.amount) + averagePrice * double(amount);
     position.amount += amount;
     position.available += amount;
-    position.averagePrice = cost / double(position.amount);
+    position.averagePrice = position.amount ? cost / double(position.amount) : 0;
     rowChanged(row);
 }
 

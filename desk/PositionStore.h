@@ -51,7 +51,8 @@ public:
     const QList<Position> &positions() const;
     // Null when none was opened.
     const Position *find(const Key &key) const;
-    // A fill that opens: adds to amount and available and to the average.
+    // A fill that opens: adds to amount and available and to the average; a
+    // negative amount takes an opening fill back out of them.
     void open(const Key &key, qint64 amount, Cents price);
     // A position carried over from the day before, all of it available.
     void carry(const Key &key, qint64 amount, double averagePrice);

@@ -95,6 +95,10 @@ public:
 Q_SIGNALS:
     void entrustUpdated(const desk::EntrustUpdate &update);
     void dealt(const desk::Fill &fill);
+    // The venue cancelled (a trade bust: correction.amount 0) or corrected a
+    // fill it had sent under dealId; the correction carries the new figures
+    // under a deal id of its own.
+    void fillCorrected(qint64 serial, const QString &dealId, const desk::Fill &correction, const QString &cause);
     void quoted(const desk::Quote &quote);
     void runningChanged(bool running);
     // What the venue said of an order without changing its state, for the

@@ -311,6 +311,19 @@ Execution readExecutionReport(const fix::Message &report)
         if (update.revokeCause.isEmpty())
             update.revokeCause = u"rejected by the venue"_s;
         out.update = update;
+    } else if (execType == "H" || execType == "G") {
+        out.correctedExecId = qtext(body.find(Tag::ExecRefID));
+        out.correctionCause = qtext(body.find(Tag::Text));
+        if (out.correctionCause.isEmpty())
+            out.correctionCause = execType == "H" ? u"trade cancelled by the venue"_s : u"trade corrected by the venue"_s;
+        const std::optional<Cents> price = priceFromText(body.value(Tag::LastPx));
+        const qint64 amount = wholeNumber(body.find(Tag::LastQty));
+        if (out.correctedExecId.isEmpty())
+            out.problem = u"a trade cancel or correction that names no fill (ExecRefID)"_s;
+        else if (execType == "G" && (!price || amount <= 0))
+            out.problem = u"a trade correction without a price or an amount"_s;
+        else if (execType == "G")
+            out.fill = desk::Fill{0, out.execId, amount, *price, 0};
     } else if (execType == "I") {
         out.status = true;
         const std::string ordStatus = body.value(Tag::OrdStatus);

@@ -33,7 +33,9 @@
 //                                                     H: 39 OrdStatus '0' New, '1' partly and '2' fully
 //                                                     filled (Reported if not yet), '4' Canceled or 'C'
 //                                                     Expired (as '4'), '8' Rejected (an order the venue
-//                                                     never had: 58 says so)
+//                                                     never had: 58 says so); 'H' Trade Cancel and 'G' Trade
+//                                                     Correct: 19 ExecRefID names the fill taken back, a
+//                                                     correction's 32 and 31 replace it under its own 17
 //                              17  ExecID             unique among the venue's reports: a repeat is a duplicate
 // MarketDataRequest (V)       262  MDReqID            one per instrument; 263 '1' snapshot and updates,
 //                                                     264 depth 5, 265 '1' incremental; 146 the instrument
@@ -78,7 +80,7 @@ inline constexpr char BusinessMessageReject[] = "j";
 namespace Tag {
 // clang-format off
 enum : int {
-    Account = 1, AvgPx = 6, ClOrdID = 11, CumQty = 14, ExecID = 17, ExecInst = 18, LastPx = 31, LastQty = 32,
+    Account = 1, AvgPx = 6, ClOrdID = 11, CumQty = 14, ExecID = 17, ExecInst = 18, ExecRefID = 19, LastPx = 31, LastQty = 32,
     OrderID = 37, OrderQty = 38, OrdStatus = 39, OrdType = 40, OrigClOrdID = 41, Price = 44, RefSeqNum = 45,
     Side = 54, Symbol = 55, Text = 58, TransactTime = 60, PositionEffect = 77, NoRelatedSym = 146, ExecType = 150,
     LeavesQty = 151, SecurityExchange = 207, MDReqID = 262, SubscriptionRequestType = 263, MarketDepth = 264,
@@ -127,6 +129,10 @@ struct Execution {
     std::optional<desk::EntrustUpdate> update;
     std::optional<desk::Fill> fill;
     QString problem;
+    // A trade cancel (H) or correct (G): the ExecID of the fill it replaces,
+    // and why; a correction's new figures come as the fill.
+    QString correctedExecId;
+    QString correctionCause;
     bool status = false; // an answer to a status request: the update says where the order stands
 };
 Execution readExecutionReport(const fix::Message &report);

@@ -388,7 +388,16 @@ void FixVenue::onExecutionReport(const fix::Message &report)
     Sent &sent = m_sent[serial];
     if (!execution.status)
         m_execIds.insert(execution.execId);
-    if (execution.update) {
+    if (!execution.correctedExecId.isEmpty()) {
+        Fill correction = execution.fill.value_or(Fill{0, execution.execId, 0, 0, 0});
+        correction.serial = serial;
+        correction.venueSeq = report.seqNum;
+        // Fills of an earlier run are known by id only; the venue's CumQty then tells.
+        sent.dealt += correction.amount - m_fillAmounts.value(execution.correctedExecId);
+        m_fillAmounts.insert(correction.dealId, correction.amount);
+        sent.open = sent.open && sent.dealt < sent.order.amount;
+        Q_EMIT fillCorrected(serial, execution.correctedExecId, correction, execution.correctionCause);
+    } else if (execution.update) {
         EntrustUpdate update = *execution.update;
         // An answer to a status request tells only what the desk does not know yet.
         const bool known = update.status == EntrustStatus::Reported ? sent.acknowledged : !sent.open;
@@ -403,7 +412,7 @@ void FixVenue::onExecutionReport(const fix::Message &report)
         follow(sent, &update, nullptr);
         Q_EMIT entrustUpdated(update);
     }
-    if (execution.fill) {
+    if (execution.fill && execution.correctedExecId.isEmpty()) {
         Fill fill = *execution.fill;
         fill.serial = serial;
         fill.venueSeq = report.seqNum;
@@ -433,6 +442,7 @@ void FixVenue::follow(Sent &sent, const EntrustUpdate *update, const Fill *fill)
         sent.open = false;
     }
     if (fill) {
+        m_fillAmounts.insert(fill->dealId, fill->amount);
         sent.dealt += fill->amount;
         sent.open = sent.open && sent.dealt < sent.order.amount;
     }

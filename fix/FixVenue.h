@@ -113,6 +113,7 @@ private:
     // What went under each sequence number this run: the order's serial, and whether it was a cancel.
     QHash<long long, std::pair<qint64, bool>> m_sentUnder;
     QSet<QString> m_execIds;
+    QHash<QString, qint64> m_fillAmounts; // by ExecID, the fills of this run
     QSet<QString> m_watched;
     int m_lastRequest = 0;
     QTimer m_answerWatch;

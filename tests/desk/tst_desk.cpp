@@ -78,6 +78,10 @@ public:
     void cancel(qint64 serial) override { cancelled.append(serial); }
     void answer(const EntrustUpdate &update) { Q_EMIT entrustUpdated(update); }
     void answer(const Fill &fill) { Q_EMIT dealt(fill); }
+    void correct(qint64 serial, const QString &dealId, const Fill &correction)
+    {
+        Q_EMIT fillCorrected(serial, dealId, correction, u"corrected"_s);
+    }
     QList<qint64> submitted;
     QList<qint64> cancelled;
 };
@@ -397,7 +401,9 @@ private Q_SLOTS:
 
     void answersTheDeskCannotFollowAreIgnored_data()
     {
-        QTest::addColumn<QStringList>("answers"); // ack, reject, cancel, "fill N ID", an "@serial" suffix
+        // ack, reject, cancel, "fill N ID", "bust ID", "correct ID N" (the new fill's id is C and the
+        // old one's), an "@serial" suffix
+        QTest::addColumn<QStringList>("answers");
         QTest::addColumn<EntrustStatus>("status");
         QTest::addColumn<qint64>("dealt");
         QTest::addColumn<int>("ignored");
@@ -425,6 +431,28 @@ private Q_SLOTS:
             << QStringList{u"ack"_s, u"cancel@99"_s, u"fill 1 D1@99"_s} << EntrustStatus::Reported << qint64(0) << 2;
         QTest::newRow("a fill before the acknowledgement")
             << QStringList{u"fill 4 D1"_s} << EntrustStatus::PartDealt << qint64(4) << 0;
+        QTest::newRow("a fill taken back while the order works")
+            << QStringList{u"ack"_s, u"fill 4 D1"_s, u"bust D1"_s} << EntrustStatus::Reported << qint64(0) << 0;
+        QTest::newRow("a fill taken back once the order dealt")
+            << QStringList{u"ack"_s, u"fill 10 D1"_s, u"bust D1"_s} << EntrustStatus::Cancelled << qint64(0) << 0;
+        QTest::newRow("a fill corrected to fewer once the order dealt")
+            << QStringList{u"ack"_s, u"fill 10 D1"_s, u"correct D1 6"_s} << EntrustStatus::PartCancelled << qint64(6)
+            << 0;
+        QTest::newRow("a fill corrected to more while the order works")
+            << QStringList{u"ack"_s, u"fill 3 D1"_s, u"correct D1 5"_s} << EntrustStatus::PartDealt << qint64(5) << 0;
+        QTest::newRow("a fill taken back twice")
+            << QStringList{u"ack"_s, u"fill 3 D1"_s, u"bust D1"_s, u"bust D1"_s} << EntrustStatus::Reported
+            << qint64(0) << 1;
+        QTest::newRow("a fill never taken, taken back")
+            << QStringList{u"ack"_s, u"bust D9"_s} << EntrustStatus::Reported << qint64(0) << 1;
+        QTest::newRow("a fill taken back for another entrust")
+            << QStringList{u"ack"_s, u"fill 3 D1"_s, u"bust D1@99"_s} << EntrustStatus::PartDealt << qint64(3) << 1;
+        QTest::newRow("a correction beyond the amount")
+            << QStringList{u"ack"_s, u"fill 3 D1"_s, u"fill 5 D2"_s, u"correct D1 8"_s} << EntrustStatus::PartDealt
+            << qint64(8) << 1;
+        QTest::newRow("a corrected fill's new id taken again")
+            << QStringList{u"ack"_s, u"fill 3 D1"_s, u"correct D1 4"_s, u"fill 4 CD1"_s} << EntrustStatus::PartDealt
+            << qint64(4) << 1;
     }
 
     void answersTheDeskCannotFollowAreIgnored()
@@ -448,6 +476,10 @@ private Q_SLOTS:
                 venue.answer(EntrustUpdate{to, EntrustStatus::Rejected, 0, {}, u"no"_s, 0});
             else if (words[0] == u"cancel"_s)
                 venue.answer(EntrustUpdate{to, EntrustStatus::Cancelled, 0, {}, {}, 0});
+            else if (words[0] == u"bust"_s)
+                venue.correct(to, words[1], Fill{to, {}, 0, 0, 0});
+            else if (words[0] == u"correct"_s)
+                venue.correct(to, words[1], Fill{to, u"C"_s + words[1], words[2].toLongLong(), 9900, 0});
             else
                 venue.answer(Fill{to, words[2], words[1].toLongLong(), 10000, 0});
         }
@@ -455,10 +487,50 @@ private Q_SLOTS:
         QTEST(entrust.status, "status");
         QTEST(entrust.dealtAmount, "dealt");
         QCOMPARE(desk.ignoredAnswers(), ignored);
-        QVERIFY(finals.doubled.isEmpty());
+        // Only the venue taking a fill back may move an ended order to another end.
+        if (!answers.join(u' ').contains(u"bust"_s) && !answers.join(u' ').contains(u"correct"_s))
+            QVERIFY(finals.doubled.isEmpty());
         QCOMPARE(desk.entrusts()->rowCount(), 1);
         const QString disagreement = storeDisagreement(desk, Desk::DefaultBalance);
         QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
+    }
+
+    // A close's fill taken back: the position is the holder's again, and
+    // what the close still works for is held back again; a correction of the
+    // opening fill's price moves the average and the balance.
+    void aCloseFillTakenBack()
+    {
+        ScriptedVenue venue;
+        Desk desk(desk::sample::reference(), &venue);
+        const auto agree = [&desk] {
+            const QString disagreement = storeDisagreement(desk, Desk::DefaultBalance);
+            QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
+        };
+        const qint64 opening = desk.send(sampleOrder({u"PriceType=2"_s, u"Price=100.00"_s}));
+        venue.answer(Fill{opening, u"D1"_s, 10, 10000, 0});
+        const qint64 closing =
+            desk.send(sampleOrder({u"MM=Sale"_s, u"KP=Close"_s, u"PriceType=2"_s, u"Price=100.00"_s, u"Amount=6"_s}));
+        venue.answer(EntrustUpdate{closing, EntrustStatus::Reported, 10000, u"X2"_s, {}, 0});
+        venue.answer(Fill{closing, u"D2"_s, 4, 10000, 0});
+        const PositionStore::Position &held =
+            *desk.positions()->find({u"1001"_s, Sz, u"a"_s, PositionSide::Long});
+        QCOMPARE(held.amount, 6);
+        QCOMPARE(held.available, 4);
+        agree();
+
+        venue.correct(closing, u"D2"_s, Fill{closing, {}, 0, 0, 0});
+        QCOMPARE(desk.entrusts()->find(closing)->status, EntrustStatus::Reported);
+        QCOMPARE(desk.entrusts()->find(closing)->heldBack, 6);
+        QCOMPARE(held.amount, 10);
+        QCOMPARE(held.available, 4);
+        agree();
+
+        const Cents balance = desk.funds()->find(u"1001"_s)->balance;
+        venue.correct(opening, u"D1"_s, Fill{opening, u"D1a"_s, 10, 9950, 0});
+        QCOMPARE(held.averagePrice, 9950.0);
+        QCOMPARE(desk.funds()->find(u"1001"_s)->balance, balance + 10 * 50);
+        agree();
+        QCOMPARE(desk.ignoredAnswers(), 0);
     }
 
     void storesAgreeUnderAFlowOfOrders_data()

@@ -219,7 +219,18 @@ private Q_SLOTS:
         QTest::newRow("done for the day") << report("3", {}) << u"update 6 at 0, confirm , cause done for the day"_s;
         QTest::newRow("expired after fills")
             << report("C", {{fix::Tag::CumQty, "2"}}) << u"update 5 at 0, confirm , cause expired"_s;
-        QTest::newRow("a trade correction") << report("G", {}) << u"problem: an execution report of type \"G\""_s;
+        QTest::newRow("a trade cancel")
+            << report("H", {{fix::Tag::ExecRefID, "E0"}}) << u"takes back E0 (trade cancelled by the venue)"_s;
+        QTest::newRow("a trade correction")
+            << report("G", {{fix::Tag::ExecRefID, "E0"}, {fix::Tag::LastQty, "2"}, {fix::Tag::LastPx, "9.5"}})
+            << u"takes back E0 (trade corrected by the venue), fill E1 of 2 at 950"_s;
+        QTest::newRow("a trade correction without figures")
+            << report("G", {{fix::Tag::ExecRefID, "E0"}})
+            << u"problem: a trade correction without a price or an amount"_s;
+        QTest::newRow("a trade cancel naming no fill")
+            << report("H", {}) << u"problem: a trade cancel or correction that names no fill (ExecRefID)"_s;
+        QTest::newRow("a type the desk does not know") << report("D", {})
+                                                       << u"problem: an execution report of type \"D\""_s;
     }
 
     void executionReportsReadAsTheDesksAnswers()
@@ -229,7 +240,13 @@ private Q_SLOTS:
         const fix::Execution e = fix::readExecutionReport(message);
         QCOMPARE(e.clOrdId, u"K-1"_s);
         QString text;
-        if (e.update)
+        if (!e.problem.isEmpty())
+            text = u"problem: "_s + e.problem;
+        else if (!e.correctedExecId.isEmpty())
+            text = u"takes back %1 (%2)"_s.arg(e.correctedExecId, e.correctionCause)
+                   + (e.fill ? u", fill %1 of %2 at %3"_s.arg(e.fill->dealId).arg(e.fill->amount).arg(e.fill->price)
+                             : QString());
+        else if (e.update)
             text = u"update %1 at %2, confirm %3"_s.arg(QChar(char16_t(e.update->status)))
                        .arg(e.update->price)
                        .arg(e.update->confirmNo)

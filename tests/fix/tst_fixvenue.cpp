@@ -183,6 +183,7 @@ struct Gateway : QObject {
     ReferenceData reference = desk::sample::reference();
     std::unique_ptr<fix::Engine> engine;
     std::unique_ptr<FixVenue> venue;
+    Journal journal;
     std::unique_ptr<Desk> desk;
     QList<fix::Message> received; // the desk's application messages and session rejects
     int lastExec = 0;
@@ -212,6 +213,9 @@ struct Gateway : QObject {
             return false;
         }
         desk = std::make_unique<Desk>(reference, venue.get());
+        if (!journal.open(dir.filePath(u"desk.journal"_s)))
+            return false;
+        desk->attachJournal(&journal);
         return QTest::qWaitFor([this] { return venue->isRunning(); }, WaitMs);
     }
 
@@ -631,6 +635,31 @@ private Q_SLOTS:
                            nullptr);
         }) << EntrustStatus::PartDealt << qint64(3)
                                             << ordered << u"the venue counts 5 dealt, the desk 3"_s << QString();
+        // The acknowledgement is X1, the fill X2: the venue takes X2 back or replaces it.
+        const auto fillThen = [ack](const char *lots, std::vector<std::pair<int, std::string>> change) {
+            return Script([ack, lots, change](Gateway &g, const fix::Message &o) mutable {
+                ack(g, o);
+                g.engine->send(g.report(o, "F", std::string(lots) == "10" ? "2" : "1",
+                                        {{fix::Tag::LastQty, lots}, {fix::Tag::LastPx, "10"}, {fix::Tag::CumQty, lots}}),
+                               nullptr);
+                change.emplace_back(fix::Tag::ExecRefID, "X2");
+                const bool correct = std::any_of(change.begin(), change.end(),
+                                                 [](const auto &field) { return field.first == fix::Tag::LastQty; });
+                g.engine->send(g.report(o, correct ? "G" : "H", correct ? "2" : "0", change), nullptr);
+            });
+        };
+        QTest::newRow("a fill cancelled after the order dealt")
+            << fillThen("10", {}) << EntrustStatus::Cancelled << qint64(0) << ordered
+            << u"trade cancelled by the venue"_s << QString();
+        QTest::newRow("a part fill cancelled while the order works")
+            << fillThen("4", {{Text, "busted: erroneous trade"}}) << EntrustStatus::Reported << qint64(0) << ordered
+            << u"busted: erroneous trade"_s << QString();
+        QTest::newRow("a fill corrected to a lower price")
+            << fillThen("10", {{fix::Tag::LastQty, "10"}, {fix::Tag::LastPx, "9.80"}, {fix::Tag::CumQty, "10"}})
+            << EntrustStatus::Dealt << qint64(10) << ordered << u"trade corrected"_s << QString();
+        QTest::newRow("a fill corrected to fewer lots")
+            << fillThen("10", {{fix::Tag::LastQty, "6"}, {fix::Tag::LastPx, "10"}, {fix::Tag::CumQty, "6"}})
+            << EntrustStatus::PartCancelled << qint64(6) << ordered << u"trade corrected"_s << QString();
     }
 
     // Each answer as the stores and the operator see it.
@@ -668,6 +697,9 @@ private Q_SLOTS:
         QVERIFY2(e.revokeCause.contains(cause), qPrintable(e.revokeCause));
         const QString disagreement = storeDisagreement(*g.desk, Desk::DefaultBalance);
         QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
+        Desk replayed(g.reference, nullptr);
+        replayed.attachJournal(&g.journal);
+        QCOMPARE(storeText(replayed, true), storeText(*g.desk, true));
         if (!gateway.isEmpty()) {
             const fix::Message reject = g.lastOf(fix::MsgType::SessionReject);
             QVERIFY2(QString::fromStdString(reject.body.value(fix::Tag::Text)).contains(gateway),
@@ -676,8 +708,9 @@ private Q_SLOTS:
         // A refused cancel, a fill worse than the order's price and sums that
         // disagree are told at once; for the last the venue is asked.
         const QByteArray tag = QTest::currentDataTag();
-        QCOMPARE(!attention.isEmpty(),
-                 tag == "a cancel refused" || tag == "a fill above the order's price" || tag == "sums that disagree");
+        QCOMPARE(!attention.isEmpty(), tag == "a cancel refused" || tag == "a fill above the order's price"
+                                           || tag == "sums that disagree" || tag.startsWith("a fill c")
+                                           || tag.startsWith("a part fill c"));
         QCOMPARE(!g.lastOf(fix::MsgType::OrderStatusRequest, 0).type.empty(), tag == "sums that disagree");
     }
 

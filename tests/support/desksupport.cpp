@@ -128,7 +128,7 @@ QString storeDisagreement(const Desk &desk, Cents startBalance)
         Sum &sum = bySerial[deal.serial];
         sum.amount += deal.dealAmount;
         sum.balance += deal.dealAmount * deal.dealPrice;
-        ++sum.fills;
+        sum.fills += deal.dealAmount > 0 ? 1 : -1; // a row with a negative amount takes a fill back
         const qint64 signedAmount = deal.openClose == OpenClose::Open ? deal.dealAmount : -deal.dealAmount;
         expectedPositions[keyText(keyOf(deal))] += signedAmount;
         const Cents cash = deal.dealAmount * deal.dealPrice;
