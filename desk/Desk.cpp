@@ -210,6 +210,12 @@ bool Desk::cancel(qint64 serial)
     return true;
 }
 
+bool Desk::query(qint64 serial)
+{
+    const EntrustRecord *entrust = m_entrusts->find(serial);
+    return entrust && !isFinal(entrust->status) && entrust->reportTime.isValid() && m_venue && m_venue->query(serial);
+}
+
 void Desk::onEntrustUpdated(const EntrustUpdate &update)
 {
     JournalEvent event;

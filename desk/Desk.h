@@ -76,6 +76,8 @@ public:
     // Asks the venue to cancel an open entrust; false, asking nothing, when it
     // cannot be withdrawn.
     bool cancel(qint64 serial);
+    // Asks the venue where an open entrust stands; false when it cannot be asked.
+    bool query(qint64 serial);
 
     // Answers the desk did not take: for an unknown serial, a state they cannot
     // follow from, a fill larger than the rest, or a fill already taken. Each is

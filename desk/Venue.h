@@ -69,6 +69,15 @@ public:
     // Asks to cancel an order while it is open; an order no longer open stays
     // as it ended.
     virtual void cancel(qint64 serial) = 0;
+    // Asks the venue where an open order stands, as the operator may when
+    // it has not answered; the answer comes as any other. False when it
+    // cannot be asked now; a venue that always answers at once has nothing
+    // to ask and says so.
+    virtual bool query(qint64 serial)
+    {
+        Q_UNUSED(serial);
+        return false;
+    }
     // The desk wants the instrument's quotes from now on. A venue that
     // publishes every quote anyway has nothing to do.
     virtual void watch(const QString &interCode) { Q_UNUSED(interCode); }

@@ -83,6 +83,15 @@ void FixVenue::askStatus(const Sent &sent)
     m_engine->send(fix::orderStatusRequest(sent.clOrdId, sent.orderId, sent.order), nullptr);
 }
 
+bool FixVenue::query(qint64 serial)
+{
+    const auto sent = m_sent.constFind(serial);
+    if (!m_loggedOn || sent == m_sent.cend() || !sent->open)
+        return false;
+    askStatus(*sent);
+    return true;
+}
+
 void FixVenue::chaseUnanswered()
 {
     if (!m_loggedOn)

@@ -52,6 +52,7 @@ public:
     // session is not logged on.
     void submit(qint64 serial, const desk::Order &order) override;
     void cancel(qint64 serial) override;
+    bool query(qint64 serial) override;
     void watch(const QString &interCode) override;
     // Knows the day's orders again by their client ids, asks for what the
     // venue sent after lastVenueSeq again, and after every logon asks where

@@ -714,6 +714,24 @@ private Q_SLOTS:
         QCOMPARE(!g.lastOf(fix::MsgType::OrderStatusRequest, 0).type.empty(), tag == "sums that disagree");
     }
 
+    // The operator may ask where an open order stands; the venue is asked by
+    // the order's ids. An ended order is not asked after.
+    void theOperatorAsksWhereAnOrderStands()
+    {
+        Gateway g;
+        QVERIFY(g.start());
+        const qint64 serial = g.desk->send(sampleOrder({u"PriceType=2"_s, u"Price=10.00"_s}));
+        const fix::Message order = g.lastOf(fix::MsgType::NewOrderSingle);
+        QVERIFY(!order.type.empty());
+        QVERIFY(g.desk->query(serial));
+        const fix::Message asked = g.lastOf(fix::MsgType::OrderStatusRequest);
+        QCOMPARE(asked.body.value(fix::Tag::ClOrdID), order.body.value(fix::Tag::ClOrdID));
+        QVERIFY(!g.desk->query(serial + 1));
+        g.engine->send(g.report(order, "8", "8", {{fix::Tag::Text, "closed market"}}), nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(g.desk->entrusts()->find(serial)->status, EntrustStatus::Rejected, WaitMs);
+        QVERIFY(!g.desk->query(serial));
+    }
+
     // The logon carries the user and the password, which no file the desk
     // writes keeps; its store and log are the user's alone.
     void aPasswordIsSentAndNeverWritten()

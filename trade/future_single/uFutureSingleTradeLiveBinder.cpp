@@ -39,6 +39,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -278,18 +280,27 @@ void TFutureSingleTradeLiveBinder::bindEntrustGrids()
             (new pb::GridColumn(undeal->gvMain, u"gvMain"_s + field))->setFieldName(field);
         undeal->gvMain->setDataModel(openEntrusts);
         QTableView *table = undeal->grdMain->tableView();
-        actCancelEntrust = new QAction(table);
-        actCancelEntrust->setObjectName(u"actCancelEntrust"_s);
-        table->addAction(actCancelEntrust);
         table->setContextMenuPolicy(Qt::ActionsContextMenu);
         m_undealTable = table;
         table->installEventFilter(this);
-        pb::bindHandler(actCancelEntrust, &QAction::triggered, this,
-                        &TFutureSingleTradeLiveBinder::actCancelEntrustExecute);
-        // A cancel would go nowhere while the venue is away.
-        actCancelEntrust->setEnabled(venueReady());
-        if (desk::Venue *venue = m_desk->venue())
-            connect(venue, &desk::Venue::runningChanged, actCancelEntrust, &QAction::setEnabled);
+        const struct {
+            QAction *&action;
+            const char16_t *name;
+            void (TFutureSingleTradeLiveBinder::*handler)();
+        } undealActions[] = {
+            {actCancelEntrust, u"actCancelEntrust", &TFutureSingleTradeLiveBinder::actCancelEntrustExecute},
+            {actQueryEntrust, u"actQueryEntrust", &TFutureSingleTradeLiveBinder::actQueryEntrustExecute},
+        };
+        for (const auto &[action, name, handler] : undealActions) {
+            action = new QAction(table);
+            action->setObjectName(QString::fromUtf16(name));
+            table->addAction(action);
+            pb::bindHandler(action, &QAction::triggered, this, handler);
+            // What they ask would go nowhere while the venue is away.
+            action->setEnabled(venueReady());
+            if (desk::Venue *venue = m_desk->venue())
+                connect(venue, &desk::Venue::runningChanged, action, &QAction::setEnabled);
+        }
         retranslate();
         keepColumns(undeal->gvMain, u"UndealColumns"_s, QT_TR_NOOP("the columns of Undeal"));
     }
@@ -390,11 +401,11 @@ void TFutureSingleTradeLiveBinder::btnSendClick()
     showCheck(tr("Sent as entrust %1.").arg(serial), false);
 }
 
-void TFutureSingleTradeLiveBinder::actCancelEntrustExecute()
+QList<qint64> TFutureSingleTradeLiveBinder::selectedOpenEntrusts() const
 {
     TfrmFutureSingleTradeUndeal *undeal = frmFutureSingleTradeUndeal;
     if (!m_desk || !undeal)
-        return;
+        return {};
     QTableView *table = undeal->grdMain->tableView();
     const QAbstractItemModel *model = table->model();
     int serialColumn = -1;
@@ -403,19 +414,36 @@ void TFutureSingleTradeLiveBinder::actCancelEntrustExecute()
         if (columns.at(c)->fieldName() == u"L_ENTRUST_SERIAL_NO"_s)
             serialColumn = c;
     if (!model || serialColumn < 0)
-        return;
+        return {};
     QSet<int> rows;
     if (table->selectionModel())
         for (const QModelIndex &index : table->selectionModel()->selectedIndexes())
             rows.insert(index.row());
     if (rows.isEmpty() && table->currentIndex().isValid())
         rows.insert(table->currentIndex().row());
-    // Read every serial first: a cancel takes its row out of the list.
     QList<qint64> serials;
     for (int row : std::as_const(rows))
         serials << model->index(row, serialColumn).data().toLongLong();
-    for (qint64 serial : std::as_const(serials))
+    std::sort(serials.begin(), serials.end());
+    return serials;
+}
+
+void TFutureSingleTradeLiveBinder::actCancelEntrustExecute()
+{
+    // Every serial is read first: a cancel takes its row out of the list.
+    for (qint64 serial : selectedOpenEntrusts())
         m_desk->cancel(serial);
+}
+
+void TFutureSingleTradeLiveBinder::actQueryEntrustExecute()
+{
+    QStringList asked, notAsked;
+    for (qint64 serial : selectedOpenEntrusts())
+        (m_desk->query(serial) ? asked : notAsked) << QString::number(serial);
+    if (!notAsked.isEmpty())
+        showCheck(tr("The venue cannot be asked about entrust %1 now").arg(notAsked.join(u", "_s)), true);
+    else if (!asked.isEmpty())
+        showCheck(tr("Asked the venue where entrust %1 stands").arg(asked.join(u", "_s)), false);
 }
 
 bool TFutureSingleTradeLiveBinder::eventFilter(QObject *watched, QEvent *event)
@@ -506,4 +534,6 @@ void TFutureSingleTradeLiveBinder::retranslate()
         btnSend->setText(tr("Send"));
     if (actCancelEntrust)
         actCancelEntrust->setText(tr("Cancel entrust"));
+    if (actQueryEntrust)
+        actQueryEntrust->setText(tr("Ask the venue where it stands"));
 }

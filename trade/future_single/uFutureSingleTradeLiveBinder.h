@@ -64,6 +64,7 @@ public:
     QPushButton *btnSend = nullptr;
     QLabel *lblOrderCheck = nullptr;               // why the ticket's order would be refused
     QAction *actCancelEntrust = nullptr;           // on the Undeal grid
+    QAction *actQueryEntrust = nullptr;            // on the Undeal grid: asks the venue where it stands
     pb::GridDBTableView *gvFund = nullptr;         // the Fund grid's view of the funds
     pb::GridDBTableView *gvHq = nullptr;           // the Hq grid's view of the quotes
     QSortFilterProxyModel *openEntrusts = nullptr; // what Undeal shows
@@ -77,6 +78,9 @@ public Q_SLOTS:
     void btnSendClick();
     // Asks to cancel the entrusts selected in Undeal (the current one if none).
     void actCancelEntrustExecute();
+    // Asks the venue where the selected entrusts stand (one it has not
+    // answered, say); the check line says what was asked.
+    void actQueryEntrustExecute();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -91,6 +95,8 @@ private:
     // Adds a grid's column choices to the workspace's layout under key.
     void keepColumns(pb::GridTableView *view, const QString &key, const char *title);
     void placeSendArea();
+    // The serials of the entrusts selected in Undeal (the current one if none), in order.
+    QList<qint64> selectedOpenEntrusts() const;
     // Shows why the ticket's order would be refused, or nothing.
     // The venue takes orders now.
     bool venueReady() const;

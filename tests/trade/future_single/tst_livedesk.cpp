@@ -319,6 +319,7 @@ void tst_LiveDesk::nothingGoesWhileTheVenueIsAway()
     venue->stop();
     QVERIFY(!live->btnSend->isEnabled());
     QVERIFY(!live->actCancelEntrust->isEnabled());
+    QVERIFY(!live->actQueryEntrust->isEnabled());
     QVERIFY(live->lblOrderCheck->property("problem").toBool());
     QVERIFY2(live->lblOrderCheck->text().contains(u"not connected"_s), qPrintable(live->lblOrderCheck->text()));
     ticket()->grdMain->setFocus();
@@ -335,6 +336,7 @@ void tst_LiveDesk::nothingGoesWhileTheVenueIsAway()
     venue->start();
     QVERIFY(live->btnSend->isEnabled());
     QVERIFY(live->actCancelEntrust->isEnabled());
+    QVERIFY(live->actQueryEntrust->isEnabled());
     QCOMPARE(live->lblOrderCheck->text(), QString());
     QTest::mouseClick(live->btnSend, Qt::LeftButton);
     QCOMPARE(core->entrusts()->rowCount(), 2);
