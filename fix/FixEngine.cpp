@@ -270,7 +270,9 @@ public:
         , m_marketData(marketData)
     {
     }
-    FIX::Log *create() override { return made(new EventLog(m_files.create(), {})); }
+    // The engine's own log tells what fails before a session is known, such
+    // as a TLS handshake: it is told too.
+    FIX::Log *create() override { return made(new EventLog(m_files.create(), m_event)); }
     FIX::Log *create(const FIX::SessionID &session) override
     {
         return made(new EventLog(m_files.create(session), m_event));

@@ -277,10 +277,17 @@ void FixVenue::onLoggedOut()
 void FixVenue::onEvent(const QString &text)
 {
     // QuickFIX's account of a connection or logon that did not come about.
-    if (m_loggedOn
-        || !(text.startsWith(u"Socket Error"_s) || text.startsWith(u"Timed out"_s) || text.contains(u"rejected"_s)))
+    if (m_loggedOn)
         return;
-    m_detail = tr("cannot connect to %1; retrying every %2 s").arg(address()).arg(fix::ReconnectSeconds);
+    if (text.startsWith(u"SSL_connect failed"_s) || text.contains(u"SSL handshake"_s))
+        m_detail = tr("cannot connect to %1 over TLS: the handshake failed (a certificate not trusted?); "
+                      "retrying every %2 s")
+                       .arg(address())
+                       .arg(fix::ReconnectSeconds);
+    else if (text.startsWith(u"Socket Error"_s) || text.startsWith(u"Timed out"_s) || text.contains(u"rejected"_s))
+        m_detail = tr("cannot connect to %1; retrying every %2 s").arg(address()).arg(fix::ReconnectSeconds);
+    else
+        return;
     Q_EMIT connectFailed(m_detail);
     Q_EMIT runningChanged(false);
 }

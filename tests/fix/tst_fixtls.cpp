@@ -180,11 +180,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("venueLines");
         QTest::addColumn<QString>("deskLines");
         QTest::addColumn<QString>("failure"); // as the desk's session logs tell each attempt
-        QTest::addColumn<QString>("told");    // the desk's state; empty where it has no word for it
+        QTest::addColumn<QString>("told");    // the desk's state
         QTest::newRow("plain FIX to a TLS venue")
             << venueTls(m_venue) << QString() << u"Socket Error"_s << u"cannot connect to 127.0.0.1:"_s;
         QTest::newRow("a certificate the desk does not trust")
-            << venueTls(m_venue) << deskTls(m_stranger.certificate) << u"SSL_connect failed"_s << QString();
+            << venueTls(m_venue) << deskTls(m_stranger.certificate) << u"SSL_connect failed"_s
+            << u"over TLS: the handshake failed"_s;
     }
 
     void aDeskTheVenueCannotTalkToDoesNotLogOn()
@@ -205,8 +206,7 @@ private Q_SLOTS:
                      u"the desk's session logs say \"%1\" %2 times"_s.arg(failure).arg(line.deskLogged(failure))));
         QVERIFY(!line.venue->isRunning());
         QCOMPARE(venueLogons.size(), 0);
-        if (!told.isEmpty())
-            QVERIFY2(line.venue->stateDetail().contains(told), qPrintable(line.venue->stateDetail()));
+        QVERIFY2(line.venue->stateDetail().contains(told), qPrintable(line.venue->stateDetail()));
 
         // Nothing goes while the session is not up.
         const qint64 serial = line.desk->send(sampleOrder());
