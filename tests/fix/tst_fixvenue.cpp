@@ -732,6 +732,33 @@ private Q_SLOTS:
         QVERIFY(!g.desk->query(serial));
     }
 
+    // A gateway's book without the day's limits (fields FIX 4.4 gateways
+    // rarely send): limit orders go, priced by their own price; a market-type
+    // buy, which would be frozen at the limit up, is refused saying why.
+    void aBookWithoutLimits()
+    {
+        Gateway g;
+        QVERIFY(g.start());
+        const QString interCode = sampleOrder().interCode;
+        const ReferenceData::Instrument &instrument = *g.reference.instrument(interCode);
+        Quote book = SimVenue(g.reference, 7).quote(interCode);
+        book.limitUp = book.limitDown = 0;
+        fix::Message snapshot = fix::marketDataSnapshot(u"R1"_s, book, instrument);
+        std::erase_if(snapshot.body.fields, [](const auto &field) {
+            return field.first == fix::Tag::LowLimitPrice || field.first == fix::Tag::HighLimitPrice;
+        });
+        g.engine->send(snapshot, nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(g.desk->quotes()->find(interCode) ? g.desk->quotes()->find(interCode)->last : 0,
+                                  book.last, WaitMs);
+        QCOMPARE(g.desk->quotes()->find(interCode)->limitUp, 0);
+        const Order limit = sampleOrder({u"PriceType=2"_s, u"Price=10.00"_s});
+        QCOMPARE(g.desk->check(limit), QString());
+        const qint64 serial = g.desk->send(limit);
+        QCOMPARE(g.desk->entrusts()->find(serial)->frozen, limit.amount * limit.price);
+        const QString why = g.desk->check(sampleOrder({u"PriceType=3"_s}));
+        QVERIFY2(why.contains(u"limits"_s) && why.contains(u"not known"_s), qPrintable(why));
+    }
+
     // The logon carries the user and the password, which no file the desk
     // writes keeps; its store and log are the user's alone.
     void aPasswordIsSentAndNeverWritten()
