@@ -5,8 +5,12 @@
 #include "app/uTestCreateFrame.h"
 #include "app/uTestForm.h"
 #include "platform/kernel/Create.h"
+#include "platform/kernel/Guard.h"
 #include "platform/kernel/Panel.h"
 #include "testbench/uLoginForm.h"
+
+#include "desk/Desk.h"
+#include "forms/common/uLiveDesk.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -114,4 +118,15 @@ void TfrmMain::btnTestCreateFrameClick()
 void TfrmMain::btnPbClick()
 {
     pb::createOnceAndShow(frmPb, nullptr);
+}
+
+bool TfrmMain::closeQuery()
+{
+    const desk::Desk *live = liveDesk();
+    const int open = live ? live->openCount() : 0;
+    if (open == 0 || !isVisible())
+        return true;
+    return pb::askQuestion(tr("%n entrust(s) still open at the venue keep working there after pbdesk closes. "
+                              "Close anyway?",
+                              nullptr, open));
 }

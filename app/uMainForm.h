@@ -32,6 +32,10 @@ public Q_SLOTS:
     void btnTestCreateFormClick();
     void btnTestCreateFrameClick();
     void btnPbClick();
+
+protected:
+    // With entrusts still working at the venue, asks before pbdesk ends.
+    bool closeQuery() override;
 };
 
 extern QPointer<TfrmMain> frmMain;

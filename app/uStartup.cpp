@@ -4,6 +4,8 @@
 #include "app/uPbForm.h"
 #include "desk/DayJournal.h"
 #include "desk/Desk.h"
+#include "desk/ReferenceFile.h"
+#include "desk/ReferenceInUse.h"
 #include "desk/SampleReference.h"
 #include "desk/SimVenue.h"
 #include "desk/VenuePlugin.h"
@@ -88,6 +90,13 @@ StartOptions parseStartOptions(const QStringList &arguments)
                 return fail(u"--profile needs a name of 1 to 32 letters, digits, - or _, not \"%1\""_s.arg(
                     value.value_or(QString())));
             options.profile = *value;
+        } else if (name == u"--reference"_s) {
+            if (!options.referenceFile.isEmpty())
+                return fail(u"--reference is given twice"_s);
+            const std::optional<QString> value = optionValue(arguments, i, inlineValue, hasInline);
+            if (!value || value->isEmpty())
+                return fail(u"--reference needs the reference data file"_s);
+            options.referenceFile = *value;
         } else if (name == u"--seed"_s) {
             if (options.seed)
                 return fail(u"--seed is given twice"_s);
@@ -117,7 +126,7 @@ StartOptions parseStartOptions(const QStringList &arguments)
 
 QString startUsage()
 {
-    return u"pbdesk [--venue sim [--seed N] | --venue fix --fix-config FILE] [--profile NAME]"_s;
+    return u"pbdesk [--venue sim [--seed N] | --venue fix --fix-config FILE] [--profile NAME] [--reference FILE]"_s;
 }
 
 bool displayAvailable()
@@ -187,15 +196,34 @@ std::unique_ptr<desk::Venue> startVenue(const desk::ReferenceData &reference, co
     return sim;
 }
 
+QString settingsPath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(u"pbdesk.ini"_s);
+}
+
 // When the trading day changes: [journal] dayChange=HH:mm in the settings
 // file, 18:00 when not set.
 QTime dayChange()
 {
-    const QSettings settings(QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
-                                 .filePath(u"pbdesk.ini"_s),
-                             QSettings::IniFormat);
+    const QSettings settings(settingsPath(), QSettings::IniFormat);
     const QTime time = QTime::fromString(settings.value(u"journal/dayChange"_s).toString(), u"HH:mm"_s);
     return time.isValid() ? time : desk::DefaultDayChange;
+}
+
+// The risk rules of every asset unit: [risk] in the settings file over the
+// defaults, and [risk-ID] over that for unit ID. A value that cannot be read
+// keeps the rule as it was and is told on stderr.
+void applyRiskLimits(desk::Desk &core)
+{
+    QSettings settings(settingsPath(), QSettings::IniFormat);
+    QStringList problems;
+    const desk::RiskLimits all = desk::RiskLimits::read(settings, u"risk"_s, desk::RiskLimits::defaults(), &problems);
+    core.setRiskLimits(all);
+    for (const desk::ReferenceData::AssetUnit &unit : core.reference().assetUnits)
+        if (settings.childGroups().contains(u"risk-"_s + unit.id))
+            core.setRiskLimits(unit.id, desk::RiskLimits::read(settings, u"risk-"_s + unit.id, all, &problems));
+    for (const QString &problem : std::as_const(problems))
+        std::fprintf(stderr, "pbdesk: warning: %s in %s\n", qPrintable(problem), qPrintable(settingsPath()));
 }
 
 // Opens today's journal of the profile and lets the desk take up the day.
@@ -220,6 +248,23 @@ bool takeUpDay(desk::Desk &core, desk::Journal &journal, const StartOptions &opt
     return true;
 }
 
+// The reference data the options ask for: the file's, or the sample's
+// without one; none when the file cannot be fully read, each of its
+// problems then told on stderr.
+std::optional<desk::ReferenceData> loadReference(const StartOptions &options)
+{
+    if (options.referenceFile.isEmpty())
+        return desk::sample::reference();
+    const desk::ReferenceFile file = desk::readReferenceFile(options.referenceFile);
+    for (const QString &warning : file.warnings)
+        std::fprintf(stderr, "pbdesk: warning: %s\n", qPrintable(warning));
+    for (const QString &problem : file.problems)
+        std::fprintf(stderr, "pbdesk: %s\n", qPrintable(problem));
+    if (!file.ok())
+        return std::nullopt;
+    return file.reference;
+}
+
 } // namespace
 
 int startUp(QApplication &app, const StartOptions &options, void (*createForms)())
@@ -232,15 +277,21 @@ int startUp(QApplication &app, const StartOptions &options, void (*createForms)(
     std::unique_ptr<desk::Desk> core;
     desk::Journal journal;
     const int code = pb::guardedMain([&] {
+        const std::optional<desk::ReferenceData> reference = loadReference(options);
+        if (!reference)
+            return 2;
+        // The data centers made from here on show it.
+        if (!options.referenceFile.isEmpty())
+            desk::inUse::setReference(*reference);
         if (options.venue != StartOptions::Venue::None) {
-            const desk::ReferenceData reference = desk::sample::reference();
             QString error;
-            venue = startVenue(reference, options, &error);
+            venue = startVenue(*reference, options, &error);
             if (!venue) {
                 std::fprintf(stderr, "pbdesk: %s\n", qPrintable(error));
                 return 2;
             }
-            core = std::make_unique<desk::Desk>(reference, venue.get());
+            core = std::make_unique<desk::Desk>(*reference, venue.get());
+            applyRiskLimits(*core);
             if (!takeUpDay(*core, journal, options, &error) || !venue->begin(&error)) {
                 std::fprintf(stderr, "pbdesk: %s\n", qPrintable(error));
                 return 2;
@@ -254,6 +305,7 @@ int startUp(QApplication &app, const StartOptions &options, void (*createForms)(
     // Also after a failed start-up: what was made goes with its owner.
     destroyStartupForms();
     setLiveDesk(nullptr);
+    desk::inUse::reset();
     return code;
 }
 

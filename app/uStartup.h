@@ -17,6 +17,7 @@ struct StartOptions {
     std::optional<quint32> seed; // --seed N; without it the simulated venue draws one
     QString fixConfig;           // --fix-config FILE: the FIX venue's session settings
     QString profile;             // --profile NAME: whose journal; empty for "default"
+    QString referenceFile;       // --reference FILE: the reference data to trade on instead of the sample
     // Not empty when the arguments are not understood: what is wrong, in one line.
     QString error;
 };
@@ -24,7 +25,8 @@ struct StartOptions {
 // Reads the arguments after the program's name: none, "--venue sim" with an
 // optional "--seed N" (N from 0 to 4294967295), or "--venue fix --fix-config
 // FILE" (in a build with the FIX venue), either with an optional "--profile
-// NAME"; each also as --name=value.
+// NAME"; any of them, or none, with "--reference FILE"; each also as
+// --name=value.
 StartOptions parseStartOptions(const QStringList &arguments);
 
 // How to call the program, for the line that reports an error.
@@ -46,7 +48,10 @@ void destroyStartupForms();
 // launcher is closed, then the forms the application owns are destroyed.
 // Returns the exit code: 0, or 1 after the fatal-error box when an exception
 // escapes the sequence, or 2 when the FIX venue's settings cannot be used or
-// the day's journal is in use by another pbdesk. With a venue, the desk core
+// the day's journal is in use by another pbdesk, or when the reference file
+// cannot be fully read (each of its problems is a line on stderr); a file's
+// reference data is then what the desk trades on and what the data centers
+// show. With a venue, the desk core
 // trades on it for the length of the run, journaling the day in the per-user
 // data folder (journal/PROFILE/yyyyMMdd.journal) and picking it up where it
 // stood at start.

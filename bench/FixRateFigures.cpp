@@ -74,7 +74,7 @@ desk::ReferenceData rateReference()
         const QString code =
             prefix + QString::number(i / int(std::size(GeneratedMarkets))).rightJustified(6 - prefix.size(), u'0');
         reference.instruments.append(
-            {code + QString::fromUtf16(market.suffix), QString::fromUtf16(market.marketNo), code, code});
+            {code + QString::fromUtf16(market.suffix), QString::fromUtf16(market.marketNo), code, code, {}});
     }
     return reference;
 }

@@ -2,7 +2,7 @@
 // prints one table. Run it from ./dev bench (offscreen, optimised build).
 //   pbdesk_bench [--only GROUP]... [--flow-seconds N]
 //     GROUP: start-up, shows, memory, ticket, table, grid, flow, journal,
-//            fix-rate
+//            fix-rate, reference
 //     N: how long the flow runs (a minute by default; fix-rate 20 s)
 // The start-up, show, memory and flow figures run in fresh processes:
 // bench_bare and bench_startup beside this program, and this program itself
@@ -15,6 +15,7 @@
 #include "GridFigures.h"
 #include "JournalFigures.h"
 #include "Measure.h"
+#include "ReferenceFigures.h"
 #include "Report.h"
 #include "ShowScenarios.h"
 #include "TableFigures.h"
@@ -236,15 +237,17 @@ int main(int argc, char **argv)
         const char16_t *group;
         void (*run)(bench::Report &);
     } groups[] = {
-        {u"start-up", bench::startupFigures}, {u"shows", bench::showFigures},      {u"memory", bench::memoryFigures},
-        {u"ticket", bench::ticketFigures},    {u"table", bench::tableFigures},     {u"grid", bench::gridFigures},
-        {u"flow", bench::flowFigures},        {u"journal", bench::journalFigures}, {u"fix-rate", bench::fixRateFigures},
+        {u"start-up", bench::startupFigures}, {u"shows", bench::showFigures},
+        {u"memory", bench::memoryFigures},    {u"ticket", bench::ticketFigures},
+        {u"table", bench::tableFigures},      {u"grid", bench::gridFigures},
+        {u"flow", bench::flowFigures},        {u"journal", bench::journalFigures},
+        {u"fix-rate", bench::fixRateFigures}, {u"reference", bench::referenceFigures},
     };
     for (const QString &name : std::as_const(only)) {
         if (std::none_of(std::begin(groups), std::end(groups),
                          [&name](const auto &group) { return name == QString::fromUtf16(group.group); })) {
             std::fprintf(stderr, "usage: pbdesk_bench "
-                                 "[--only start-up|shows|memory|ticket|table|grid|flow|journal|fix-rate]... "
+                                 "[--only start-up|shows|memory|ticket|table|grid|flow|journal|fix-rate|reference]... "
                                  "[--flow-seconds N]\n");
             return 2;
         }

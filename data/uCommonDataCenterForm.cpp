@@ -1,5 +1,7 @@
 #include "data/uCommonDataCenterForm.h"
 
+#include "desk/ReferenceInUse.h"
+
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
@@ -32,14 +34,15 @@ const Center::FieldDef<Center> kPriceMembers[] = {
     {u"fldPricePriceTypeName", &Center::fldPricePriceTypeName},
 };
 
-namespace sample = desk::sample;
+// The reference data in use: the sample's, or a reference file's.
+namespace reference = desk::inUse;
 
 const Center::TableDef<Center> kTables[] = {
-    {u"mdProduct", &Center::mdProduct, true, sample::products, kProductMembers},
-    {u"mdAsset", &Center::mdAsset, true, sample::assetUnits, kAssetMembers},
-    {u"mdStock", &Center::mdStock, true, sample::instruments, kStockMembers},
-    {u"mdInvest", &Center::mdInvest, true, sample::investTypes, kInvestMembers},
-    {u"mdPrice", &Center::mdPrice, true, sample::priceTypes, kPriceMembers},
+    {u"mdProduct", &Center::mdProduct, true, reference::products, kProductMembers},
+    {u"mdAsset", &Center::mdAsset, true, reference::assetUnits, kAssetMembers},
+    {u"mdStock", &Center::mdStock, true, reference::instruments, kStockMembers},
+    {u"mdInvest", &Center::mdInvest, true, reference::investTypes, kInvestMembers},
+    {u"mdPrice", &Center::mdPrice, true, reference::priceTypes, kPriceMembers},
     // A workspace's data center gives the configuration its fields and row.
     {u"mdConfig", &Center::mdConfig, false, nullptr, {}},
     {u"mdPosition", &Center::mdPosition, false, nullptr, {}},

@@ -1,5 +1,7 @@
 #include "data/uFutureSingleTradeDataCenterForm.h"
 
+#include "desk/ReferenceInUse.h"
+
 using namespace Qt::StringLiterals;
 
 QPointer<TfrmFutureSingleTradeDataCenter> frmFutureSingleTradeDataCenter;
@@ -37,14 +39,15 @@ const Center::FieldDef<Center> kPriceMembers[] = {
     {u"mdPriceInfoOPriceTypeName", &Center::mdPriceInfoOPriceTypeName},
 };
 
-namespace sample = desk::sample;
+// The reference data in use: the sample's, or a reference file's.
+namespace reference = desk::inUse;
 
 const Center::TableDef<Center> kOrderCopies[] = {
-    {u"mdProductInfoO", &Center::mdProductInfoO, true, sample::products, kProductMembers},
-    {u"mdAssetInfoO", &Center::mdAssetInfoO, true, sample::assetUnits, kAssetMembers},
-    {u"mdStockInfoO", &Center::mdStockInfoO, true, sample::instruments, kStockMembers},
-    {u"mdInvestInfoO", &Center::mdInvestInfoO, true, sample::investTypes, kInvestMembers},
-    {u"mdPriceInfoO", &Center::mdPriceInfoO, true, sample::priceTypes, kPriceMembers},
+    {u"mdProductInfoO", &Center::mdProductInfoO, true, reference::products, kProductMembers},
+    {u"mdAssetInfoO", &Center::mdAssetInfoO, true, reference::assetUnits, kAssetMembers},
+    {u"mdStockInfoO", &Center::mdStockInfoO, true, reference::instruments, kStockMembers},
+    {u"mdInvestInfoO", &Center::mdInvestInfoO, true, reference::investTypes, kInvestMembers},
+    {u"mdPriceInfoO", &Center::mdPriceInfoO, true, reference::priceTypes, kPriceMembers},
     {u"mdOrderInfo", &Center::mdOrderInfo, true, nullptr, {}},
 };
 

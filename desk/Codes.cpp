@@ -82,4 +82,10 @@ PositionSide positionSide(Direction direction, OpenClose openClose)
     return buy == open ? PositionSide::Long : PositionSide::Short;
 }
 
+bool isClose(OpenClose openClose)
+{
+    return openClose == OpenClose::Close || openClose == OpenClose::CloseToday
+           || openClose == OpenClose::CloseYesterday;
+}
+
 } // namespace desk

@@ -15,6 +15,8 @@
 //                         '2'  Sell           the ticket's "MM" = "Sale"
 // C_CLOSE_DIRECTION       '1'  Open           the ticket's "KP" = "Open"
 //                         '2'  Close          the ticket's "KP" = "Close"
+//                         '3'  CloseToday     what was opened today (an exchange that takes them apart)
+//                         '4'  CloseYesterday what was opened on earlier days
 // C_CAN_WITHDRAW          '1'  yes            the entrust is open past its acknowledgement
 //                         '0'  no
 // position long/short     '1'  Long           opened by buying, closed by selling
@@ -52,7 +54,7 @@ enum class EntrustStatus : char16_t {
 };
 
 enum class Direction : char16_t { None = 0, Buy = u'1', Sell = u'2' };
-enum class OpenClose : char16_t { None = 0, Open = u'1', Close = u'2' };
+enum class OpenClose : char16_t { None = 0, Open = u'1', Close = u'2', CloseToday = u'3', CloseYesterday = u'4' };
 enum class PositionSide : char16_t { Long = u'1', Short = u'2' };
 enum class PriceKind : char16_t { OppositeBest = u'1', Limit = u'2', Market = u'3', OwnBest = u'4', Last = u'5' };
 
@@ -75,5 +77,7 @@ DESK_EXPORT bool isPriced(PriceKind kind);
 
 // The position an order opens or closes: buying opens long and closes short.
 DESK_EXPORT PositionSide positionSide(Direction direction, OpenClose openClose);
+// Close, CloseToday or CloseYesterday.
+DESK_EXPORT bool isClose(OpenClose openClose);
 
 } // namespace desk

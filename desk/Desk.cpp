@@ -1,5 +1,7 @@
 #include "Desk.h"
 
+#include "Money.h"
+
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,6 +20,27 @@ PositionStore::Key positionKey(const EntrustRecord &e)
 PositionStore::Key positionKey(const Order &order)
 {
     return {order.assetId, order.interCode, order.investType, positionSide(order.direction, order.openClose)};
+}
+
+const ReferenceData::Terms &termsOf(const ReferenceData &reference, const QString &interCode)
+{
+    static const ReferenceData::Terms none;
+    const ReferenceData::Instrument *instrument = reference.instrument(interCode);
+    return instrument ? instrument->terms : none;
+}
+
+// What an entrust holds while it works: funds for what it may still deal, and
+// for a close the position it may still take.
+Cents frozenFor(const EntrustRecord &e, const ReferenceData::Terms &terms)
+{
+    return isFinal(e.status) || !e.freezePrice
+               ? 0
+               : money::freeze(terms, e.direction, e.openClose, e.remaining(), e.freezePrice);
+}
+
+qint64 heldBackFor(const EntrustRecord &e)
+{
+    return isFinal(e.status) || !isClose(e.openClose) ? 0 : e.remaining();
 }
 
 // A one-character code as its enum value; 0 for none.
@@ -101,40 +124,210 @@ QString Desk::check(const Order &order) const
     return bookProblem(order, &freezePrice);
 }
 
-QString Desk::bookProblem(const Order &order, Cents *freezePrice) const
+void Desk::setRiskLimits(const RiskLimits &limits)
 {
-    *freezePrice = 0;
-    if (order.direction == Direction::Buy) {
-        Cents price = order.price;
-        if (!isPriced(*priceKind(order.priceType))) {
-            const Quote *quote = m_quotes->find(order.interCode);
-            if (!quote)
-                return tr("no quote for %1 yet").arg(order.interCode);
-            if (quote->limitUp <= 0)
-                return tr("the limits of %1 are not known yet: a market-type buy cannot be priced")
-                    .arg(order.interCode);
-            price = quote->limitUp;
-        }
-        const FundStore::Fund *fund = m_funds->find(order.assetId);
-        const Cents available = fund ? fund->available() : 0;
-        if (price * order.amount > available)
-            return tr("not enough funds: %1 needed, %2 available")
-                .arg(centsText(price * order.amount), centsText(available));
-        *freezePrice = price;
+    m_risk = limits;
+    m_unitRisk.clear();
+}
+
+void Desk::setRiskLimits(const QString &assetId, const RiskLimits &limits)
+{
+    m_unitRisk.insert(assetId, limits);
+}
+
+const RiskLimits &Desk::riskLimits(const QString &assetId) const
+{
+    const auto own = m_unitRisk.constFind(assetId);
+    return own == m_unitRisk.cend() ? m_risk : *own;
+}
+
+int Desk::cancelsOf(const QString &interCode) const
+{
+    return m_cancelsByInstrument.value(interCode);
+}
+
+QString Desk::confirmation(const Order &order) const
+{
+    const RiskLimits &limits = riskLimits(order.assetId);
+    const std::optional<PriceKind> kind = priceKind(order.priceType);
+    const Quote *quote = m_quotes->find(order.interCode);
+    if (limits.fatFingerRefuses || !kind || !isPriced(*kind) || !quote || quote->last <= 0)
+        return {};
+    const Cents away = qAbs(order.price - quote->last);
+    const Cents tick = termsOf(m_reference, order.interCode).tick;
+    if ((limits.fatFingerPercent > 0 && double(away) * 100.0 > limits.fatFingerPercent * double(quote->last))
+        || (limits.fatFingerTicks > 0 && away > limits.fatFingerTicks * tick))
+        return tr("the price %1 is %2 from the last price %3 (%4 %): send it?")
+            .arg(centsText(order.price), centsText(away), centsText(quote->last))
+            .arg(double(away) * 100.0 / double(quote->last), 0, 'f', 1);
+    return {};
+}
+
+QString Desk::riskProblem(const Order &order) const
+{
+    if (m_halted)
+        return tr("the kill switch is on: no new orders until it is released");
+    const RiskLimits &limits = riskLimits(order.assetId);
+    const ReferenceData::Terms &terms = termsOf(m_reference, order.interCode);
+    const std::optional<PriceKind> kind = priceKind(order.priceType);
+    const bool priced = kind && isPriced(*kind);
+    const Quote *quote = m_quotes->find(order.interCode);
+    if (limits.fatFingerRefuses && priced && quote && quote->last > 0) {
+        const Cents away = qAbs(order.price - quote->last);
+        if (limits.fatFingerPercent > 0 && double(away) * 100.0 > limits.fatFingerPercent * double(quote->last))
+            return tr("price band: %1 is more than %2 % from the last price %3")
+                .arg(centsText(order.price))
+                .arg(limits.fatFingerPercent)
+                .arg(centsText(quote->last));
+        if (limits.fatFingerTicks > 0 && away > limits.fatFingerTicks * terms.tick)
+            return tr("price band: %1 is more than %2 ticks from the last price %3")
+                .arg(centsText(order.price))
+                .arg(limits.fatFingerTicks)
+                .arg(centsText(quote->last));
     }
-    if (order.openClose == OpenClose::Close) {
-        const PositionStore::Key key = positionKey(order);
-        const PositionStore::Position *position = m_positions->find(key);
-        const qint64 available = position ? position->available : 0;
-        if (order.amount > available)
-            return (key.side == PositionSide::Long ? tr("not enough long position to close: %1 available")
-                                                   : tr("not enough short position to close: %1 available"))
-                .arg(available);
+    if (limits.ordersPerSecond > 0) {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        qint64 recent = 0;
+        for (const qint64 at : m_sentTimes.value(order.assetId))
+            recent += at > now - 1000 ? 1 : 0;
+        if (recent >= limits.ordersPerSecond)
+            return tr("order rate: %1 orders of asset unit %2 in the last second, the limit is %3")
+                .arg(recent)
+                .arg(order.assetId)
+                .arg(limits.ordersPerSecond);
+    }
+    const bool opening = order.openClose == OpenClose::Open;
+    if (opening && (limits.maxPosition > 0 || limits.maxUnitPosition > 0)) {
+        // Held, and working to be held.
+        const PositionSide side = positionSide(order.direction, order.openClose);
+        qint64 instrumentLots = order.amount;
+        qint64 unitLots = order.amount;
+        for (const PositionStore::Position &p : m_positions->positions()) {
+            if (p.key.assetId != order.assetId)
+                continue;
+            unitLots += p.amount;
+            if (p.key.interCode == order.interCode && p.key.side == side)
+                instrumentLots += p.amount;
+        }
+        for (const EntrustRecord &e : m_entrusts->records()) {
+            if (isFinal(e.status) || e.openClose != OpenClose::Open || e.assetId != order.assetId)
+                continue;
+            unitLots += e.remaining();
+            if (e.interCode == order.interCode && positionSide(e.direction, e.openClose) == side)
+                instrumentLots += e.remaining();
+        }
+        if (limits.maxPosition > 0 && instrumentLots > limits.maxPosition)
+            return tr("position limit: %1 lots of %2 held and working with this order, the limit is %3")
+                .arg(instrumentLots)
+                .arg(order.interCode)
+                .arg(limits.maxPosition);
+        if (limits.maxUnitPosition > 0 && unitLots > limits.maxUnitPosition)
+            return tr("position limit: %1 lots in asset unit %2 held and working with this order, the limit is %3")
+                .arg(unitLots)
+                .arg(order.assetId)
+                .arg(limits.maxUnitPosition);
+    }
+    if (opening && limits.maxMargin > 0 && money::isFuture(terms)) {
+        const FundStore::Fund *fund = m_funds->find(order.assetId);
+        const Cents price = priced ? order.price : (quote ? quote->limitUp : 0);
+        const Cents margin = money::margin(terms, positionSide(order.direction, order.openClose), order.amount, price);
+        const Cents inUse = fund ? fund->usedMargin + fund->frozen : 0;
+        if (inUse + margin > limits.maxMargin)
+            return tr("margin limit: %1 in use and frozen and %2 for this order, the limit is %3")
+                .arg(centsText(inUse), centsText(margin), centsText(limits.maxMargin));
+    }
+    if (limits.selfTrade) {
+        // A resting order of the desk's own on the other side that this one would deal with.
+        for (const EntrustRecord &e : m_entrusts->records()) {
+            if (isFinal(e.status) || e.interCode != order.interCode || e.direction == order.direction
+                || e.direction == Direction::None)
+                continue;
+            const bool restingPriced = priceKind(e.priceType) && isPriced(*priceKind(e.priceType));
+            const bool crosses = !priced || !restingPriced
+                                 || (order.direction == Direction::Buy ? order.price >= e.price : order.price <= e.price);
+            if (crosses)
+                return tr("self-trade: it would deal with the desk's own entrust %1 (%2 %3 at %4)")
+                    .arg(e.serial)
+                    .arg(e.direction == Direction::Buy ? tr("buy") : tr("sell"))
+                    .arg(e.remaining())
+                    .arg(restingPriced ? centsText(e.price) : tr("market"));
+        }
     }
     return {};
 }
 
+QString Desk::bookProblem(const Order &order, Cents *freezePrice) const
+{
+    *freezePrice = 0;
+    if (const QString risk = riskProblem(order); !risk.isEmpty())
+        return risk;
+    const ReferenceData::Terms &terms = termsOf(m_reference, order.interCode);
+    const bool opening = order.openClose == OpenClose::Open;
+    if (money::isFuture(terms) || order.direction == Direction::Buy) {
+        Cents price = order.price;
+        if (!isPriced(*priceKind(order.priceType))) {
+            // A market-type order is counted at the price it could deal at worst.
+            const Quote *quote = m_quotes->find(order.interCode);
+            price = quote ? (quote->limitUp > 0 ? quote->limitUp : quote->last) : 0;
+            if (opening || order.direction == Direction::Buy) {
+                if (!quote)
+                    return tr("no quote for %1 yet").arg(order.interCode);
+                if (quote->limitUp <= 0)
+                    return tr("the limits of %1 are not known yet: a market-type order cannot be priced")
+                        .arg(order.interCode);
+            }
+        }
+        const Cents needed = money::freeze(terms, order.direction, order.openClose, order.amount, price);
+        const FundStore::Fund *fund = m_funds->find(order.assetId);
+        const Cents available = fund ? fund->available() : 0;
+        if (needed > available)
+            return tr("not enough funds: %1 needed, %2 available").arg(centsText(needed), centsText(available));
+        *freezePrice = price;
+    }
+    if (isClose(order.openClose)) {
+        const PositionStore::Key key = positionKey(order);
+        const PositionStore::Position *position = m_positions->find(key);
+        const qint64 available = position ? position->availableFor(order.openClose) : 0;
+        if (order.amount > available) {
+            const QString which = order.openClose == OpenClose::CloseToday       ? tr("today's ")
+                                  : order.openClose == OpenClose::CloseYesterday ? tr("yesterday's ")
+                                                                                 : QString();
+            return (key.side == PositionSide::Long ? tr("not enough %1long position to close: %2 available")
+                                                   : tr("not enough %1short position to close: %2 available"))
+                .arg(which)
+                .arg(available);
+        }
+    }
+    return {};
+}
+
+void Desk::setCloseTodayFirst(bool first)
+{
+    m_closeTodayFirst = first;
+}
+
 qint64 Desk::send(const Order &order)
+{
+    // Where the exchange takes them apart, a close goes as a close of
+    // yesterday's and one of today's, each its own entrust.
+    const PositionStore::Position *position = m_positions->find(positionKey(order));
+    if (!termsOf(m_reference, order.interCode).closeTodayApart || order.openClose != OpenClose::Close || !position)
+        return sendOne(order);
+    Order first = order;
+    Order second = order;
+    first.openClose = m_closeTodayFirst ? OpenClose::CloseToday : OpenClose::CloseYesterday;
+    second.openClose = m_closeTodayFirst ? OpenClose::CloseYesterday : OpenClose::CloseToday;
+    first.amount = qMin(order.amount, position->availableFor(first.openClose));
+    second.amount = order.amount - first.amount;
+    if (first.amount == 0 || second.amount == 0)
+        return sendOne(first.amount ? first : second);
+    const qint64 serial = sendOne(first);
+    if (serial)
+        sendOne(second);
+    return serial;
+}
+
+qint64 Desk::sendOne(const Order &order)
 {
     if (m_journal && !m_journal->canWrite())
         return 0;
@@ -177,6 +370,11 @@ qint64 Desk::send(const Order &order)
         return 0;
     apply(taken);
     apply(next);
+    if (sending) {
+        QList<qint64> &times = m_sentTimes[order.assetId];
+        times.removeIf([now](qint64 at) { return at <= now - 1000; });
+        times.append(now);
+    }
     if (sending)
         whenOnDisk(
             [this, serial, order] {
@@ -192,15 +390,29 @@ bool Desk::cancel(qint64 serial)
     const EntrustRecord *entrust = m_entrusts->find(serial);
     if (!entrust || !canWithdraw(entrust->status) || !m_venue)
         return false;
-    if (m_journal) {
-        JournalEvent asked;
-        asked.at = QDateTime::currentMSecsSinceEpoch();
-        asked.kind = JournalEvent::Kind::CancelAsked;
-        asked.serial = serial;
-        if (!m_journal->append({asked}, false))
-            return false;
-        apply(asked);
+    // The exchange flags an account that cancels too often: told before, none beyond.
+    const RiskLimits &limits = riskLimits(entrust->assetId);
+    const int cancels = cancelsOf(entrust->interCode);
+    if (limits.cancelsPerInstrument > 0 && cancels >= limits.cancelsPerInstrument) {
+        Q_EMIT attention(tr("Cancel limit: %1 cancels of %2 asked today, the limit is %3; entrust %4 not cancelled")
+                             .arg(cancels)
+                             .arg(entrust->interCode)
+                             .arg(limits.cancelsPerInstrument)
+                             .arg(serial));
+        return false;
     }
+    if (limits.cancelWarning > 0 && cancels + 1 == limits.cancelWarning)
+        Q_EMIT attention(tr("%1 cancels of %2 asked today; no more than %3 are allowed")
+                             .arg(cancels + 1)
+                             .arg(entrust->interCode)
+                             .arg(limits.cancelsPerInstrument));
+    JournalEvent asked;
+    asked.at = QDateTime::currentMSecsSinceEpoch();
+    asked.kind = JournalEvent::Kind::CancelAsked;
+    asked.serial = serial;
+    if (m_journal && !m_journal->append({asked}, false))
+        return false;
+    apply(asked);
     whenOnDisk(
         [this, serial] {
             if (m_venue)
@@ -208,6 +420,43 @@ bool Desk::cancel(qint64 serial)
         },
         0);
     return true;
+}
+
+QList<qint64> Desk::cancelAll(const QString &interCode)
+{
+    QList<qint64> open;
+    for (const EntrustRecord &e : m_entrusts->records())
+        if (canWithdraw(e.status) && (interCode.isEmpty() || e.interCode == interCode))
+            open.append(e.serial);
+    QList<qint64> asked;
+    for (const qint64 serial : std::as_const(open))
+        if (cancel(serial))
+            asked.append(serial);
+    return asked;
+}
+
+void Desk::setHalted(bool halted)
+{
+    if (halted)
+        cancelAll();
+    if (std::exchange(m_halted, halted) == halted)
+        return;
+    Q_EMIT attention(halted ? tr("Kill switch on: every open entrust asked to cancel, no new orders until released")
+                            : tr("Kill switch released: orders may go again"));
+    Q_EMIT haltedChanged(halted);
+}
+
+bool Desk::isHalted() const
+{
+    return m_halted;
+}
+
+int Desk::openCount() const
+{
+    int count = 0;
+    for (const EntrustRecord &e : m_entrusts->records())
+        count += isFinal(e.status) ? 0 : 1;
+    return count;
 }
 
 bool Desk::query(qint64 serial)
@@ -243,6 +492,10 @@ void Desk::onEntrustUpdated(const EntrustUpdate &update)
         return;
     }
     record(event, "an entrust update");
+    // What the kill switch could not withdraw before the venue took it goes now.
+    if (m_halted && !m_replaying)
+        if (const EntrustRecord *e = m_entrusts->find(update.serial); e && canWithdraw(e->status))
+            cancel(update.serial);
 }
 
 void Desk::onDealt(const Fill &fill)
@@ -329,8 +582,8 @@ bool Desk::apply(const JournalEvent &event)
         entrust.entrustTime = entrust.updated = at;
         if (fields.contains(u"freezePrice"_s)) {
             entrust.freezePrice = fields.value(u"freezePrice"_s).toInteger();
-            entrust.frozen = entrust.freezePrice * entrust.amount;
-            entrust.heldBack = entrust.openClose == OpenClose::Close ? entrust.amount : 0;
+            entrust.frozen = frozenFor(entrust, termsOf(m_reference, entrust.interCode));
+            entrust.heldBack = heldBackFor(entrust);
         }
         if (!m_entrusts->add(entrust))
             return false;
@@ -338,7 +591,7 @@ bool Desk::apply(const JournalEvent &event)
         if (entrust.frozen)
             m_funds->adjust(entrust.assetId, 0, entrust.frozen);
         if (entrust.heldBack)
-            m_positions->holdBack(positionKey(entrust), entrust.heldBack);
+            m_positions->holdBack(positionKey(entrust), entrust.heldBack, entrust.openClose);
         return true;
     }
     case Kind::Sent:
@@ -362,6 +615,8 @@ bool Desk::apply(const JournalEvent &event)
         return true;
     case Kind::CancelAsked:
         ++m_cancelsAsked[event.serial];
+        if (const EntrustRecord *e = m_entrusts->find(event.serial))
+            ++m_cancelsByInstrument[e->interCode];
         return true;
     case Kind::Noted:
         return m_entrusts->note(event.serial, event.detail, at);
@@ -379,7 +634,12 @@ bool Desk::apply(const JournalEvent &event)
         const PositionStore::Key key{event.ref, fields.value(u"instrument"_s).toString(),
                                      fields.value(u"investType"_s).toString(),
                                      PositionSide(firstCode(fields.value(u"side"_s).toString()))};
-        m_positions->carry(key, event.amount, fields.value(u"average"_s).toDouble());
+        // Margin on what is carried is counted at its average price, and used.
+        const ReferenceData::Terms &terms = termsOf(m_reference, key.interCode);
+        const double average = fields.value(u"average"_s).toDouble();
+        const Cents margin = money::margin(terms, key.side, event.amount, money::roundCents(average));
+        m_positions->carry(key, event.amount, average, margin, terms.multiplier);
+        m_funds->apply(key.assetId, FundStore::Change{0, 0, margin, 0, 0});
         return true;
     }
     }
@@ -401,35 +661,83 @@ void Desk::applyFill(const JournalEvent &event)
         qWarning("desk: %s", qPrintable(text));
         Q_EMIT attention(text);
     }
-    const Cents balance = event.amount * event.price;
-    if (entrust.direction == Direction::Buy) {
-        const Cents unfrozen = qMin(entrust.frozen, event.amount * entrust.freezePrice);
-        entrust.frozen -= unfrozen;
-        m_funds->adjust(entrust.assetId, -balance, -unfrozen);
-    } else {
-        m_funds->adjust(entrust.assetId, balance, 0);
-    }
-    if (entrust.openClose == OpenClose::Open) {
-        m_positions->open(positionKey(entrust), event.amount, event.price);
-    } else {
-        m_positions->close(positionKey(entrust), event.amount);
-        entrust.heldBack -= event.amount;
-    }
-    m_entrusts->setHeld(entrust.serial, entrust.frozen, entrust.heldBack);
-
-    addDealRow(event.serial, event.ref, event.amount, event.price);
+    const Booked booked = book(entrust, event.amount, event.price);
+    FundStore::Change change = booked.change;
     const EntrustRecord &after = *m_entrusts->find(event.serial);
-    if (isFinal(after.status))
-        release(after);
+    const Cents frozen = frozenFor(after, termsOf(m_reference, after.interCode));
+    change.frozen = frozen - entrust.frozen;
+    m_funds->apply(entrust.assetId, change);
+    m_entrusts->setHeld(entrust.serial, frozen, heldBackFor(after));
+    refreshFloating(entrust.assetId);
+
+    addDealRow(event.serial, event.ref, event.amount, event.price, booked);
 }
 
-void Desk::addDealRow(qint64 serial, const QString &dealId, qint64 amount, Cents price)
+Desk::Booked Desk::book(const EntrustRecord &entrust, qint64 lots, Cents price)
+{
+    // lots below 0 take a fill back (the venue cancelled or corrected it).
+    const ReferenceData::Terms &terms = termsOf(m_reference, entrust.interCode);
+    const PositionStore::Key key = positionKey(entrust);
+    const qint64 size = qAbs(lots);
+    const qint64 sign = lots < 0 ? -1 : 1;
+    const Cents value = money::value(terms, size, price);
+    FundStore::Change change;
+    qint64 yesterdays = 0;
+    if (entrust.openClose == OpenClose::Open) {
+        const Cents margin = money::margin(terms, key.side, size, price);
+        change.fees = money::fee(terms.open, terms, size, price);
+        m_positions->open(key, lots, price, sign * margin, terms.multiplier);
+        change.usedMargin = sign * margin;
+    } else {
+        const PositionStore::Position *position = m_positions->find(key);
+        const qint64 held = position ? position->amount : 0;
+        const double average = position ? position->averagePrice : double(price);
+        // Yesterday's first, unless the order names the part; a fill taken
+        // back goes back to the part it would have come from.
+        const qint64 fromYesterday = entrust.openClose == OpenClose::CloseToday       ? 0
+                                     : entrust.openClose == OpenClose::CloseYesterday ? size
+                                     : lots < 0 ? size
+                                                : qMin(size, position ? position->yesterday : 0);
+        const qint64 fromToday = size - fromYesterday;
+        yesterdays = sign * fromYesterday;
+        change.fees = money::fee(terms.close, terms, fromYesterday, price)
+                      + money::fee(terms.closeToday, terms, fromToday, price);
+        const Cents margin = lots > 0 ? (size >= held ? (position ? position->margin : 0)
+                                                      : money::roundCents(double(position->margin) * double(size)
+                                                                          / double(held)))
+                                      : money::margin(terms, key.side, size, money::roundCents(average));
+        change.realized = sign * money::realized(terms, key.side, size, average, price);
+        change.usedMargin = -sign * margin;
+        // Taken back, the lots are held back for the order again, as before the fill.
+        m_positions->close(key, entrust.openClose, sign * fromYesterday, sign * fromToday, sign * margin,
+                           change.realized);
+    }
+    change.fees *= sign;
+    if (money::isFuture(terms))
+        change.balance = change.realized - change.fees;
+    else // cash: a buy pays, a sale receives
+        change.balance = (entrust.direction == Direction::Buy ? -sign : sign) * value - change.fees;
+    return {change, yesterdays};
+}
+
+void Desk::refreshFloating(const QString &assetId)
+{
+    double floating = 0;
+    for (const PositionStore::Position &position : m_positions->positions())
+        if (position.key.assetId == assetId)
+            floating += position.floatingProfit();
+    m_funds->setFloating(assetId, money::roundCents(floating));
+}
+
+void Desk::addDealRow(qint64 serial, const QString &dealId, qint64 amount, Cents price, const Booked &booked)
 {
     EntrustRecord deal = *m_entrusts->find(serial);
     deal.dealNo = ++m_lastDeal;
     deal.dealId = dealId;
     deal.dealAmount = amount;
     deal.dealPrice = price;
+    deal.dealFee = booked.change.fees;
+    deal.dealFromYesterday = booked.fromYesterday;
     m_deals->add(deal);
 }
 
@@ -453,30 +761,28 @@ bool Desk::applyCorrection(const JournalEvent &event)
     if (event.amount > 0)
         m_fills.insert(newDealId, {event.serial, event.amount, event.price, false});
 
-    const Cents cash = event.amount * event.price - was.amount * was.price;
-    m_funds->adjust(before.assetId, before.direction == Direction::Buy ? -cash : cash, 0);
-    const PositionStore::Key key = positionKey(before);
-    if (before.openClose == OpenClose::Open) {
-        m_positions->open(key, -was.amount, was.price);
-        if (event.amount > 0)
-            m_positions->open(key, event.amount, event.price);
-    } else {
-        // What the close no longer took is the holder's again.
-        m_positions->close(key, event.amount - was.amount);
-        m_positions->holdBack(key, event.amount - was.amount);
-    }
+    const Booked takenBack = book(before, -was.amount, was.price);
+    const Booked again = event.amount > 0 ? book(before, event.amount, event.price) : Booked{};
+    FundStore::Change change = takenBack.change;
+    change.balance += again.change.balance;
+    change.usedMargin += again.change.usedMargin;
+    change.fees += again.change.fees;
+    change.realized += again.change.realized;
     // An open order holds again for what works again; one that ended, nothing.
     const EntrustRecord &after = *m_entrusts->find(event.serial);
-    const bool open = !isFinal(after.status);
-    const Cents frozen = open ? after.remaining() * after.freezePrice : 0;
-    const qint64 heldBack = open && after.openClose == OpenClose::Close ? after.remaining() : 0;
-    m_funds->adjust(after.assetId, 0, frozen - before.frozen);
-    m_positions->holdBack(key, heldBack - before.heldBack);
+    const Cents frozen = frozenFor(after, termsOf(m_reference, after.interCode));
+    const qint64 heldBack = heldBackFor(after);
+    change.frozen = frozen - before.frozen;
+    m_funds->apply(after.assetId, change);
+    // Booking took the old fill's lots back into what the close holds and the new one's out.
+    const qint64 heldNow = isClose(before.openClose) ? before.heldBack + was.amount - event.amount : 0;
+    m_positions->holdBack(positionKey(before), heldBack - heldNow, before.openClose);
     m_entrusts->setHeld(after.serial, frozen, heldBack);
+    refreshFloating(before.assetId);
 
-    addDealRow(event.serial, event.ref, -was.amount, was.price);
+    addDealRow(event.serial, event.ref, -was.amount, was.price, takenBack);
     if (event.amount > 0)
-        addDealRow(event.serial, newDealId, event.amount, event.price);
+        addDealRow(event.serial, newDealId, event.amount, event.price, again);
     if (!m_replaying) {
         const QString text = event.amount > 0
                                  ? tr("Entrust %1: the venue corrected fill %2 from %3 at %4 to %5 at %6")
@@ -606,6 +912,12 @@ void Desk::onQuoted(const Quote &quote)
 {
     m_quotes->apply(quote);
     m_positions->setLast(quote.interCode, quote.last);
+    QSet<QString> units;
+    for (const PositionStore::Position &position : m_positions->positions())
+        if (position.key.interCode == quote.interCode && position.amount != 0)
+            units.insert(position.key.assetId);
+    for (const QString &assetId : std::as_const(units))
+        refreshFloating(assetId);
 }
 
 void Desk::release(const EntrustRecord &entrust)
@@ -613,7 +925,7 @@ void Desk::release(const EntrustRecord &entrust)
     if (entrust.frozen)
         m_funds->adjust(entrust.assetId, 0, -entrust.frozen);
     if (entrust.heldBack)
-        m_positions->holdBack(positionKey(entrust), -entrust.heldBack);
+        m_positions->holdBack(positionKey(entrust), -entrust.heldBack, entrust.openClose);
     if (entrust.frozen || entrust.heldBack)
         m_entrusts->setHeld(entrust.serial, 0, 0);
 }

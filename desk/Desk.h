@@ -22,11 +22,13 @@
 #include "PositionStore.h"
 #include "QuoteStore.h"
 #include "ReferenceData.h"
+#include "RiskLimits.h"
 #include "Venue.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 
@@ -71,13 +73,36 @@ public:
     // Sends the order and returns its serial. An order the venue's check
     // refuses goes to the venue, which rejects it; one the funds or positions
     // cannot carry is rejected here and never leaves. 0, taking nothing, when
-    // the journal cannot write it.
+    // the journal cannot write it. A close of an instrument whose exchange
+    // takes close-today and close-yesterday apart goes as one of each, as
+    // the position has them (yesterday's first unless set otherwise), under
+    // consecutive serials; the first is returned.
     qint64 send(const Order &order);
+    void setCloseTodayFirst(bool first);
+
+    // The risk rules of every asset unit, or of one, which then has its own.
+    void setRiskLimits(const RiskLimits &limits);
+    void setRiskLimits(const QString &assetId, const RiskLimits &limits);
+    const RiskLimits &riskLimits(const QString &assetId) const;
+    // What the operator must confirm before the order goes (a price far from
+    // the market), in the desk's language; empty when nothing.
+    QString confirmation(const Order &order) const;
+    // Cancels asked today of an instrument.
+    int cancelsOf(const QString &interCode) const;
     // Asks the venue to cancel an open entrust; false, asking nothing, when it
     // cannot be withdrawn.
     bool cancel(qint64 serial);
     // Asks the venue where an open entrust stands; false when it cannot be asked.
     bool query(qint64 serial);
+    // Asks to cancel every entrust that can be withdrawn, or those of one
+    // instrument; the serials asked for.
+    QList<qint64> cancelAll(const QString &interCode = {});
+    // The kill switch: on, every entrust is asked to cancel and no order goes
+    // until it is released.
+    void setHalted(bool halted);
+    bool isHalted() const;
+    // Entrusts still open at the venue.
+    int openCount() const;
 
     // Answers the desk did not take: for an unknown serial, a state they cannot
     // follow from, a fill larger than the rest, or a fill already taken. Each is
@@ -86,6 +111,7 @@ public:
 
 Q_SIGNALS:
     void journalProblemChanged(const QString &problem);
+    void haltedChanged(bool halted);
     // Something the operator must see at once: a fill outside its order's
     // price, what the venue noted of an order.
     void attention(const QString &text);
@@ -101,10 +127,21 @@ private:
     void record(desk::JournalEvent event, const char *what);
     // What an event does to the stores; false when it is not taken.
     bool apply(const desk::JournalEvent &event);
+    // What booking a fill did: to the funds (the freeze aside), and of a
+    // close, how many lots came from earlier days.
+    struct Booked {
+        FundStore::Change change;
+        qint64 fromYesterday = 0;
+    };
     void applyFill(const desk::JournalEvent &event);
     bool applyCorrection(const desk::JournalEvent &event);
+    // Books a fill of lots at price (below 0: takes one back) into the
+    // position and returns what it does to the funds, the freeze aside.
+    Booked book(const EntrustRecord &entrust, qint64 lots, Cents price);
+    // The asset unit's floating profit, from its positions.
+    void refreshFloating(const QString &assetId);
     // A fill row of the deal store: the entrust as it stands now, with the fill's figures.
-    void addDealRow(qint64 serial, const QString &dealId, qint64 amount, Cents price);
+    void addDealRow(qint64 serial, const QString &dealId, qint64 amount, Cents price, const Booked &booked);
     // Calls go once what the journal holds is on the disk; an order (serial)
     // the disk may not have ends Rejected instead.
     void whenOnDisk(std::function<void()> go, qint64 serial);
@@ -117,6 +154,9 @@ private:
     // Gives back what an entrust that has just ended still holds.
     void release(const EntrustRecord &entrust);
     void ignore(const char *what, qint64 serial);
+    // Which risk rule refuses the order, and with what figures; empty when none.
+    QString riskProblem(const Order &order) const;
+    qint64 sendOne(const Order &order);
 
     ReferenceData m_reference;
     QPointer<Venue> m_venue;
@@ -142,6 +182,12 @@ private:
     QHash<qint64, int> m_cancelsAsked;
     qint64 m_lastVenueSeq = 0;
     bool m_replaying = false;
+    bool m_closeTodayFirst = false;
+    bool m_halted = false;
+    RiskLimits m_risk;
+    QHash<QString, RiskLimits> m_unitRisk;
+    QHash<QString, QList<qint64>> m_sentTimes; // by asset unit: when its orders of the last second went
+    QHash<QString, int> m_cancelsByInstrument;
     int m_waitingForDisk = 0;
     qint64 m_offsetQuarter = -1;
     int m_offsetSeconds = 0;

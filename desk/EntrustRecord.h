@@ -49,6 +49,8 @@ struct DESK_EXPORT EntrustRecord {
     QString dealId;    // VC_ORIGIN_DEAL_NO: the venue's
     qint64 dealAmount = 0;
     Cents dealPrice = 0;
+    Cents dealFee = 0;            // the fee it paid (no column)
+    qint64 dealFromYesterday = 0; // of a close, the lots opened on earlier days (no column)
 
     // What is still working: the amount not yet dealt, 0 once final.
     qint64 remaining() const;

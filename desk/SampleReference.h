@@ -18,6 +18,15 @@ struct ReferenceTable {
     QList<QStringList> rows;
 };
 
+// Reference data as the tables above: the same fields, one row per entry in
+// its order, so that a data center shows any reference data as it shows the
+// sample's.
+DESK_EXPORT ReferenceTable productTable(const ReferenceData &reference);
+DESK_EXPORT ReferenceTable assetUnitTable(const ReferenceData &reference);
+DESK_EXPORT ReferenceTable instrumentTable(const ReferenceData &reference);
+DESK_EXPORT ReferenceTable investTypeTable(const ReferenceData &reference);
+DESK_EXPORT ReferenceTable priceTypeTable(const ReferenceData &reference);
+
 namespace sample {
 
 DESK_EXPORT ReferenceTable products();

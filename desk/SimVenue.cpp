@@ -15,8 +15,7 @@ namespace desk {
 
 namespace {
 
-constexpr Cents Tick = 1;
-// Each update moves the last price by up to this many ticks either way.
+// Each update moves the last price by up to this many of the instrument's ticks either way.
 constexpr int MaxStepTicks = 2;
 constexpr int MaxLevelVolume = 50;
 // Timer ticks at high rates carry several updates rather than waking every millisecond.
@@ -74,12 +73,14 @@ struct SimVenue::Private {
 
     qint64 volume() { return 1 + qint64(random.bounded(MaxLevelVolume)); }
 
-    // New levels around the last price; a level beyond a limit is empty.
-    void relevel(Quote &book)
+    Cents tickOf(int bookIndex) const { return qMax<Cents>(1, reference.instruments.at(bookIndex).terms.tick); }
+
+    // New levels around the last price, a tick apart; a level beyond a limit is empty.
+    void relevel(Quote &book, Cents tick)
     {
         for (int k = 0; k < QuoteLevels; ++k) {
-            const Cents sell = book.last + (k + 1) * Tick;
-            const Cents buy = book.last - (k + 1) * Tick;
+            const Cents sell = book.last + (k + 1) * tick;
+            const Cents buy = book.last - (k + 1) * tick;
             const qint64 sellVolume = volume();
             const qint64 buyVolume = volume();
             book.sell[size_t(k)] = sell <= book.limitUp ? QuoteLevel{sell, sellVolume} : QuoteLevel{};
@@ -90,22 +91,24 @@ struct SimVenue::Private {
     void openBooks()
     {
         for (const ReferenceData::Instrument &instrument : std::as_const(reference.instruments)) {
+            const Cents tick = tickOf(int(books.size()));
             Quote book;
             book.interCode = instrument.interCode;
-            const Cents close = 1000 + Cents(random.bounded(9000)); // 10.00 to 99.99
+            Cents close = 1000 + Cents(random.bounded(9000)); // 10.00 to 99.99
+            close -= close % tick;
             book.last = close;
-            book.limitUp = close * 110 / 100;
-            book.limitDown = (close * 90 + 99) / 100;
-            relevel(book);
+            book.limitUp = close * 110 / 100 / tick * tick;
+            book.limitDown = ((close * 90 + 99) / 100 + tick - 1) / tick * tick;
+            relevel(book, tick);
             books.append(book);
         }
     }
 
-    void move(Quote &book)
+    void move(Quote &book, Cents tick)
     {
         const int ticks = int(random.bounded(2 * MaxStepTicks + 1)) - MaxStepTicks;
-        book.last = qBound(book.limitDown, book.last + ticks * Tick, book.limitUp);
-        relevel(book);
+        book.last = qBound(book.limitDown, book.last + ticks * tick, book.limitUp);
+        relevel(book, tick);
     }
 
     // Deals the order against the book, taking the volume it deals from the levels.
@@ -230,7 +233,7 @@ void SimVenue::advance(int count)
         const int b = d->nextBook;
         d->nextBook = (b + 1) % int(d->books.size());
         Quote &book = d->books[b];
-        d->move(book);
+        d->move(book, d->tickOf(b));
         for (Working &order : d->open)
             if (order.book == b)
                 d->deal(order, book);

@@ -26,17 +26,28 @@ struct PositionEffectCode {
     OpenClose openClose;
     char fix;
 };
-constexpr PositionEffectCode PositionEffects[] = {{OpenClose::Open, 'O'}, {OpenClose::Close, 'C'}};
+// Close-today goes as 'T', as Chinese futures gateways take it; a close of
+// yesterday's as a plain close.
+constexpr PositionEffectCode PositionEffects[] = {
+    {OpenClose::Open, 'O'}, {OpenClose::Close, 'C'}, {OpenClose::CloseToday, 'T'}, {OpenClose::CloseYesterday, 'C'}};
 
 struct OrdTypeCode {
     PriceKind kind;
     char ordType;
-    char execInst; // 0: none
+    char execInst;    // 0: none
+    char timeInForce; // what deals at once and no more is IOC
 };
 constexpr OrdTypeCode OrdTypes[] = {
-    {PriceKind::Limit, '2', 0},     {PriceKind::Market, '1', 0}, {PriceKind::OppositeBest, 'P', 'P'},
-    {PriceKind::OwnBest, 'P', 'R'}, {PriceKind::Last, 'P', 'L'},
+    {PriceKind::Limit, '2', 0, '0'},     {PriceKind::Market, '1', 0, '3'}, {PriceKind::OppositeBest, 'P', 'P', '3'},
+    {PriceKind::OwnBest, 'P', 'R', '0'}, {PriceKind::Last, 'P', 'L', '0'},
 };
+
+// The investment type as a hedge flag, in the codes Chinese futures gateways take.
+struct HedgeFlagCode {
+    const char16_t *investType;
+    char hedgeFlag;
+};
+constexpr HedgeFlagCode HedgeFlags[] = {{u"a", '1'}, {u"b", '3'}, {u"c", '2'}};
 
 constexpr char BidEntry = '0';
 constexpr char OfferEntry = '1';
@@ -216,7 +227,11 @@ fix::Message newOrderSingle(const QString &clOrdId, const desk::Order &order)
         message.body.set(Tag::OrdType, charText(type.ordType));
         if (type.execInst)
             message.body.set(Tag::ExecInst, charText(type.execInst));
+        message.body.set(Tag::TimeInForce, charText(type.timeInForce));
     }
+    for (const HedgeFlagCode &flag : HedgeFlags)
+        if (order.investType == QStringView(flag.investType))
+            message.body.set(Tag::HedgeFlag, charText(flag.hedgeFlag));
     if (kind == PriceKind::Limit)
         message.body.set(Tag::Price, priceText(order.price));
     return message;
@@ -402,6 +417,9 @@ desk::Order orderFromNewOrderSingle(const fix::Message &message, const desk::Ref
         order.productId = unit->productId;
     if (!reference.investTypes.isEmpty())
         order.investType = reference.investTypes.first().code;
+    for (const HedgeFlagCode &flag : HedgeFlags)
+        if (body.value(Tag::HedgeFlag) == charText(flag.hedgeFlag))
+            order.investType = QString::fromUtf16(flag.investType);
     order.stockCode = qtext(body.find(Tag::Symbol));
     order.marketNo = qtext(body.find(Tag::SecurityExchange));
     order.interCode = symbols.interCodeOf(body);
@@ -410,9 +428,10 @@ desk::Order orderFromNewOrderSingle(const fix::Message &message, const desk::Ref
         if (side == charText(code.fix))
             order.direction = code.direction;
     const std::string effect = body.value(Tag::PositionEffect);
-    for (const PositionEffectCode &code : PositionEffects)
-        if (effect == charText(code.fix))
-            order.openClose = code.openClose;
+    // The first that reads so: 'C' is a plain close.
+    for (auto code = std::rbegin(PositionEffects); code != std::rend(PositionEffects); ++code)
+        if (effect == charText(code->fix))
+            order.openClose = code->openClose;
     order.amount = wholeNumber(body.find(Tag::OrderQty));
     const std::string ordType = body.value(Tag::OrdType);
     const std::string execInst = body.value(Tag::ExecInst);

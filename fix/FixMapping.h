@@ -9,11 +9,14 @@
 //                              55  Symbol             the instrument's code (Order::stockCode)
 //                             207  SecurityExchange   the instrument's market (Order::marketNo)
 //                              54  Side               '1' Buy, '2' Sell (Direction)
-//                              77  PositionEffect     'O' Open, 'C' Close (OpenClose)
+//                              77  PositionEffect     'O' Open, 'C' Close or CloseYesterday, 'T' CloseToday
 //                              38  OrderQty           Order::amount
 //                              40  OrdType            price kind: Limit '2', Market '1', the rest 'P' (pegged)
 //                              18  ExecInst           pegged to: 'P' the opposite best, 'R' the own best, 'L' the last
 //                              44  Price              Order::price, for a limit order only
+//                              59  TimeInForce        '3' IOC for a market or opposite-best order, '0' Day the rest
+//                           20002  HedgeFlag          Order::investType 'a' speculation '1', 'b' hedge '3',
+//                                                     'c' arbitrage '2' (user-defined, as Chinese gateways take it)
 //                              60  TransactTime       when it was sent
 // OrderCancelRequest (F)       41  OrigClOrdID        the order's ClOrdID; 11, 1, 55, 207, 54, 38 as above
 // OrderCancelReject (9)        41  OrigClOrdID        the order whose cancel the venue refused; 58 Text why
@@ -87,6 +90,7 @@ enum : int {
     MDUpdateType = 265, NoMDEntryTypes = 267, NoMDEntries = 268, MDEntryType = 269, MDEntryPx = 270,
     MDEntrySize = 271, MDUpdateAction = 279, MDEntryPositionNo = 290, SessionRejectReason = 373,
     LowLimitPrice = 1148, HighLimitPrice = 1149, CxlRejReason = 102, RefMsgType = 372, BusinessRejectRefID = 379,
+    TimeInForce = 59, HedgeFlag = 20002,
 };
 // clang-format on
 } // namespace Tag

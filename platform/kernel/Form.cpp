@@ -193,8 +193,17 @@ void Form::showEvent(QShowEvent *event)
     guarded([this] { FormShow(); });
 }
 
+bool Form::closeQuery()
+{
+    return true;
+}
+
 void Form::closeEvent(QCloseEvent *event)
 {
+    if (!closeQuery()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (this == mainForm())
         QCoreApplication::quit();

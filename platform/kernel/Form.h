@@ -66,6 +66,9 @@ public Q_SLOTS:
     virtual void FormShow();
 
 protected:
+    // Asked before the form closes; false keeps it open (the main window's
+    // closing ends the process, which the user may want to think about).
+    virtual bool closeQuery();
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

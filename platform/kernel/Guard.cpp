@@ -61,6 +61,18 @@ void showMessageDialog(const QString &text)
     showBox(DialogKind::Message, text);
 }
 
+bool askQuestion(const QString &text)
+{
+    if (const DialogSink &sink = dialogSink()) {
+        sink(DialogKind::Question, text);
+        return true;
+    }
+    QMessageBox box(QMessageBox::Question, applicationTitle(), text, QMessageBox::Yes | QMessageBox::No);
+    box.setObjectName(u"questionDialog"_s);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void reportFatalError(const QString &message)
 {
     showBox(DialogKind::FatalError, message);

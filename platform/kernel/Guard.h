@@ -26,7 +26,7 @@ QString applicationTitle();
 QString exceptionReportText(const QString &message);
 
 // The kinds of modal box the program shows.
-enum class DialogKind { ErrorReport, Message, FatalError };
+enum class DialogKind { ErrorReport, Message, FatalError, Question };
 
 // Shows the default exception report: error icon, one OK, titled with the
 // application title.
@@ -34,6 +34,10 @@ void reportException(const QString &message);
 
 // Shows the message dialog: no icon, one OK, titled with the application title.
 void showMessageDialog(const QString &text);
+
+// Asks a yes-or-no question, titled with the application title; whether the
+// answer is yes. With a sink set the question goes there and the answer is yes.
+bool askQuestion(const QString &text);
 
 // Shows the fatal-error box of a failed start-up: error icon, one OK, titled
 // with the application title, the exception's text as it is.

@@ -3,7 +3,13 @@
 
 #include "app/uMainForm.h"
 #include "app/uStartup.h"
+#include "data/uFutureSingleTradeDataCenterForm.h"
+#include "desk/Desk.h"
+#include "desk/FundStore.h"
+#include "desk/QuoteStore.h"
+#include "forms/common/uLiveDesk.h"
 #include "formsupport.h"
+#include "platform/kernel/Create.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 using pbdesk::StartOptions;
@@ -76,6 +84,12 @@ private Q_SLOTS:
                 u"--profile needs a name of 1 to 32 letters, digits, - or _, not \"\""_s);
         refused("a profile twice", {u"--venue=sim"_s, u"--profile=a"_s, u"--profile=b"_s},
                 u"--profile is given twice"_s);
+        refused("reference data without a file", {u"--venue=sim"_s, u"--reference"_s},
+                u"--reference needs the reference data file"_s);
+        refused("reference data followed by an option", {u"--reference"_s, u"--venue=sim"_s},
+                u"--reference needs the reference data file"_s);
+        refused("reference data twice", {u"--reference=a.json"_s, u"--reference=b.json"_s},
+                u"--reference is given twice"_s);
     }
 
     void parse()
@@ -151,6 +165,98 @@ private Q_SLOTS:
         QVERIFY2(err.endsWith(u"pbdesk: cannot read the FIX settings file %1\n"_s.arg(missing)), qPrintable(err));
     }
 
+    // A reference file goes with any venue, or none: the data centers show it.
+    void aReferenceFileIsAnOption_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("sim");
+        QTest::newRow("alone") << QStringList{u"--reference"_s, u"desk.json"_s} << false;
+        QTest::newRow("inline") << QStringList{u"--reference=desk.json"_s} << false;
+        QTest::newRow("with the simulated venue")
+            << QStringList{u"--venue"_s, u"sim"_s, u"--reference"_s, u"desk.json"_s, u"--seed=3"_s} << true;
+        QTest::newRow("first") << QStringList{u"--reference"_s, u"desk.json"_s, u"--venue=sim"_s} << true;
+    }
+
+    void aReferenceFileIsAnOption()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, sim);
+        const StartOptions options = pbdesk::parseStartOptions(arguments);
+        QCOMPARE(options.error, QString());
+        QCOMPARE(options.referenceFile, u"desk.json"_s);
+        QCOMPARE(options.venue == StartOptions::Venue::Sim, sim);
+        QVERIFY(pbdesk::parseStartOptions({u"--venue=sim"_s}).referenceFile.isEmpty());
+    }
+
+    // A file the desk cannot fully read: each problem a line naming its
+    // line in the file, exit code 2, and no desk started (nothing journaled).
+    void aBadReferenceFileEndsWithTwo()
+    {
+        QTemporaryDir home;
+        const QString path = home.filePath(u"desk.json"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({
+  "products": [{"id": "P1", "name": "One"}],
+  "assetUnits": [{"id": "U1", "name": "Unit", "product": "P9"}],
+  "instruments": [
+    {"interCode": "IC1609ZJ", "market": "7", "code": "IC1609", "name": "IC1609", "kind": "future",
+     "multiplier": 200, "tick": "0.003", "lot": 1, "longMargin": 0.12, "shortMargin": 0.12}
+  ]
+}
+)");
+        file.close();
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"XDG_DATA_HOME"_s, home.path());
+        environment.insert(u"XDG_CONFIG_HOME"_s, home.path());
+        program.setProcessEnvironment(environment);
+        program.start(QString::fromUtf8(PBDESK_EXECUTABLE), {u"--venue"_s, u"sim"_s, u"--reference"_s, path});
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 2);
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        const QString expected = u"pbdesk: line 3: asset unit \"U1\": product \"P9\" is not among the products\n"
+                                 "pbdesk: line 5: instrument \"IC1609ZJ\": tick \"0.003\" is not a whole number of "
+                                 "cents: ticks finer than 0.01 are not supported\n"_s;
+        QVERIFY2(err.endsWith(expected), qPrintable(err));
+        QVERIFY(!QFileInfo::exists(home.filePath(u"pbdesk/journal"_s)));
+    }
+
+    // A good file: the venue quotes its instruments, the funds start from
+    // its balances, and a data center made then shows its rows.
+    void theDeskTradesOnTheReferenceFile()
+    {
+        QTemporaryDir home;
+        const QString path = home.filePath(u"desk.json"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({
+  "products": [{"id": "P7", "name": "Macro"}],
+  "assetUnits": [{"id": "U70", "name": "Rates", "product": "P7", "balance": "250000.50"},
+                 {"id": "U71", "name": "Credit", "product": "P7"}],
+  "instruments": [
+    {"interCode": "T2412ZJ", "market": "7", "code": "T2412", "name": "10Y", "kind": "future",
+     "multiplier": 10000, "tick": "0.01", "lot": 1, "longMargin": 0.02, "shortMargin": 0.02},
+    {"interCode": "601398SH", "market": "1", "code": "601398", "name": "ICBC", "kind": "stock",
+     "multiplier": 1, "tick": "0.01", "lot": 100}
+  ]
+}
+)");
+        file.close();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"HOME"_s, home.path());
+        environment.insert(u"PBDESK_TEST_REFERENCE"_s, path);
+        const ChildRun child = runSelf(u"--reference-startup-child"_s, environment);
+        QCOMPARE(child.status, QProcess::NormalExit);
+        QVERIFY2(child.exitCode == 0, child.err.constData());
+        QCOMPARE(QString::fromUtf8(child.out).split(u'\n', Qt::SkipEmptyParts),
+                 (QStringList{u"instruments T2412ZJ 601398SH"_s, u"quoted T2412ZJ 601398SH"_s,
+                              u"funds U70=25000050 U71=%1"_s.arg(desk::Desk::DefaultBalance),
+                              u"table T2412ZJ|7|T2412|10Y 601398SH|1|601398|ICBC"_s}));
+    }
+
     void aProfileNamesItsJournal()
     {
         const StartOptions options = pbdesk::parseStartOptions({u"--venue=sim"_s, u"--profile"_s, u"desk_2-b"_s});
@@ -221,6 +327,38 @@ static int runSimStartupChild(int argc, char **argv)
     return pbdesk::startUp(app, pbdesk::parseStartOptions({u"--venue"_s, u"sim"_s, u"--seed"_s, u"5"_s}));
 }
 
+// The run on the simulated venue with the reference file named in
+// PBDESK_TEST_REFERENCE, telling what the desk and a data center hold.
+static int runReferenceStartupChild(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTimer::singleShot(300, &app, [] {
+        const desk::Desk *core = liveDesk();
+        QStringList instruments, quoted, funds, table;
+        for (const desk::ReferenceData::Instrument &instrument : core->reference().instruments) {
+            instruments << instrument.interCode;
+            if (core->quotes()->find(instrument.interCode))
+                quoted << instrument.interCode;
+        }
+        for (const desk::FundStore::Fund &fund : core->funds()->funds())
+            funds << u"%1=%2"_s.arg(fund.assetId).arg(fund.balance);
+        auto *center = pb::create<TfrmFutureSingleTradeDataCenter>(nullptr);
+        for (int row = 0; row < center->mdStockInfoO->RecordCount(); ++row) {
+            QStringList values;
+            for (const QString &name : center->mdStockInfoO->fieldNames())
+                values << center->mdStockInfoO->value(row, name);
+            table << values.join(u'|');
+        }
+        delete center;
+        std::printf("instruments %s\nquoted %s\nfunds %s\ntable %s\n", qPrintable(instruments.join(u' ')),
+                    qPrintable(quoted.join(u' ')), qPrintable(funds.join(u' ')), qPrintable(table.join(u' ')));
+        frmMain->close();
+    });
+    return pbdesk::startUp(app,
+                           pbdesk::parseStartOptions({u"--venue"_s, u"sim"_s, u"--seed"_s, u"5"_s, u"--reference"_s,
+                                                      qEnvironmentVariable("PBDESK_TEST_REFERENCE")}));
+}
+
 // The same run without a venue.
 static int runPlainStartupChild(int argc, char **argv)
 {
@@ -232,7 +370,9 @@ static int runPlainStartupChild(int argc, char **argv)
 int main(int argc, char **argv)
 {
     return testMain(argc, argv,
-                    {{"--sim-startup-child", runSimStartupChild}, {"--plain-startup-child", runPlainStartupChild}},
+                    {{"--sim-startup-child", runSimStartupChild},
+                     {"--plain-startup-child", runPlainStartupChild},
+                     {"--reference-startup-child", runReferenceStartupChild}},
                     [](int testArgc, char **testArgv) {
                         tst_StartOptions test;
                         return QTest::qExec(&test, testArgc, testArgv);

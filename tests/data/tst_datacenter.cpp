@@ -2,11 +2,16 @@
 // and the names they are registered under.
 
 #include "data/uFutureSingleTradeDataCenterForm.h"
+#include "desk/ReferenceFile.h"
+#include "desk/ReferenceInUse.h"
 #include "desk/SampleReference.h"
 #include "formsupport.h"
 #include "platform/kernel/Create.h"
 
 #include <QAbstractItemModelTester>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -134,6 +139,7 @@ private Q_SLOTS:
     void assetUnitsFilteredByProduct();
     void secondCenterGetsSuffix();
     void destroyedNameIsReused();
+    void aReferenceFileGivesTheTables();
 
 private:
     TfrmFutureSingleTradeDataCenter *newCenter()
@@ -347,6 +353,58 @@ void tst_DataCenter::destroyedNameIsReused()
     QCOMPARE(newCenter()->objectName(), u"frmFutureSingleTradeDataCenter_3"_s);
     delete third;
     QCOMPARE(newCenter()->objectName(), u"frmFutureSingleTradeDataCenter_2"_s);
+}
+
+// With a reference file the centers made after start-up show its rows in
+// every reference table, base and order copy alike.
+void tst_DataCenter::aReferenceFileGivesTheTables()
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(u"desk.json"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({
+  "products": [{"id": "P7", "name": "Macro"}],
+  "assetUnits": [{"id": "U70", "name": "Rates", "product": "P7", "balance": "250000"}],
+  "instruments": [
+    {"interCode": "T2412ZJ", "market": "7", "code": "T2412", "name": "10Y bond", "kind": "future",
+     "multiplier": 10000, "tick": "0.01", "lot": 1, "precision": 2, "longMargin": 0.02, "shortMargin": 0.02}
+  ],
+  "investTypes": [{"code": "b", "name": "Hedge"}],
+  "priceTypes": [{"code": "2", "name": "Limit"}]
+})");
+    file.close();
+    const desk::ReferenceFile read = desk::readReferenceFile(file.fileName());
+    QCOMPARE(read.problems, QStringList());
+    desk::inUse::setReference(read.reference);
+    const auto reset = qScopeGuard([] { desk::inUse::reset(); });
+
+    TfrmFutureSingleTradeDataCenter *center = newCenter();
+    const QStringList products{u"P7|Macro"_s};
+    const QStringList units{u"U70|Rates|P7"_s};
+    const QStringList instruments{u"T2412ZJ|7|T2412|10Y bond"_s};
+    const QStringList investTypes{u"b|Hedge"_s};
+    const QStringList priceTypes{u"2|Limit"_s};
+    QList<Listing> expected = singleTradeTables();
+    for (Listing &table : expected) {
+        const QString name = table.table;
+        if (name.startsWith(u"mdProduct"_s))
+            table.rows = products;
+        else if (name.startsWith(u"mdAsset"_s))
+            table.rows = units;
+        else if (name.startsWith(u"mdStock"_s))
+            table.rows = instruments;
+        else if (name.startsWith(u"mdInvest"_s))
+            table.rows = investTypes;
+        else if (name.startsWith(u"mdPrice"_s))
+            table.rows = priceTypes;
+    }
+    compareWithListing(center, expected);
+    QVERIFY(center->mdStockInfoO->Locate(u"InterCode"_s, u"t2412zj"_s, pb::loCaseInsensitive));
+    QCOMPARE(center->mdStockInfoOStockName->AsString(), u"10Y bond"_s);
+
+    // Back to the sample: a center made then shows the sample's rows again.
+    desk::inUse::reset();
+    compareWithListing(newCenter(), singleTradeTables());
 }
 
 QTEST_MAIN(tst_DataCenter)

@@ -4,6 +4,7 @@
 
 #include "desk/Desk.h"
 #include "desk/EntrustFields.h"
+#include "desk/Money.h"
 #include "desk/SimVenue.h"
 #include "desksupport.h"
 
@@ -274,7 +275,9 @@ private Q_SLOTS:
         const Quote *book = desk.quotes()->find(Sz);
         QVERIFY(book);
         cause.replace(u"{limits}"_s, centsText(book->limitDown) + u" to "_s + centsText(book->limitUp))
-            .replace(u"{10 at limit down}"_s, centsText(10 * book->limitDown));
+            .replace(u"{10 at limit down}"_s,
+                     centsText(money::freeze(reference.instrument(Sz)->terms, Direction::Buy, OpenClose::Open, 10,
+                                             book->limitDown)));
 
         QCOMPARE(desk.check(order), cause); // what the ticket would show before sending
         const qint64 serial = desk.send(order);
@@ -660,8 +663,14 @@ private Q_SLOTS:
 
         const FundStore *funds = desk.funds();
         QCOMPARE(funds->rowCount(), 5);
+        // Bought at the offer and marked to the last price below it: the
+        // floating loss counts against what is available.
+        const double fees = cell(funds, 0, u"Fees"_s).toDouble();
+        const double floating = cell(funds, 0, u"FloatingProfit"_s).toDouble();
+        QVERIFY(fees > 0);
+        QCOMPARE(floating, double(offer.volume * (book.last - offer.price)) / 100.0);
         QCOMPARE(cell(funds, 0, u"Available"_s).toDouble(),
-                 double(Desk::DefaultBalance - offer.volume * offer.price) / 100.0);
+                 double(Desk::DefaultBalance - offer.volume * offer.price) / 100.0 - fees + floating);
         QCOMPARE(cell(desk.positions(), 0, u"Amount"_s).toLongLong(), offer.volume);
     }
 };

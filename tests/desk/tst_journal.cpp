@@ -6,6 +6,7 @@
 #include "desk/DayJournal.h"
 #include "desk/Desk.h"
 #include "desk/Journal.h"
+#include "desk/Money.h"
 #include "desk/SimVenue.h"
 #include "desksupport.h"
 
@@ -689,7 +690,9 @@ private Q_SLOTS:
                 QCOMPARE(desk.entrusts()->find(serial)->status, EntrustStatus::Unreported);
                 QVERIFY(desk.entrusts()->find(serial)->reportTime.isValid());
             }
-            QCOMPARE(desk.funds()->find(u"1001"_s)->frozen, 2000 * 10);
+            QCOMPARE(desk.funds()->find(u"1001"_s)->frozen,
+                     money::freeze(reference.instrument(sampleOrder().interCode)->terms, Direction::Buy,
+                                   OpenClose::Open, 10, 2000));
             QCOMPARE(desk.positions()->find(longKey)->available, 0);
         }
 
@@ -867,7 +870,7 @@ private Q_SLOTS:
             QCOMPARE(desk.positions()->find(longKey)->amount, 0);
             QCOMPARE(mondayClose.funds.constFirst().assetId, u"1001"_s);
             QCOMPARE(desk.funds()->find(u"1001"_s)->balance,
-                     mondayClose.funds.constFirst().balance + closed.dealtBalance);
+                     mondayClose.funds.constFirst().balance + closed.dealtBalance - desk.funds()->find(u"1001"_s)->fees);
             tuesdayLive = Books::of(desk);
             tuesdaySeq = journal.lastSeq();
         }

@@ -103,11 +103,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("priceType");
         QTest::addColumn<Direction>("direction");
         QTest::addColumn<OpenClose>("openClose");
+        QTest::addColumn<OpenClose>("arrives"); // as the venue reads it
         for (const QString &type : {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s}) {
-            QTest::addRow("price type %s, buy to open", qPrintable(type)) << type << Direction::Buy << OpenClose::Open;
+            QTest::addRow("price type %s, buy to open", qPrintable(type))
+                << type << Direction::Buy << OpenClose::Open << OpenClose::Open;
             QTest::addRow("price type %s, sell to close", qPrintable(type))
-                << type << Direction::Sell << OpenClose::Close;
+                << type << Direction::Sell << OpenClose::Close << OpenClose::Close;
         }
+        // No standard FIX 4.4 value tells yesterday's apart: a plain close.
+        QTest::newRow("close today") << u"2"_s << Direction::Sell << OpenClose::CloseToday << OpenClose::CloseToday;
+        QTest::newRow("close yesterday") << u"2"_s << Direction::Buy << OpenClose::CloseYesterday << OpenClose::Close;
+        QTest::newRow("hedging") << u"2"_s << Direction::Buy << OpenClose::Open << OpenClose::Open;
     }
 
     void anOrderArrivesAsSent()
@@ -122,6 +128,12 @@ private Q_SLOTS:
         sent.openClose = openClose;
         sent.amount = 37;
         sent.price = 1234;
+        if (QByteArray(QTest::currentDataTag()) == "hedging")
+            sent.investType = u"b"_s;
+        // A market-type order deals at once or not at all: IOC; the rest work through the day.
+        const fix::Message wire = fix::newOrderSingle(u"K-7"_s, sent);
+        QCOMPARE(wire.body.value(fix::Tag::TimeInForce), priceType == u"1"_s || priceType == u"3"_s ? "3" : "0");
+        QCOMPARE(wire.body.value(fix::Tag::HedgeFlag), sent.investType == u"b"_s ? "3" : "1");
 
         QString clOrdId;
         const Order arrived = fix::orderFromNewOrderSingle(fix::newOrderSingle(u"K-7"_s, sent), reference,
@@ -133,8 +145,9 @@ private Q_SLOTS:
         QCOMPARE(arrived.stockCode, sent.stockCode);
         QCOMPARE(arrived.marketNo, sent.marketNo);
         QCOMPARE(arrived.direction, direction);
-        QCOMPARE(arrived.openClose, openClose);
+        QTEST(arrived.openClose, "arrives");
         QCOMPARE(arrived.amount, 37);
+        QCOMPARE(arrived.investType, sent.investType);
         QCOMPARE(arrived.priceType, priceType);
         // Only a limit order carries its price.
         QCOMPARE(arrived.price, priceType == u"2"_s ? 1234 : 0);

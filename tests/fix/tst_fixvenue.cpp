@@ -7,6 +7,7 @@
 
 #include "desk/Desk.h"
 #include "desk/Journal.h"
+#include "desk/Money.h"
 #include "desk/SimVenue.h"
 #include "desksupport.h"
 #include "fix/FixMapping.h"
@@ -754,7 +755,8 @@ private Q_SLOTS:
         const Order limit = sampleOrder({u"PriceType=2"_s, u"Price=10.00"_s});
         QCOMPARE(g.desk->check(limit), QString());
         const qint64 serial = g.desk->send(limit);
-        QCOMPARE(g.desk->entrusts()->find(serial)->frozen, limit.amount * limit.price);
+        QCOMPARE(g.desk->entrusts()->find(serial)->frozen,
+                 money::freeze(instrument.terms, limit.direction, limit.openClose, limit.amount, limit.price));
         const QString why = g.desk->check(sampleOrder({u"PriceType=3"_s}));
         QVERIFY2(why.contains(u"limits"_s) && why.contains(u"not known"_s), qPrintable(why));
     }

@@ -1,5 +1,7 @@
 #include "desksupport.h"
 
+#include "desk/Money.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QMap>
@@ -41,7 +43,15 @@ Key keyOf(const EntrustRecord &r)
     return {r.assetId, r.interCode, r.investType, positionSide(r.direction, r.openClose)};
 }
 
-QString entrustDisagreement(const EntrustRecord &e, qint64 dealt, Cents balance, int fills)
+const ReferenceData::Terms &termsOf(const Desk &desk, const QString &interCode)
+{
+    static const ReferenceData::Terms none;
+    const ReferenceData::Instrument *instrument = desk.reference().instrument(interCode);
+    return instrument ? instrument->terms : none;
+}
+
+QString entrustDisagreement(const EntrustRecord &e, const ReferenceData::Terms &terms, qint64 dealt, Cents balance,
+                            int fills)
 {
     const QString who = u"entrust %1 (status %2): "_s.arg(e.serial).arg(codeText(e.status));
     if (e.dealtAmount != dealt || e.dealtBalance != balance || e.dealCount != fills)
@@ -82,13 +92,16 @@ QString entrustDisagreement(const EntrustRecord &e, qint64 dealt, Cents balance,
                      .arg(e.revokeCause);
     if (isFinal(e.status) && (e.frozen != 0 || e.heldBack != 0))
         return who + u"ended still holding %1 frozen and %2 held back"_s.arg(e.frozen).arg(e.heldBack);
-    // While open, a buy holds its freeze price for every unit not yet dealt
-    // and a close holds back every unit not yet dealt; nothing else holds.
+    // While open, an order freezes what its rest may cost at its freeze
+    // price (money::freeze), and a close holds back every unit not yet dealt;
+    // nothing else holds.
     if (!isFinal(e.status)) {
         const qint64 rest = e.amount - dealt;
-        const Cents frozen = e.direction == Direction::Buy ? e.freezePrice * rest : 0;
-        const qint64 heldBack = e.openClose == OpenClose::Close ? rest : 0;
-        if (e.frozen != frozen || e.heldBack != heldBack || (e.direction == Direction::Buy && e.freezePrice <= 0))
+        const bool freezes = money::isFuture(terms) || e.direction == Direction::Buy;
+        const Cents frozen = money::freeze(terms, e.direction, e.openClose, rest, e.freezePrice);
+        const qint64 heldBack = isClose(e.openClose) ? rest : 0;
+        if ((freezes && e.frozen != frozen) || (!freezes && e.frozen != 0) || e.heldBack != heldBack
+            || (freezes && e.openClose == OpenClose::Open && e.freezePrice <= 0))
             return who
                    + u"open with %1 to deal holds %2 frozen (at %3 a unit) and %4 held back; it should hold "
                      "%5 and %6"_s.arg(rest)
@@ -117,7 +130,8 @@ QString storeDisagreement(const Desk &desk, Cents startBalance)
     };
     QHash<qint64, Sum> bySerial;
     QMap<QString, qint64> expectedPositions; // by key text
-    QHash<QString, Cents> expectedBalance;
+    QHash<QString, Cents> cash;              // a unit's stocks: paid and received
+    QHash<QString, Cents> fees;
     qint64 lastDealNo = 0;
     for (const EntrustRecord &deal : desk.deals()->records()) {
         if (deal.dealNo <= lastDealNo)
@@ -129,17 +143,37 @@ QString storeDisagreement(const Desk &desk, Cents startBalance)
         sum.amount += deal.dealAmount;
         sum.balance += deal.dealAmount * deal.dealPrice;
         sum.fills += deal.dealAmount > 0 ? 1 : -1; // a row with a negative amount takes a fill back
-        const qint64 signedAmount = deal.openClose == OpenClose::Open ? deal.dealAmount : -deal.dealAmount;
-        expectedPositions[keyText(keyOf(deal))] += signedAmount;
-        const Cents cash = deal.dealAmount * deal.dealPrice;
-        expectedBalance[deal.assetId] += deal.direction == Direction::Buy ? -cash : cash;
+        // Today's part: what opened today less what closes took of it;
+        // yesterday's is what was carried less what closes took of it.
+        expectedPositions[keyText(keyOf(deal))] += deal.openClose == OpenClose::Open
+                                                       ? deal.dealAmount
+                                                       : -(deal.dealAmount - deal.dealFromYesterday);
+        // Its fee, from the instrument's terms and the part of a close that was yesterday's.
+        const ReferenceData::Terms &terms = termsOf(desk, deal.interCode);
+        const qint64 size = qAbs(deal.dealAmount);
+        const qint64 fromYesterday = qAbs(deal.dealFromYesterday);
+        const Cents fee = deal.openClose == OpenClose::Open
+                              ? money::fee(terms.open, terms, size, deal.dealPrice)
+                              : money::fee(terms.close, terms, fromYesterday, deal.dealPrice)
+                                    + money::fee(terms.closeToday, terms, size - fromYesterday, deal.dealPrice);
+        if (deal.dealFee != (deal.dealAmount < 0 ? -fee : fee) || fromYesterday > size)
+            return u"fill %1: %2 lots (%3 of earlier days) paid %4 in fees; its terms say %5"_s.arg(deal.dealNo)
+                .arg(deal.dealAmount)
+                .arg(deal.dealFromYesterday)
+                .arg(deal.dealFee)
+                .arg(fee);
+        fees[deal.assetId] += deal.dealFee;
+        if (!money::isFuture(terms)) {
+            const Cents value = money::value(terms, deal.dealAmount, deal.dealPrice);
+            cash[deal.assetId] += deal.direction == Direction::Buy ? -value : value;
+        }
     }
 
     QHash<QString, Cents> expectedFrozen;
     QMap<QString, qint64> heldBack;
     for (const EntrustRecord &e : entrusts) {
         const Sum sum = bySerial.value(e.serial);
-        const QString problem = entrustDisagreement(e, sum.amount, sum.balance, sum.fills);
+        const QString problem = entrustDisagreement(e, termsOf(desk, e.interCode), sum.amount, sum.balance, sum.fills);
         if (!problem.isEmpty())
             return problem;
         expectedFrozen[e.assetId] += e.frozen;
@@ -147,28 +181,58 @@ QString storeDisagreement(const Desk &desk, Cents startBalance)
             heldBack[keyText(keyOf(e))] += e.heldBack;
     }
 
+    QHash<QString, Cents> margins, realized, futuresRealized;
+    QHash<QString, double> floating;
     for (const PositionStore::Position &p : desk.positions()->positions()) {
         const QString key = keyText(p.key);
-        const qint64 expected = expectedPositions.take(key);
+        const qint64 expected = expectedPositions.take(key) + p.yesterday;
         if (p.amount != expected || p.available != expected - heldBack.value(key) || p.amount < 0 || p.available < 0)
-            return u"position %1 holds %2 (%3 available); its fills say %4 (%5 available)"_s.arg(key)
+            return u"position %1 holds %2 (%3 available); its fills and yesterday's say %4 (%5 available)"_s.arg(key)
                 .arg(p.amount)
                 .arg(p.available)
                 .arg(expected)
                 .arg(expected - heldBack.value(key));
+        if (p.today + p.yesterday != p.amount || p.today < 0 || p.yesterday < 0 || (p.amount == 0 && p.margin != 0)
+            || p.heldToday > p.today || p.heldYesterday > p.yesterday)
+            return u"position %1 holds %2: %3 today (%4 held), %5 yesterday (%6 held), margin %7"_s.arg(key)
+                .arg(p.amount)
+                .arg(p.today)
+                .arg(p.heldToday)
+                .arg(p.yesterday)
+                .arg(p.heldYesterday)
+                .arg(p.margin);
+        margins[p.key.assetId] += p.margin;
+        realized[p.key.assetId] += p.realized;
+        if (money::isFuture(termsOf(desk, p.key.interCode)))
+            futuresRealized[p.key.assetId] += p.realized;
+        floating[p.key.assetId] += p.floatingProfit();
     }
     for (auto it = expectedPositions.cbegin(); it != expectedPositions.cend(); ++it)
         if (it.value() != 0)
             return u"no position %1, though its fills make %2"_s.arg(it.key()).arg(it.value());
 
+    // A unit's balance: the start, moved by its stocks' cash, its futures'
+    // realized profit and every fee; its margin is its positions'.
     for (const FundStore::Fund &fund : desk.funds()->funds()) {
-        const Cents balance = startBalance + expectedBalance.value(fund.assetId);
-        if (fund.balance != balance || fund.frozen != expectedFrozen.value(fund.assetId) || fund.available() < 0)
-            return u"funds of %1: balance %2, frozen %3; the fills and entrusts say %4 and %5"_s.arg(fund.assetId)
+        const QString &id = fund.assetId;
+        const Cents balance = startBalance + cash.value(id) + futuresRealized.value(id) - fees.value(id);
+        if (fund.balance != balance || fund.frozen != expectedFrozen.value(id) || fund.frozen < 0
+            || fund.fees != fees.value(id) || fund.usedMargin != margins.value(id)
+            || fund.realized != realized.value(id) || fund.floating != money::roundCents(floating.value(id)))
+            return u"funds of %1: balance %2, frozen %3, margin %4, fees %5, realized %6, floating %7; the fills, "
+                   "entrusts and positions say %8, %9, %10, %11, %12, %13"_s.arg(id)
                 .arg(fund.balance)
                 .arg(fund.frozen)
+                .arg(fund.usedMargin)
+                .arg(fund.fees)
+                .arg(fund.realized)
+                .arg(fund.floating)
                 .arg(balance)
-                .arg(expectedFrozen.value(fund.assetId));
+                .arg(expectedFrozen.value(id))
+                .arg(margins.value(id))
+                .arg(fees.value(id))
+                .arg(realized.value(id))
+                .arg(money::roundCents(floating.value(id)));
     }
     return {};
 }
@@ -196,9 +260,22 @@ QString storeText(const Desk &desk, bool withTimes)
     for (const EntrustRecord &d : desk.deals()->records())
         out << u"D%1 %2 %3 %4@%5"_s.arg(d.dealNo).arg(d.serial).arg(d.dealId).arg(d.dealAmount).arg(d.dealPrice);
     for (const PositionStore::Position &p : desk.positions()->positions())
-        out << u"P%1 %2 %3 %4"_s.arg(keyText(p.key)).arg(p.amount).arg(p.available).arg(p.averagePrice, 0, 'f', 6);
+        out << u"P%1 %2 %3 %4 %5/%6 %7 %8"_s.arg(keyText(p.key))
+                   .arg(p.amount)
+                   .arg(p.available)
+                   .arg(p.averagePrice, 0, 'f', 6)
+                   .arg(p.today)
+                   .arg(p.yesterday)
+                   .arg(p.margin)
+                   .arg(p.realized);
+    // Not the floating profit: the last prices are not journaled.
     for (const FundStore::Fund &f : desk.funds()->funds())
-        out << u"F%1 %2 %3"_s.arg(f.assetId).arg(f.balance).arg(f.frozen);
+        out << u"F%1 %2 %3 %4 %5 %6"_s.arg(f.assetId)
+                   .arg(f.balance)
+                   .arg(f.frozen)
+                   .arg(f.usedMargin)
+                   .arg(f.fees)
+                   .arg(f.realized);
     return out.join(u'\n');
 }
 

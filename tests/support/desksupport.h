@@ -19,12 +19,14 @@ desk::Order sampleOrder(const QStringList &changes = {});
 
 // The first way the desk's stores disagree with each other, or empty:
 // serials unique and increasing; every entrust's dealt amount and balance are
-// the sum of its fills and its status fits them; an open entrust holds what
-// its rest calls for (a buy its freeze price a unit, a close the units),
-// an ended one nothing; positions are the opening
-// fills less the closing ones, less what open closes hold back; funds are the
-// start balance moved by every fill, with exactly the open buys' freezes
-// frozen; nothing available falls below 0.
+// the sum of its fills and its status fits them; every fill paid the fee its
+// instrument's terms give; an open entrust holds what its rest calls for
+// (what money::freeze gives at its freeze price, a close the units), an
+// ended one nothing; positions are the opening fills less the closing ones,
+// less what open closes hold back, today's and yesterday's adding up to them;
+// a unit's balance is the start balance moved by its stocks' cash, its
+// futures' realized profit and its fees, its margin its positions' margin,
+// its frozen funds exactly the open entrusts' freezes.
 QString storeDisagreement(const desk::Desk &desk, desk::Cents startBalance);
 
 // The stores as one line of text: every entrust, fill, position and fund with

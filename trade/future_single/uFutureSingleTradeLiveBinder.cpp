@@ -30,6 +30,7 @@
 #include <QHash>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -283,24 +284,38 @@ void TFutureSingleTradeLiveBinder::bindEntrustGrids()
         table->setContextMenuPolicy(Qt::ActionsContextMenu);
         m_undealTable = table;
         table->installEventFilter(this);
+        using Binder = TFutureSingleTradeLiveBinder;
         const struct {
             QAction *&action;
             const char16_t *name;
-            void (TFutureSingleTradeLiveBinder::*handler)();
+            void (Binder::*handler)();
+            const char16_t *keys; // anywhere in the workspace
+            bool needsVenue;      // what it asks would go nowhere while the venue is away
         } undealActions[] = {
-            {actCancelEntrust, u"actCancelEntrust", &TFutureSingleTradeLiveBinder::actCancelEntrustExecute},
-            {actQueryEntrust, u"actQueryEntrust", &TFutureSingleTradeLiveBinder::actQueryEntrustExecute},
+            {actCancelEntrust, u"actCancelEntrust", &Binder::actCancelEntrustExecute, nullptr, true},
+            {actQueryEntrust, u"actQueryEntrust", &Binder::actQueryEntrustExecute, nullptr, true},
+            {actCancelAll, u"actCancelAll", &Binder::actCancelAllExecute, u"Ctrl+Shift+Del", true},
+            {actCancelInstrument, u"actCancelInstrument", &Binder::actCancelInstrumentExecute, nullptr, true},
+            {actKillSwitch, u"actKillSwitch", &Binder::actKillSwitchExecute, u"Ctrl+Shift+K", false},
         };
-        for (const auto &[action, name, handler] : undealActions) {
+        for (const auto &[action, name, handler, keys, needsVenue] : undealActions) {
             action = new QAction(table);
             action->setObjectName(QString::fromUtf16(name));
             table->addAction(action);
             pb::bindHandler(action, &QAction::triggered, this, handler);
-            // What they ask would go nowhere while the venue is away.
+            if (keys) {
+                action->setShortcut(QKeySequence(QString::fromUtf16(keys)));
+                action->setShortcutContext(Qt::WindowShortcut);
+            }
+            if (!needsVenue)
+                continue;
             action->setEnabled(venueReady());
             if (desk::Venue *venue = m_desk->venue())
                 connect(venue, &desk::Venue::runningChanged, action, &QAction::setEnabled);
         }
+        actKillSwitch->setCheckable(true);
+        actKillSwitch->setChecked(m_desk->isHalted());
+        connect(m_desk, &desk::Desk::haltedChanged, actKillSwitch, &QAction::setChecked);
         retranslate();
         keepColumns(undeal->gvMain, u"UndealColumns"_s, QT_TR_NOOP("the columns of Undeal"));
     }
@@ -393,6 +408,12 @@ void TFutureSingleTradeLiveBinder::btnSendClick()
         showCheck(tr("Not sent: %1").arg(problem), true);
         return;
     }
+    if (const QString ask = m_desk->confirmation(order); !ask.isEmpty()) {
+        if (!pb::askQuestion(ask.at(0).toUpper() + ask.mid(1))) {
+            showCheck(tr("Not sent: %1").arg(ask), true);
+            return;
+        }
+    }
     const qint64 serial = m_desk->send(order);
     if (serial == 0) {
         showCheck(tr("Not sent: %1").arg(m_desk->journalProblem()), true);
@@ -433,6 +454,30 @@ void TFutureSingleTradeLiveBinder::actCancelEntrustExecute()
     // Every serial is read first: a cancel takes its row out of the list.
     for (qint64 serial : selectedOpenEntrusts())
         m_desk->cancel(serial);
+}
+
+void TFutureSingleTradeLiveBinder::actCancelAllExecute()
+{
+    const QList<qint64> asked = m_desk->cancelAll();
+    showCheck(tr("Asked to cancel %n open entrust(s)", nullptr, int(asked.size())), false);
+}
+
+void TFutureSingleTradeLiveBinder::actCancelInstrumentExecute()
+{
+    QString interCode = ticketOrder().interCode;
+    if (const QList<qint64> selected = selectedOpenEntrusts(); !selected.isEmpty())
+        if (const desk::EntrustRecord *e = m_desk->entrusts()->find(selected.constFirst()))
+            interCode = e->interCode;
+    if (interCode.isEmpty())
+        return;
+    const QList<qint64> asked = m_desk->cancelAll(interCode);
+    showCheck(tr("Asked to cancel %n open entrust(s) of %1", nullptr, int(asked.size())).arg(interCode), false);
+}
+
+void TFutureSingleTradeLiveBinder::actKillSwitchExecute()
+{
+    m_desk->setHalted(actKillSwitch->isChecked());
+    checkTicket();
 }
 
 void TFutureSingleTradeLiveBinder::actQueryEntrustExecute()
@@ -536,4 +581,10 @@ void TFutureSingleTradeLiveBinder::retranslate()
         actCancelEntrust->setText(tr("Cancel entrust"));
     if (actQueryEntrust)
         actQueryEntrust->setText(tr("Ask the venue where it stands"));
+    if (actCancelAll)
+        actCancelAll->setText(tr("Cancel all"));
+    if (actCancelInstrument)
+        actCancelInstrument->setText(tr("Cancel all of this instrument"));
+    if (actKillSwitch)
+        actKillSwitch->setText(tr("Kill switch: cancel all and stop orders"));
 }

@@ -65,6 +65,9 @@ public:
     QLabel *lblOrderCheck = nullptr;               // why the ticket's order would be refused
     QAction *actCancelEntrust = nullptr;           // on the Undeal grid
     QAction *actQueryEntrust = nullptr;            // on the Undeal grid: asks the venue where it stands
+    QAction *actCancelAll = nullptr;               // on the Undeal grid: every open entrust
+    QAction *actCancelInstrument = nullptr;        // on the Undeal grid: those of the selected instrument
+    QAction *actKillSwitch = nullptr;              // on the Undeal grid: cancels all, and stops orders while on
     pb::GridDBTableView *gvFund = nullptr;         // the Fund grid's view of the funds
     pb::GridDBTableView *gvHq = nullptr;           // the Hq grid's view of the quotes
     QSortFilterProxyModel *openEntrusts = nullptr; // what Undeal shows
@@ -81,6 +84,10 @@ public Q_SLOTS:
     // Asks the venue where the selected entrusts stand (one it has not
     // answered, say); the check line says what was asked.
     void actQueryEntrustExecute();
+    void actCancelAllExecute();
+    // The instrument of the current Undeal row, else the ticket's.
+    void actCancelInstrumentExecute();
+    void actKillSwitchExecute();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -108,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(pb::exceptionReportText(message), report);
     }
 
-    void realBoxesCarryTitleIconAndOneButton_data()
+    void realBoxesCarryTitleIconAndTheirButtons_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("icon");
@@ -120,8 +121,10 @@ private Q_SLOTS:
                                         << u"messageDialog"_s;
         QTest::newRow("fatal error") << int(pb::DialogKind::FatalError) << int(QMessageBox::Critical) << u"boom"_s
                                      << u"fatalErrorReport"_s;
+        QTest::newRow("question") << int(pb::DialogKind::Question) << int(QMessageBox::Question) << u"boom?"_s
+                                  << u"questionDialog"_s;
     }
-    void realBoxesCarryTitleIconAndOneButton()
+    void realBoxesCarryTitleIconAndTheirButtons()
     {
         QFETCH(int, kind);
         QFETCH(int, icon);
@@ -138,8 +141,13 @@ private Q_SLOTS:
             seenName = box->objectName();
             seenIcon = box->icon();
             buttons = int(box->buttons().size());
-            box->accept();
+            // A question's default is No: Enter must not say yes by accident.
+            if (box->defaultButton())
+                box->defaultButton()->click();
+            else
+                box->accept();
         });
+        bool answered = false;
         switch (pb::DialogKind(kind)) {
         case pb::DialogKind::ErrorReport:
             pb::reportException(u"boom"_s);
@@ -150,12 +158,16 @@ private Q_SLOTS:
         case pb::DialogKind::FatalError:
             pb::reportFatalError(u"boom"_s);
             break;
+        case pb::DialogKind::Question:
+            answered = pb::askQuestion(u"boom?"_s);
+            break;
         }
+        QVERIFY(!answered);
         QCOMPARE(title, QCoreApplication::applicationName());
         QCOMPARE(seenText, text);
         QCOMPARE(seenName, name);
         QCOMPARE(seenIcon, icon);
-        QCOMPARE(buttons, 1);
+        QCOMPARE(buttons, pb::DialogKind(kind) == pb::DialogKind::Question ? 2 : 1);
     }
 
     void guardReportsAndSwallows()

@@ -6,6 +6,7 @@
 
 #include "formsupport.h"
 
+#include "app/uMainForm.h"
 #include "app/uPbForm.h"
 #include "app/uStartup.h"
 #include "desk/Desk.h"
@@ -19,6 +20,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/VerticalGrid.h"
 #include "platform/kernel/Create.h"
+#include "platform/kernel/Guard.h"
 #include "platform/models/CoalescingProxyModel.h"
 #include "platform/models/MemTable.h"
 #include "platform/ribbon/Bar.h"
@@ -37,6 +39,7 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QFile>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
@@ -165,6 +168,8 @@ private Q_SLOTS:
     void nothingGoesWithoutAJournal();
     void cancelFromUndeal_data();
     void cancelFromUndeal();
+    void cancelAllAndTheKillSwitch();
+    void aPriceFarFromTheMarketIsConfirmed();
     void ladderFollowsTheTicketsInstrument();
     void storeGridsShowTheirStores();
     void statusBarNamesTheVenue();
@@ -435,6 +440,73 @@ void tst_LiveDesk::cancelFromUndeal()
     QCOMPARE(shownRows(live->frmEntrust->grdMain), 2);
     QCOMPARE(shownValue(live->frmEntrust->grdMain, 1, u"C_ENTRUST_STATUS"_s),
              desk::codeText(desk::EntrustStatus::Cancelled));
+}
+
+void tst_LiveDesk::cancelAllAndTheKillSwitch()
+{
+    // Undeal's menu cancels everything, or an instrument's; the kill switch
+    // cancels all and stops the ticket until it is released.
+    startDesk();
+    openWorkspace();
+    TFutureSingleTradeLiveBinder *live = binder();
+    QTableView *table = frmFutureSingleTradeUndeal->grdMain->tableView();
+    for (QAction *action : {live->actCancelAll, live->actCancelInstrument, live->actKillSwitch})
+        QVERIFY(action && table->actions().contains(action));
+    QCOMPARE(live->actCancelAll->shortcut(), QKeySequence(u"Ctrl+Shift+Del"_s));
+    fillTicket(restingBuy());
+    for (int i = 0; i < 3; ++i)
+        live->btnSendClick();
+    QCOMPARE(core->openCount(), 3);
+    table->setCurrentIndex(table->model()->index(0, 0));
+    live->actCancelInstrument->trigger();
+    QCOMPARE(core->openCount(), 0);
+    QVERIFY2(live->lblOrderCheck->text().contains(u"000001SZ"_s), qPrintable(live->lblOrderCheck->text()));
+
+    live->btnSendClick();
+    live->btnSendClick();
+    live->actCancelAll->trigger();
+    QCOMPARE(core->openCount(), 0);
+
+    live->btnSendClick();
+    QCOMPARE(core->openCount(), 1);
+    live->actKillSwitch->trigger();
+    QVERIFY(live->actKillSwitch->isChecked());
+    QVERIFY(core->isHalted());
+    QCOMPARE(core->openCount(), 0);
+    const int entrusts = core->entrusts()->rowCount();
+    live->btnSendClick();
+    QCOMPARE(core->entrusts()->rowCount(), entrusts);
+    QVERIFY2(live->lblOrderCheck->text().contains(u"kill switch"_s), qPrintable(live->lblOrderCheck->text()));
+    live->actKillSwitch->trigger();
+    QVERIFY(!core->isHalted());
+    live->btnSendClick();
+    QCOMPARE(core->entrusts()->rowCount(), entrusts + 1);
+}
+
+void tst_LiveDesk::aPriceFarFromTheMarketIsConfirmed()
+{
+    // The operator confirms a limit far from the last price; closing pbdesk
+    // with orders still working asks too.
+    startDesk();
+    desk::RiskLimits limits;
+    limits.fatFingerPercent = 5;
+    core->setRiskLimits(limits);
+    openWorkspace();
+    TFutureSingleTradeLiveBinder *live = binder();
+    fillTicket(restingBuy()); // the lower limit: 10 % below
+    live->btnSendClick();
+    QCOMPARE(core->entrusts()->rowCount(), 1);
+    QCOMPARE(dialogs->dialogs.size(), 1);
+    QCOMPARE(dialogs->dialogs.first().first, pb::DialogKind::Question);
+    QVERIFY2(dialogs->dialogs.first().second.contains(u"from the last price"_s),
+             qPrintable(dialogs->dialogs.first().second));
+
+    pbdesk::createStartupForms();
+    frmMain->show();
+    QVERIFY(frmMain->close());
+    QCOMPARE(dialogs->dialogs.size(), 2);
+    QVERIFY2(dialogs->dialogs.last().second.contains(u"still open"_s), qPrintable(dialogs->dialogs.last().second));
+    dialogs->dialogs.clear();
 }
 
 void tst_LiveDesk::ladderFollowsTheTicketsInstrument()
