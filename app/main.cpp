@@ -15,6 +15,12 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "pbdesk: %s (usage: %s)\n", qPrintable(options.error), qPrintable(pbdesk::startUsage()));
         return 2;
     }
+    if (options.show != pbdesk::StartOptions::Show::Nothing) {
+        const QString text =
+            options.show == pbdesk::StartOptions::Show::Help ? pbdesk::helpText() : pbdesk::versionText();
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     if (!pbdesk::displayAvailable()) {
         std::fputs("pbdesk: no display to show windows on: run it inside a desktop session, "
                    "set DISPLAY (e.g. xvfb-run ./build/pbdesk), or set QT_QPA_PLATFORM=offscreen\n",

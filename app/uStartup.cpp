@@ -62,7 +62,11 @@ StartOptions parseStartOptions(const QStringList &arguments)
         const bool hasInline = argument.startsWith(u"--"_s) && equals > 0;
         const QString name = hasInline ? argument.left(equals) : argument;
         const QString inlineValue = hasInline ? argument.mid(equals + 1) : QString();
-        if (name == u"--venue"_s) {
+        if (argument == u"--help"_s || argument == u"-h"_s) {
+            options.show = StartOptions::Show::Help;
+        } else if (argument == u"--version"_s) {
+            options.show = StartOptions::Show::Version;
+        } else if (name == u"--venue"_s) {
             if (venueGiven)
                 return fail(u"--venue is given twice"_s);
             venueGiven = true;
@@ -124,9 +128,34 @@ StartOptions parseStartOptions(const QStringList &arguments)
     return options;
 }
 
+QString helpText()
+{
+    return u"Usage: %1\n"
+           "A trading workstation for a prime-brokerage futures desk.\n"
+           "\n"
+           "  --venue sim            trade on the embedded simulated venue\n"
+           "  --seed N               the simulated market's seed (0 to 4294967295)\n"
+           "  --venue fix            trade over FIX 4.4 (the FIX venue library must be installed)\n"
+           "  --fix-config FILE      the FIX session's settings file\n"
+           "  --profile NAME         whose day journal to keep (default: \"default\")\n"
+           "  --reference FILE       products, asset units and instruments from a JSON file\n"
+           "  --help                 this text\n"
+           "  --version              the program's version\n"
+           "\n"
+           "Without --venue the workstation opens without trading. Settings: pbdesk.ini in the user's\n"
+           "configuration folder ([journal] dayChange, [risk] rules); journals in the user's data folder.\n"_s
+        .arg(startUsage());
+}
+
+QString versionText()
+{
+    return u"pbdesk %1\n"_s.arg(QStringLiteral(PBDESK_VERSION));
+}
+
 QString startUsage()
 {
-    return u"pbdesk [--venue sim [--seed N] | --venue fix --fix-config FILE] [--profile NAME] [--reference FILE]"_s;
+    return u"pbdesk [--venue sim [--seed N] | --venue fix --fix-config FILE] [--profile NAME] [--reference FILE] "
+           "[--help] [--version]"_s;
 }
 
 bool displayAvailable()

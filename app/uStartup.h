@@ -18,6 +18,9 @@ struct StartOptions {
     QString fixConfig;           // --fix-config FILE: the FIX venue's session settings
     QString profile;             // --profile NAME: whose journal; empty for "default"
     QString referenceFile;       // --reference FILE: the reference data to trade on instead of the sample
+    // --help or --version: that text is printed and nothing else is done.
+    enum class Show { Nothing, Help, Version };
+    Show show = Show::Nothing;
     // Not empty when the arguments are not understood: what is wrong, in one line.
     QString error;
 };
@@ -31,6 +34,9 @@ StartOptions parseStartOptions(const QStringList &arguments);
 
 // How to call the program, for the line that reports an error.
 QString startUsage();
+// What --help and --version print.
+QString helpText();
+QString versionText();
 
 // Whether the platform has a display to open windows on.
 bool displayAvailable();

@@ -136,6 +136,36 @@ private Q_SLOTS:
         QCOMPARE(err, u"pbdesk: %1 (usage: %2)\n"_s.arg(error, pbdesk::startUsage()));
     }
 
+    // --help and --version print to stdout and end at once with 0, display or not.
+    void helpAndVersionNeedNoDisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("starts");
+        QTest::newRow("--version") << QStringList{u"--version"_s} << u"pbdesk %1\n"_s.arg(QStringLiteral(PBDESK_VERSION));
+        QTest::newRow("--help") << QStringList{u"--help"_s} << u"Usage: %1\n"_s.arg(pbdesk::startUsage());
+        QTest::newRow("-h with others") << QStringList{u"--venue"_s, u"sim"_s, u"-h"_s} << u"Usage: "_s;
+    }
+
+    void helpAndVersionNeedNoDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, starts);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+            environment.remove(name);
+        program.setProcessEnvironment(environment);
+        program.start(QString::fromUtf8(PBDESK_EXECUTABLE), arguments);
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitCode(), 0);
+        const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+        QVERIFY2(out.startsWith(starts), qPrintable(out));
+        QCOMPARE(program.readAllStandardError(), QByteArray());
+        if (arguments.contains(u"--help"_s))
+            for (const QString &option : {u"--venue sim"_s, u"--fix-config"_s, u"--profile"_s, u"--reference"_s})
+                QVERIFY2(out.contains(option), qPrintable(option));
+    }
+
     void theFixVenueTakesItsSettingsFile()
     {
         for (const QStringList &arguments : {QStringList{u"--venue"_s, u"fix"_s, u"--fix-config"_s, u"desk.cfg"_s},
