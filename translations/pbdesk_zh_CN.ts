@@ -27,6 +27,10 @@
         <source>Venue %1: %2 (%3)</source>
         <translation>交易场所 %1：%2（%3）</translation>
     </message>
+    <message>
+        <source>; nothing can be sent: %1</source>
+        <translation>；无法发送：%1</translation>
+    </message>
 </context>
 <context>
     <name>TFutureSingleTradeLiveBinder</name>
@@ -77,6 +81,42 @@
     <message>
         <source>The venue is not connected: nothing can be sent</source>
         <translation>交易场所未连接：无法发送</translation>
+    </message>
+    <message numerus="yes">
+        <source>Asked to cancel %n open entrust(s)</source>
+        <translation>
+            <numerusform>已申请撤销 %n 笔未成交委托</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Asked to cancel %n open entrust(s) of %1</source>
+        <translation>
+            <numerusform>已申请撤销 %1 的 %n 笔未成交委托</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The venue cannot be asked about entrust %1 now</source>
+        <translation>现在无法向交易场所查询委托 %1</translation>
+    </message>
+    <message>
+        <source>Asked the venue where entrust %1 stands</source>
+        <translation>已向交易场所查询委托 %1 的状态</translation>
+    </message>
+    <message>
+        <source>Ask the venue where it stands</source>
+        <translation>向交易场所查询状态</translation>
+    </message>
+    <message>
+        <source>Cancel all</source>
+        <translation>全部撤单</translation>
+    </message>
+    <message>
+        <source>Cancel all of this instrument</source>
+        <translation>撤销该合约全部委托</translation>
+    </message>
+    <message>
+        <source>Kill switch: cancel all and stop orders</source>
+        <translation>紧急停止：全部撤单并停止下单</translation>
     </message>
 </context>
 <context>
@@ -236,6 +276,15 @@
     </message>
 </context>
 <context>
+    <name>TfrmMain</name>
+    <message numerus="yes">
+        <source>%n entrust(s) still open at the venue keep working there after pbdesk closes. Close anyway?</source>
+        <translation>
+            <numerusform>交易场所仍有 %n 笔未成交委托，pbdesk 关闭后它们仍会继续有效。仍要关闭吗？</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>TfrmPb</name>
     <message>
         <source>TradeManage</source>
@@ -282,42 +331,185 @@
     </message>
     <message>
         <source>not enough long position to close: %1 available</source>
-        <translation>可平多头持仓不足：可用 %1</translation>
+        <translation type="vanished">可平多头持仓不足：可用 %1</translation>
     </message>
     <message>
         <source>not enough short position to close: %1 available</source>
-        <translation>可平空头持仓不足：可用 %1</translation>
+        <translation type="vanished">可平空头持仓不足：可用 %1</translation>
     </message>
     <message>
         <source>no venue to send to</source>
         <translation>没有可发送的交易场所</translation>
+    </message>
+    <message>
+        <source>the price %1 is %2 from the last price %3 (%4 %): send it?</source>
+        <translation>价格 %1 偏离最新价 %3 达 %2（%4 %）：确定发送？</translation>
+    </message>
+    <message>
+        <source>the kill switch is on: no new orders until it is released</source>
+        <translation>紧急停止已开启：解除前不能下新单</translation>
+    </message>
+    <message>
+        <source>price band: %1 is more than %2 % from the last price %3</source>
+        <translation>价格偏离：%1 偏离最新价 %3 超过 %2 %</translation>
+    </message>
+    <message>
+        <source>price band: %1 is more than %2 ticks from the last price %3</source>
+        <translation>价格偏离：%1 偏离最新价 %3 超过 %2 个最小变动价位</translation>
+    </message>
+    <message>
+        <source>order rate: %1 orders of asset unit %2 in the last second, the limit is %3</source>
+        <translation>下单频率：资产单元 %2 最近一秒已下 %1 笔，上限为 %3</translation>
+    </message>
+    <message>
+        <source>position limit: %1 lots of %2 held and working with this order, the limit is %3</source>
+        <translation>持仓限额：%2 持仓及在途开仓连同本单共 %1 手，上限为 %3</translation>
+    </message>
+    <message>
+        <source>position limit: %1 lots in asset unit %2 held and working with this order, the limit is %3</source>
+        <translation>持仓限额：资产单元 %2 持仓及在途开仓连同本单共 %1 手，上限为 %3</translation>
+    </message>
+    <message>
+        <source>margin limit: %1 in use and frozen and %2 for this order, the limit is %3</source>
+        <translation>保证金限额：已占用及冻结 %1，本单需 %2，上限为 %3</translation>
+    </message>
+    <message>
+        <source>self-trade: it would deal with the desk&apos;s own entrust %1 (%2 %3 at %4)</source>
+        <translation>自成交：将与本台自己的委托 %1 成交（%2 %3 手，价格 %4）</translation>
+    </message>
+    <message>
+        <source>buy</source>
+        <translation>买入</translation>
+    </message>
+    <message>
+        <source>sell</source>
+        <translation>卖出</translation>
+    </message>
+    <message>
+        <source>market</source>
+        <translation>市价</translation>
+    </message>
+    <message>
+        <source>the limits of %1 are not known yet: a market-type order cannot be priced</source>
+        <translation>尚不知道 %1 的涨跌停价：市价类委托无法计价</translation>
+    </message>
+    <message>
+        <source>today&apos;s </source>
+        <translation>今</translation>
+    </message>
+    <message>
+        <source>yesterday&apos;s </source>
+        <translation>昨</translation>
+    </message>
+    <message>
+        <source>not enough %1long position to close: %2 available</source>
+        <translation>可平%1多头持仓不足：可用 %2</translation>
+    </message>
+    <message>
+        <source>not enough %1short position to close: %2 available</source>
+        <translation>可平%1空头持仓不足：可用 %2</translation>
+    </message>
+    <message>
+        <source>Cancel limit: %1 cancels of %2 asked today, the limit is %3; entrust %4 not cancelled</source>
+        <translation>撤单限额：%2 今日已撤单 %1 次，上限为 %3；委托 %4 未撤</translation>
+    </message>
+    <message>
+        <source>%1 cancels of %2 asked today; no more than %3 are allowed</source>
+        <translation>%2 今日已撤单 %1 次；上限为 %3 次</translation>
+    </message>
+    <message>
+        <source>Kill switch on: every open entrust asked to cancel, no new orders until released</source>
+        <translation>紧急停止已开启：所有未成交委托已申请撤单，解除前不能下新单</translation>
+    </message>
+    <message>
+        <source>Kill switch released: orders may go again</source>
+        <translation>紧急停止已解除：可以重新下单</translation>
+    </message>
+    <message>
+        <source>Entrust %1: %2</source>
+        <translation>委托 %1：%2</translation>
+    </message>
+    <message>
+        <source>Entrust %1 dealt %2 at %3, outside its price %4</source>
+        <translation>委托 %1 以 %3 成交 %2，超出其委托价 %4</translation>
+    </message>
+    <message>
+        <source>Entrust %1: the venue corrected fill %2 from %3 at %4 to %5 at %6</source>
+        <translation>委托 %1：交易场所将成交 %2 由 %4 成交 %3 更正为 %6 成交 %5</translation>
+    </message>
+    <message>
+        <source>Entrust %1: the venue cancelled fill %2 of %3 at %4</source>
+        <translation>委托 %1：交易场所撤销了成交 %2（%4 成交 %3）</translation>
+    </message>
+    <message>
+        <source>not sent: the journal could not be flushed to the disk</source>
+        <translation>未发送：日志无法写入磁盘</translation>
     </message>
 </context>
 <context>
     <name>desk::FixVenue</name>
     <message>
         <source>connecting to %1</source>
-        <translation>正在连接 %1</translation>
+        <translation type="vanished">正在连接 %1</translation>
     </message>
     <message>
         <source>not connected to the venue</source>
-        <translation>未连接交易场所</translation>
+        <translation type="vanished">未连接交易场所</translation>
     </message>
     <message>
         <source>not sent: %1</source>
-        <translation>未发送：%1</translation>
+        <translation type="vanished">未发送：%1</translation>
     </message>
     <message>
         <source>connected to %1</source>
-        <translation>已连接 %1</translation>
+        <translation type="vanished">已连接 %1</translation>
     </message>
     <message>
         <source>connection to %1 lost; reconnecting</source>
-        <translation>与 %1 的连接已断开，正在重连</translation>
+        <translation type="vanished">与 %1 的连接已断开，正在重连</translation>
     </message>
     <message>
         <source>cannot connect to %1; retrying every %2 s</source>
-        <translation>无法连接 %1，每 %2 秒重试</translation>
+        <translation type="vanished">无法连接 %1，每 %2 秒重试</translation>
+    </message>
+</context>
+<context>
+    <name>desk::Journal</name>
+    <message>
+        <source>cannot create the journal&apos;s folder %1</source>
+        <translation>无法创建日志文件夹 %1</translation>
+    </message>
+    <message>
+        <source>the journal %1 is in use by another pbdesk (process %2)</source>
+        <translation>日志 %1 正被另一个 pbdesk 使用（进程 %2）</translation>
+    </message>
+    <message>
+        <source>cannot write in the journal&apos;s folder %1</source>
+        <translation>无法写入日志文件夹 %1</translation>
+    </message>
+    <message>
+        <source>cannot open the journal %1: %2</source>
+        <translation>无法打开日志 %1：%2</translation>
+    </message>
+    <message>
+        <source>the journal %1 cannot be read (%2); it is kept as it is: move it away to trade</source>
+        <translation>无法读取日志 %1（%2）；文件保持原样：移走后才能交易</translation>
+    </message>
+    <message>
+        <source>the journal %1 is of version %2, not %3; it is kept as it is: move it away to trade</source>
+        <translation>日志 %1 的版本为 %2，不是 %3；文件保持原样：移走后才能交易</translation>
+    </message>
+    <message>
+        <source>cannot create the journal %1: %2</source>
+        <translation>无法创建日志 %1：%2</translation>
+    </message>
+    <message>
+        <source>cannot write the journal %1: %2</source>
+        <translation>无法写入日志 %1：%2</translation>
+    </message>
+    <message>
+        <source>cannot flush the journal %1 to the disk</source>
+        <translation>无法将日志 %1 写入磁盘</translation>
     </message>
 </context>
 <context>
@@ -369,6 +561,76 @@
     <message>
         <source>the price %1 is outside today&apos;s limits %2 to %3</source>
         <translation>价格 %1 超出今日涨跌停范围 %2 至 %3</translation>
+    </message>
+    <message>
+        <source>the amount %1 is not a whole number of lots of %2</source>
+        <translation>数量 %1 不是每手 %2 的整数倍</translation>
+    </message>
+    <message>
+        <source>the price %1 is not a whole number of ticks of %2</source>
+        <translation>价格 %1 不是最小变动价位 %2 的整数倍</translation>
+    </message>
+</context>
+<context>
+    <name>desk::SimVenue</name>
+    <message>
+        <source>the simulated venue restarted before answering</source>
+        <translation>模拟交易场所在应答前已重启</translation>
+    </message>
+</context>
+<context>
+    <name>fix::FixVenue</name>
+    <message>
+        <source>connecting to %1</source>
+        <translation>正在连接 %1</translation>
+    </message>
+    <message>
+        <source>no answer from the venue in %1 s: asked where it stands</source>
+        <translation>交易场所 %1 秒内未应答：已查询其状态</translation>
+    </message>
+    <message>
+        <source>not connected to the venue</source>
+        <translation>未连接到交易场所</translation>
+    </message>
+    <message>
+        <source>not sent: %1</source>
+        <translation>未发送：%1</translation>
+    </message>
+    <message>
+        <source>connected to %1</source>
+        <translation>已连接到 %1</translation>
+    </message>
+    <message>
+        <source>connection to %1 lost; reconnecting</source>
+        <translation>与 %1 的连接已断开；正在重连</translation>
+    </message>
+    <message>
+        <source>cannot connect to %1 over TLS: the handshake failed (a certificate not trusted?); retrying every %2 s</source>
+        <translation>无法通过 TLS 连接 %1：握手失败（证书不受信任？）；每 %2 秒重试</translation>
+    </message>
+    <message>
+        <source>cannot connect to %1; retrying every %2 s</source>
+        <translation>无法连接 %1；每 %2 秒重试</translation>
+    </message>
+    <message>
+        <source>cancel refused: %1</source>
+        <translation>撤单被拒：%1</translation>
+    </message>
+    <message>
+        <source>the venue keeps the order</source>
+        <translation>交易场所保留该委托</translation>
+    </message>
+    <message>
+        <source>not sent again after the line came back: older than %1 s</source>
+        <translation>线路恢复后未重发：已超过 %1 秒</translation>
+    </message>
+    <message>
+        <source>refused by the venue</source>
+        <translation>被交易场所拒绝</translation>
+    </message>
+    <message>
+        <source>the venue counts %1 dealt, the desk %2</source>
+        <translation>交易场所计成交 %1，本台计 %2</translation>
     </message>
 </context>
 <context>
@@ -489,6 +751,51 @@
     <message>
         <source>Show all</source>
         <translation>全部显示</translation>
+    </message>
+</context>
+<context>
+    <name>pb::GridExporter</name>
+    <message>
+        <source>the workbook could not be made</source>
+        <translation>无法生成工作簿</translation>
+    </message>
+    <message>
+        <source>more rows than a worksheet holds</source>
+        <translation>行数超过工作表容量</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Excel workbook (*.xlsx)</source>
+        <translation>Excel 工作簿 (*.xlsx)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Exporting %n row(s)…</source>
+        <translation>
+            <numerusform>正在导出 %n 行…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing to export.</source>
+        <translation>没有可导出的内容。</translation>
+    </message>
+    <message>
+        <source>The grid to export is gone.</source>
+        <translation>要导出的表格已不存在。</translation>
+    </message>
+    <message>
+        <source>%1: this build cannot write XLSX.</source>
+        <translation>%1：此版本无法写入 XLSX。</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>Writing the files…</source>
+        <translation>正在写入文件…</translation>
     </message>
 </context>
 <context>
