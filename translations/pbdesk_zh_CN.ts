@@ -118,6 +118,30 @@
         <source>Kill switch: cancel all and stop orders</source>
         <translation>紧急停止：全部撤单并停止下单</translation>
     </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Export the day into</source>
+        <translation>导出当日数据到</translation>
+    </message>
+    <message>
+        <source>Nothing was exported: %1</source>
+        <translation>未导出任何内容：%1</translation>
+    </message>
+    <message>
+        <source>Exported to %1</source>
+        <translation>已导出到 %1</translation>
+    </message>
+    <message>
+        <source>Export the day…</source>
+        <translation>导出当日数据…</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>导出…</translation>
+    </message>
 </context>
 <context>
     <name>TfrmCommonHq</name>

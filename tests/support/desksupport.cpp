@@ -43,6 +43,24 @@ Key keyOf(const EntrustRecord &r)
     return {r.assetId, r.interCode, r.investType, positionSide(r.direction, r.openClose)};
 }
 
+// The order an entrust was sent as.
+Order orderOf(const EntrustRecord &e)
+{
+    Order order;
+    order.productId = e.productId;
+    order.assetId = e.assetId;
+    order.interCode = e.interCode;
+    order.marketNo = e.marketNo;
+    order.stockCode = e.stockCode;
+    order.investType = e.investType;
+    order.direction = e.direction;
+    order.openClose = e.openClose;
+    order.amount = e.amount;
+    order.priceType = e.priceType;
+    order.price = e.price;
+    return order;
+}
+
 const ReferenceData::Terms &termsOf(const Desk &desk, const QString &interCode)
 {
     static const ReferenceData::Terms none;
@@ -50,7 +68,7 @@ const ReferenceData::Terms &termsOf(const Desk &desk, const QString &interCode)
     return instrument ? instrument->terms : none;
 }
 
-QString entrustDisagreement(const EntrustRecord &e, const ReferenceData::Terms &terms, qint64 dealt, Cents balance,
+QString entrustDisagreement(const EntrustRecord &e, const ReferenceData &reference, qint64 dealt, Cents balance,
                             int fills)
 {
     const QString who = u"entrust %1 (status %2): "_s.arg(e.serial).arg(codeText(e.status));
@@ -94,10 +112,15 @@ QString entrustDisagreement(const EntrustRecord &e, const ReferenceData::Terms &
         return who + u"ended still holding %1 frozen and %2 held back"_s.arg(e.frozen).arg(e.heldBack);
     // While open, an order freezes what its rest may cost at its freeze
     // price (money::freeze), and a close holds back every unit not yet dealt;
-    // nothing else holds.
+    // nothing else holds. An order the venue will refuse (off its tick, say)
+    // goes holding nothing.
     if (!isFinal(e.status)) {
+        const ReferenceData::Instrument *instrument = reference.instrument(e.interCode);
+        static const ReferenceData::Terms none;
+        const ReferenceData::Terms &terms = instrument ? instrument->terms : none;
         const qint64 rest = e.amount - dealt;
-        const bool freezes = money::isFuture(terms) || e.direction == Direction::Buy;
+        const bool freezes =
+            (money::isFuture(terms) || e.direction == Direction::Buy) && orderProblem(orderOf(e), reference).isEmpty();
         const Cents frozen = money::freeze(terms, e.direction, e.openClose, rest, e.freezePrice);
         const qint64 heldBack = isClose(e.openClose) ? rest : 0;
         if ((freezes && e.frozen != frozen) || (!freezes && e.frozen != 0) || e.heldBack != heldBack
@@ -173,7 +196,7 @@ QString storeDisagreement(const Desk &desk, Cents startBalance)
     QMap<QString, qint64> heldBack;
     for (const EntrustRecord &e : entrusts) {
         const Sum sum = bySerial.value(e.serial);
-        const QString problem = entrustDisagreement(e, termsOf(desk, e.interCode), sum.amount, sum.balance, sum.fills);
+        const QString problem = entrustDisagreement(e, desk.reference(), sum.amount, sum.balance, sum.fills);
         if (!problem.isEmpty())
             return problem;
         expectedFrozen[e.assetId] += e.frozen;

@@ -1,6 +1,7 @@
 #include "trade/future_single/uFutureSingleTradeLiveBinder.h"
 
 #include "desk/Codes.h"
+#include "desk/DayJournal.h"
 #include "desk/Desk.h"
 #include "desk/EntrustFields.h"
 #include "desk/Order.h"
@@ -8,6 +9,7 @@
 #include "forms/common/uCommonGridForm.h"
 #include "platform/docking/DockPanel.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridExporter.h"
 #include "platform/grid/VerticalGrid.h"
 #include "platform/kernel/Create.h"
 #include "platform/kernel/Guard.h"
@@ -26,6 +28,8 @@
 #include "trade/future_single/uFutureSingleTradeUndealForm.h"
 
 #include <QAction>
+#include <QDateTime>
+#include <QDir>
 #include <QEvent>
 #include <QHash>
 #include <QItemSelectionModel>
@@ -133,6 +137,12 @@ bool isEnterKey(const QEvent *event)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// The trading day in the names of exported files, yyyyMMdd.
+QString tradingDayText()
+{
+    return desk::tradingDay(QDateTime::currentDateTime()).toString(u"yyyyMMdd"_s);
+}
+
 bool isDeleteKey(const QEvent *event)
 {
     return event->type() == QEvent::KeyPress && static_cast<const QKeyEvent *>(event)->key() == Qt::Key_Delete;
@@ -180,6 +190,7 @@ void TFutureSingleTradeLiveBinder::bindViews()
     bindOrderPanel();
     bindEntrustGrids();
     bindStoreGrids();
+    bindExports();
 }
 
 void TFutureSingleTradeLiveBinder::bindOrderPanel()
@@ -297,6 +308,7 @@ void TFutureSingleTradeLiveBinder::bindEntrustGrids()
             {actCancelAll, u"actCancelAll", &Binder::actCancelAllExecute, u"Ctrl+Shift+Del", true},
             {actCancelInstrument, u"actCancelInstrument", &Binder::actCancelInstrumentExecute, nullptr, true},
             {actKillSwitch, u"actKillSwitch", &Binder::actKillSwitchExecute, u"Ctrl+Shift+K", false},
+            {actExportDay, u"actExportDay", &Binder::actExportDayExecute, nullptr, false},
         };
         for (const auto &[action, name, handler, keys, needsVenue] : undealActions) {
             action = new QAction(table);
@@ -360,6 +372,89 @@ void TFutureSingleTradeLiveBinder::bindStoreGrids()
                 venue->watch(quotes->index(row, desk::QuoteStore::InterCode).data().toString());
         }
     }
+}
+
+QList<TFutureSingleTradeLiveBinder::ExportedGrid> TFutureSingleTradeLiveBinder::exportedGrids() const
+{
+    const auto grid = [](auto *form) { return form ? form->grdMain : nullptr; };
+    return {
+        {grid(frmEntrust), u"actExportEntrust", u"entrusts", true},
+        {grid(frmFutureSingleTradeDeal.data()), u"actExportDeal", u"fills", true},
+        {grid(frmFutureSingleTradeUndeal.data()), u"actExportUndeal", u"open-entrusts", false},
+        {grid(frmFutureSingleTradePosition.data()), u"actExportPosition", u"positions", true},
+        {grid(frmFutureSingleTradeFund.data()), u"actExportFund", u"funds", true},
+        {grid(frmFutureSingleTradeHqMain.data()), u"actExportHq", u"quotes", false},
+    };
+}
+
+void TFutureSingleTradeLiveBinder::bindExports()
+{
+    for (const ExportedGrid &exported : exportedGrids()) {
+        const QString name = QString::fromUtf16(exported.action);
+        if (!exported.grid || exported.grid->tableView()->findChild<QAction *>(name))
+            continue;
+        QTableView *table = exported.grid->tableView();
+        table->setContextMenuPolicy(Qt::ActionsContextMenu);
+        // After the grid's own commands (Undeal's), and before the day's export.
+        QAction *before = table->actions().contains(actExportDay) ? actExportDay : nullptr;
+        if (!table->actions().isEmpty() && table->actions().constFirst() != before) {
+            auto *separator = new QAction(table);
+            separator->setSeparator(true);
+            table->insertAction(before, separator);
+        }
+        auto *action = new QAction(table);
+        action->setObjectName(name);
+        action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        table->insertAction(before, action);
+        const QPointer<pb::Grid> grid = exported.grid;
+        const QString file = QString::fromUtf16(exported.file);
+        connect(action, &QAction::triggered, this, [this, grid, file] {
+            pb::guarded([&] {
+                if (grid)
+                    exportGrid(grid, file);
+            });
+        });
+    }
+    retranslate();
+}
+
+void TFutureSingleTradeLiveBinder::exportGrid(pb::Grid *grid, const QString &file)
+{
+    const QString path = pb::GridExporter::askSavePath(grid->window(), tr("Export"), file + u'-' + tradingDayText());
+    if (!path.isEmpty())
+        runExport({{grid, path}}, path);
+}
+
+void TFutureSingleTradeLiveBinder::actExportDayExecute()
+{
+    const QString folder = pb::GridExporter::askFolder(m_workspace, tr("Export the day into"));
+    if (folder.isEmpty())
+        return;
+    QList<QPair<pb::Grid *, QString>> targets;
+    for (const ExportedGrid &exported : exportedGrids())
+        if (exported.ofTheDay)
+            targets.append({exported.grid, QDir(folder).filePath(QString::fromUtf16(exported.file) + u'-'
+                                                                 + tradingDayText() + u".csv"_s)});
+    runExport(targets, folder);
+}
+
+void TFutureSingleTradeLiveBinder::runExport(const QList<QPair<pb::Grid *, QString>> &targets, const QString &where)
+{
+    QList<pb::GridExporter::Target> files;
+    for (const auto &[grid, path] : targets)
+        files.append({grid, path});
+    auto *exporter = new pb::GridExporter(files, this);
+    connect(exporter, &pb::GridExporter::finished, this, [this, exporter, where](pb::GridExporter::Outcome outcome) {
+        exporter->deleteLater();
+        pb::guarded([&] {
+            if (outcome == pb::GridExporter::Outcome::Failed)
+                pb::showMessageDialog(tr("Nothing was exported: %1").arg(exporter->errorString()));
+            else if (outcome == pb::GridExporter::Outcome::Written && lblOrderCheck)
+                showCheck(tr("Exported to %1").arg(QDir::toNativeSeparators(where)), false);
+        });
+    });
+    exporter->start();
 }
 
 QAbstractItemModel *TFutureSingleTradeLiveBinder::coalesced(QAbstractItemModel *store)
@@ -587,4 +682,11 @@ void TFutureSingleTradeLiveBinder::retranslate()
         actCancelInstrument->setText(tr("Cancel all of this instrument"));
     if (actKillSwitch)
         actKillSwitch->setText(tr("Kill switch: cancel all and stop orders"));
+    if (actExportDay)
+        actExportDay->setText(tr("Export the day…"));
+    for (const ExportedGrid &exported : exportedGrids()) {
+        const QString name = QString::fromUtf16(exported.action);
+        if (QAction *action = exported.grid ? exported.grid->tableView()->findChild<QAction *>(name) : nullptr)
+            action->setText(tr("Export…"));
+    }
 }

@@ -9,12 +9,18 @@
 // - Entrust lists every entrust, Undeal the open ones (cancel from the context
 //   menu or with Delete), Deal the fills, Position, Fund and Hq their stores,
 //   each grid a view over the desk's table model;
+// - every grid exports what it shows (context menu Export…, or Ctrl+S in the
+//   grid) to CSV or XLSX, and Undeal's context menu exports the day: the
+//   entrusts, fills, positions and funds, one CSV file each, named with the
+//   trading day, into a folder the operator picks;
 // - quote and entrust updates reach the screen at most once a frame: the
 //   ladder refreshes once a frame, and the grids (but Undeal, whose rows
 //   follow the statuses at once) see their stores through a coalescing proxy.
 // The desk core knows no widget; this is where the two meet.
 
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 
 class QAbstractItemModel;
@@ -31,6 +37,7 @@ class Desk;
 struct Order;
 } // namespace desk
 namespace pb {
+class Grid;
 class GridDBTableView;
 class GridTableView;
 } // namespace pb
@@ -68,6 +75,7 @@ public:
     QAction *actCancelAll = nullptr;               // on the Undeal grid: every open entrust
     QAction *actCancelInstrument = nullptr;        // on the Undeal grid: those of the selected instrument
     QAction *actKillSwitch = nullptr;              // on the Undeal grid: cancels all, and stops orders while on
+    QAction *actExportDay = nullptr;               // on the Undeal grid: the day's grids into a folder
     pb::GridDBTableView *gvFund = nullptr;         // the Fund grid's view of the funds
     pb::GridDBTableView *gvHq = nullptr;           // the Hq grid's view of the quotes
     QSortFilterProxyModel *openEntrusts = nullptr; // what Undeal shows
@@ -88,6 +96,10 @@ public Q_SLOTS:
     // The instrument of the current Undeal row, else the ticket's.
     void actCancelInstrumentExecute();
     void actKillSwitchExecute();
+    // Writes the day's entrusts, fills, positions and funds as their grids
+    // show them into a folder the operator picks, one CSV file each
+    // (entrusts-20261214.csv and so on), all or none.
+    void actExportDayExecute();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -96,6 +108,21 @@ private:
     void bindOrderPanel();
     void bindEntrustGrids();
     void bindStoreGrids();
+    // Gives each bound grid its Export… action (context menu and Ctrl+S), once.
+    void bindExports();
+    // The grids that export, each with its action's name and its file's,
+    // and whether it is part of the day's export; a grid is null until bound.
+    struct ExportedGrid {
+        pb::Grid *grid;
+        const char16_t *action;
+        const char16_t *file;
+        bool ofTheDay;
+    };
+    QList<ExportedGrid> exportedGrids() const;
+    // Asks where, then writes what grid shows there.
+    void exportGrid(pb::Grid *grid, const QString &file);
+    // Runs an export; says where it went in the check line, or why it failed.
+    void runExport(const QList<QPair<pb::Grid *, QString>> &targets, const QString &where);
     // A view of store whose value changes reach the screen at most once a
     // frame; owned by the binder.
     QAbstractItemModel *coalesced(QAbstractItemModel *store);
