@@ -433,7 +433,7 @@ void TFutureSingleTradeLiveBinder::actExportDayExecute()
         return;
     QList<QPair<pb::Grid *, QString>> targets;
     for (const ExportedGrid &exported : exportedGrids())
-        if (exported.ofTheDay)
+        if (exported.ofTheDay && exported.grid)
             targets.append({exported.grid, QDir(folder).filePath(QString::fromUtf16(exported.file) + u'-'
                                                                  + tradingDayText() + u".csv"_s)});
     runExport(targets, folder);
