@@ -22,11 +22,21 @@ PositionStore::Key positionKey(const Order &order)
     return {order.assetId, order.interCode, order.investType, positionSide(order.direction, order.openClose)};
 }
 
-const ReferenceData::Terms &termsOf(const ReferenceData &reference, const QString &interCode)
+// Where a priced order's limit lies against the band its unit allows around
+// the last price: the operator confirms it, or it is refused, as set.
+enum class Band { Within, BeyondPercent, BeyondTicks };
+
+Band bandOf(const RiskLimits &limits, const Order &order, const Quote *quote, Cents tick)
 {
-    static const ReferenceData::Terms none;
-    const ReferenceData::Instrument *instrument = reference.instrument(interCode);
-    return instrument ? instrument->terms : none;
+    const std::optional<PriceKind> kind = priceKind(order.priceType);
+    if (!kind || !isPriced(*kind) || !quote || quote->last <= 0)
+        return Band::Within;
+    const Cents away = qAbs(order.price - quote->last);
+    if (limits.fatFingerPercent > 0 && double(away) * 100.0 > limits.fatFingerPercent * double(quote->last))
+        return Band::BeyondPercent;
+    if (limits.fatFingerTicks > 0 && away > limits.fatFingerTicks * tick)
+        return Band::BeyondTicks;
+    return Band::Within;
 }
 
 // What an entrust holds while it works: funds for what it may still deal, and
@@ -149,18 +159,14 @@ int Desk::cancelsOf(const QString &interCode) const
 QString Desk::confirmation(const Order &order) const
 {
     const RiskLimits &limits = riskLimits(order.assetId);
-    const std::optional<PriceKind> kind = priceKind(order.priceType);
     const Quote *quote = m_quotes->find(order.interCode);
-    if (limits.fatFingerRefuses || !kind || !isPriced(*kind) || !quote || quote->last <= 0)
+    if (limits.fatFingerRefuses
+        || bandOf(limits, order, quote, m_reference.terms(order.interCode).tick) == Band::Within)
         return {};
     const Cents away = qAbs(order.price - quote->last);
-    const Cents tick = termsOf(m_reference, order.interCode).tick;
-    if ((limits.fatFingerPercent > 0 && double(away) * 100.0 > limits.fatFingerPercent * double(quote->last))
-        || (limits.fatFingerTicks > 0 && away > limits.fatFingerTicks * tick))
-        return tr("the price %1 is %2 from the last price %3 (%4 %): send it?")
-            .arg(centsText(order.price), centsText(away), centsText(quote->last))
-            .arg(double(away) * 100.0 / double(quote->last), 0, 'f', 1);
-    return {};
+    return tr("the price %1 is %2 from the last price %3 (%4 %): send it?")
+        .arg(centsText(order.price), centsText(away), centsText(quote->last))
+        .arg(double(away) * 100.0 / double(quote->last), 0, 'f', 1);
 }
 
 QString Desk::riskProblem(const Order &order) const
@@ -168,23 +174,21 @@ QString Desk::riskProblem(const Order &order) const
     if (m_halted)
         return tr("the kill switch is on: no new orders until it is released");
     const RiskLimits &limits = riskLimits(order.assetId);
-    const ReferenceData::Terms &terms = termsOf(m_reference, order.interCode);
+    const ReferenceData::Terms &terms = m_reference.terms(order.interCode);
     const std::optional<PriceKind> kind = priceKind(order.priceType);
     const bool priced = kind && isPriced(*kind);
     const Quote *quote = m_quotes->find(order.interCode);
-    if (limits.fatFingerRefuses && priced && quote && quote->last > 0) {
-        const Cents away = qAbs(order.price - quote->last);
-        if (limits.fatFingerPercent > 0 && double(away) * 100.0 > limits.fatFingerPercent * double(quote->last))
-            return tr("price band: %1 is more than %2 % from the last price %3")
-                .arg(centsText(order.price))
-                .arg(limits.fatFingerPercent)
-                .arg(centsText(quote->last));
-        if (limits.fatFingerTicks > 0 && away > limits.fatFingerTicks * terms.tick)
-            return tr("price band: %1 is more than %2 ticks from the last price %3")
-                .arg(centsText(order.price))
-                .arg(limits.fatFingerTicks)
-                .arg(centsText(quote->last));
-    }
+    const Band band = limits.fatFingerRefuses ? bandOf(limits, order, quote, terms.tick) : Band::Within;
+    if (band == Band::BeyondPercent)
+        return tr("price band: %1 is more than %2 % from the last price %3")
+            .arg(centsText(order.price))
+            .arg(limits.fatFingerPercent)
+            .arg(centsText(quote->last));
+    if (band == Band::BeyondTicks)
+        return tr("price band: %1 is more than %2 ticks from the last price %3")
+            .arg(centsText(order.price))
+            .arg(limits.fatFingerTicks)
+            .arg(centsText(quote->last));
     if (limits.ordersPerSecond > 0) {
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         qint64 recent = 0;
@@ -261,7 +265,7 @@ QString Desk::bookProblem(const Order &order, Cents *freezePrice) const
     *freezePrice = 0;
     if (const QString risk = riskProblem(order); !risk.isEmpty())
         return risk;
-    const ReferenceData::Terms &terms = termsOf(m_reference, order.interCode);
+    const ReferenceData::Terms &terms = m_reference.terms(order.interCode);
     const bool opening = order.openClose == OpenClose::Open;
     if (money::isFuture(terms) || order.direction == Direction::Buy) {
         Cents price = order.price;
@@ -311,7 +315,7 @@ qint64 Desk::send(const Order &order)
     // Where the exchange takes them apart, a close goes as a close of
     // yesterday's and one of today's, each its own entrust.
     const PositionStore::Position *position = m_positions->find(positionKey(order));
-    if (!termsOf(m_reference, order.interCode).closeTodayApart || order.openClose != OpenClose::Close || !position)
+    if (!m_reference.terms(order.interCode).closeTodayApart || order.openClose != OpenClose::Close || !position)
         return sendOne(order);
     Order first = order;
     Order second = order;
@@ -582,7 +586,7 @@ bool Desk::apply(const JournalEvent &event)
         entrust.entrustTime = entrust.updated = at;
         if (fields.contains(u"freezePrice"_s)) {
             entrust.freezePrice = fields.value(u"freezePrice"_s).toInteger();
-            entrust.frozen = frozenFor(entrust, termsOf(m_reference, entrust.interCode));
+            entrust.frozen = frozenFor(entrust, m_reference.terms(entrust.interCode));
             entrust.heldBack = heldBackFor(entrust);
         }
         if (!m_entrusts->add(entrust))
@@ -635,7 +639,7 @@ bool Desk::apply(const JournalEvent &event)
                                      fields.value(u"investType"_s).toString(),
                                      PositionSide(firstCode(fields.value(u"side"_s).toString()))};
         // Margin on what is carried is counted at its average price, and used.
-        const ReferenceData::Terms &terms = termsOf(m_reference, key.interCode);
+        const ReferenceData::Terms &terms = m_reference.terms(key.interCode);
         const double average = fields.value(u"average"_s).toDouble();
         const Cents margin = money::margin(terms, key.side, event.amount, money::roundCents(average));
         m_positions->carry(key, event.amount, average, margin, terms.multiplier);
@@ -664,7 +668,7 @@ void Desk::applyFill(const JournalEvent &event)
     const Booked booked = book(entrust, event.amount, event.price);
     FundStore::Change change = booked.change;
     const EntrustRecord &after = *m_entrusts->find(event.serial);
-    const Cents frozen = frozenFor(after, termsOf(m_reference, after.interCode));
+    const Cents frozen = frozenFor(after, m_reference.terms(after.interCode));
     change.frozen = frozen - entrust.frozen;
     m_funds->apply(entrust.assetId, change);
     m_entrusts->setHeld(entrust.serial, frozen, heldBackFor(after));
@@ -676,7 +680,7 @@ void Desk::applyFill(const JournalEvent &event)
 Desk::Booked Desk::book(const EntrustRecord &entrust, qint64 lots, Cents price)
 {
     // lots below 0 take a fill back (the venue cancelled or corrected it).
-    const ReferenceData::Terms &terms = termsOf(m_reference, entrust.interCode);
+    const ReferenceData::Terms &terms = m_reference.terms(entrust.interCode);
     const PositionStore::Key key = positionKey(entrust);
     const qint64 size = qAbs(lots);
     const qint64 sign = lots < 0 ? -1 : 1;
@@ -770,7 +774,7 @@ bool Desk::applyCorrection(const JournalEvent &event)
     change.realized += again.change.realized;
     // An open order holds again for what works again; one that ended, nothing.
     const EntrustRecord &after = *m_entrusts->find(event.serial);
-    const Cents frozen = frozenFor(after, termsOf(m_reference, after.interCode));
+    const Cents frozen = frozenFor(after, m_reference.terms(after.interCode));
     const qint64 heldBack = heldBackFor(after);
     change.frozen = frozen - before.frozen;
     m_funds->apply(after.assetId, change);
@@ -886,17 +890,7 @@ QList<DayOrder> Desk::dayOrders() const
         DayOrder day;
         day.serial = e.serial;
         day.clientId = e.clientId;
-        day.order.productId = e.productId;
-        day.order.assetId = e.assetId;
-        day.order.interCode = e.interCode;
-        day.order.marketNo = e.marketNo;
-        day.order.stockCode = e.stockCode;
-        day.order.investType = e.investType;
-        day.order.direction = e.direction;
-        day.order.openClose = e.openClose;
-        day.order.amount = e.amount;
-        day.order.priceType = e.priceType;
-        day.order.price = e.price;
+        day.order = e.order();
         day.status = e.status;
         day.confirmNo = e.confirmNo;
         day.dealt = e.dealtAmount;

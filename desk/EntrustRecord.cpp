@@ -111,6 +111,23 @@ qint64 EntrustRecord::remaining() const
     return isFinal(status) ? 0 : amount - dealtAmount;
 }
 
+Order EntrustRecord::order() const
+{
+    Order out;
+    out.productId = productId;
+    out.assetId = assetId;
+    out.interCode = interCode;
+    out.marketNo = marketNo;
+    out.stockCode = stockCode;
+    out.investType = investType;
+    out.direction = direction;
+    out.openClose = openClose;
+    out.amount = amount;
+    out.priceType = priceType;
+    out.price = price;
+    return out;
+}
+
 QVariant EntrustRecord::value(int column) const
 {
     if (column < 0 || column >= EntrustFieldCount)

@@ -4,6 +4,7 @@
 
 #include "Codes.h"
 #include "DeskExport.h"
+#include "Order.h"
 
 #include <QDateTime>
 #include <QString>
@@ -54,6 +55,8 @@ struct DESK_EXPORT EntrustRecord {
 
     // What is still working: the amount not yet dealt, 0 once final.
     qint64 remaining() const;
+    // The order as it went, at the price it works at once acknowledged.
+    Order order() const;
 
     // The value of an entrust column (see EntrustFields.h): a number for L_
     // and EN_ fields (EN_ in currency units), text for C_ and VC_, the

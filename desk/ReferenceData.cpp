@@ -30,6 +30,13 @@ const ReferenceData::Instrument *ReferenceData::instrument(const QString &interC
     return findBy(instruments, &Instrument::interCode, interCode);
 }
 
+const ReferenceData::Terms &ReferenceData::terms(const QString &interCode) const
+{
+    static const Terms none;
+    const Instrument *found = instrument(interCode);
+    return found ? found->terms : none;
+}
+
 const ReferenceData::InvestType *ReferenceData::investType(const QString &code) const
 {
     return findBy(investTypes, &InvestType::code, code);

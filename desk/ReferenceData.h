@@ -72,6 +72,9 @@ struct DESK_EXPORT ReferenceData {
     const Product *product(const QString &id) const;
     const AssetUnit *assetUnit(const QString &id) const;
     const Instrument *instrument(const QString &interCode) const;
+    // An instrument's terms; the default terms (a stock, a tick of 0.01)
+    // for one the reference data do not have.
+    const Terms &terms(const QString &interCode) const;
     const InvestType *investType(const QString &code) const;
     const PriceType *priceType(const QString &code) const;
 };

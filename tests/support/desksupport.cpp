@@ -43,31 +43,6 @@ Key keyOf(const EntrustRecord &r)
     return {r.assetId, r.interCode, r.investType, positionSide(r.direction, r.openClose)};
 }
 
-// The order an entrust was sent as.
-Order orderOf(const EntrustRecord &e)
-{
-    Order order;
-    order.productId = e.productId;
-    order.assetId = e.assetId;
-    order.interCode = e.interCode;
-    order.marketNo = e.marketNo;
-    order.stockCode = e.stockCode;
-    order.investType = e.investType;
-    order.direction = e.direction;
-    order.openClose = e.openClose;
-    order.amount = e.amount;
-    order.priceType = e.priceType;
-    order.price = e.price;
-    return order;
-}
-
-const ReferenceData::Terms &termsOf(const Desk &desk, const QString &interCode)
-{
-    static const ReferenceData::Terms none;
-    const ReferenceData::Instrument *instrument = desk.reference().instrument(interCode);
-    return instrument ? instrument->terms : none;
-}
-
 QString entrustDisagreement(const EntrustRecord &e, const ReferenceData &reference, qint64 dealt, Cents balance,
                             int fills)
 {
@@ -115,12 +90,10 @@ QString entrustDisagreement(const EntrustRecord &e, const ReferenceData &referen
     // nothing else holds. An order the venue will refuse (off its tick, say)
     // goes holding nothing.
     if (!isFinal(e.status)) {
-        const ReferenceData::Instrument *instrument = reference.instrument(e.interCode);
-        static const ReferenceData::Terms none;
-        const ReferenceData::Terms &terms = instrument ? instrument->terms : none;
+        const ReferenceData::Terms &terms = reference.terms(e.interCode);
         const qint64 rest = e.amount - dealt;
         const bool freezes =
-            (money::isFuture(terms) || e.direction == Direction::Buy) && orderProblem(orderOf(e), reference).isEmpty();
+            (money::isFuture(terms) || e.direction == Direction::Buy) && orderProblem(e.order(), reference).isEmpty();
         const Cents frozen = money::freeze(terms, e.direction, e.openClose, rest, e.freezePrice);
         const qint64 heldBack = isClose(e.openClose) ? rest : 0;
         if ((freezes && e.frozen != frozen) || (!freezes && e.frozen != 0) || e.heldBack != heldBack
@@ -172,7 +145,7 @@ QString storeDisagreement(const Desk &desk, Cents startBalance)
                                                        ? deal.dealAmount
                                                        : -(deal.dealAmount - deal.dealFromYesterday);
         // Its fee, from the instrument's terms and the part of a close that was yesterday's.
-        const ReferenceData::Terms &terms = termsOf(desk, deal.interCode);
+        const ReferenceData::Terms &terms = desk.reference().terms(deal.interCode);
         const qint64 size = qAbs(deal.dealAmount);
         const qint64 fromYesterday = qAbs(deal.dealFromYesterday);
         const Cents fee = deal.openClose == OpenClose::Open
@@ -226,7 +199,7 @@ QString storeDisagreement(const Desk &desk, Cents startBalance)
                 .arg(p.margin);
         margins[p.key.assetId] += p.margin;
         realized[p.key.assetId] += p.realized;
-        if (money::isFuture(termsOf(desk, p.key.interCode)))
+        if (money::isFuture(desk.reference().terms(p.key.interCode)))
             futuresRealized[p.key.assetId] += p.realized;
         floating[p.key.assetId] += p.floatingProfit();
     }
