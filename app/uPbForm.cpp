@@ -10,6 +10,7 @@
 #include "platform/docking/DockTree.h"
 #include "platform/docking/DockingManager.h"
 #include "platform/kernel/Create.h"
+#include "platform/kernel/Guard.h"
 #include "platform/kernel/LookAndFeel.h"
 #include "platform/ribbon/Bar.h"
 #include "platform/ribbon/BarMenu.h"
@@ -17,6 +18,7 @@
 #include "trade/future_single/uFutureSingleTradeMainForm.h"
 
 #include <QEvent>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -141,6 +143,15 @@ TfrmPb::TfrmPb(QWidget *owner)
         connect(live->venue(), &desk::Venue::runningChanged, this, &TfrmPb::showVenueState);
         connect(live, &desk::Desk::journalProblemChanged, this, &TfrmPb::showVenueState);
     }
+    if (desk::Desk *live = liveDesk()) {
+        btnAlerts = new QToolButton(rsbMain);
+        btnAlerts->setObjectName(u"btnAlerts"_s);
+        btnAlerts->setAutoRaise(true);
+        btnAlerts->setFocusPolicy(Qt::NoFocus);
+        rsbMain->setPermanentWidget(btnAlerts);
+        pb::bindHandler(btnAlerts, &QToolButton::clicked, this, &TfrmPb::btnAlertsClick);
+        connect(live->alerts(), &desk::AlertStore::unreadCountChanged, this, &TfrmPb::showUnreadAlerts);
+    }
 
     rpmMain = new pb::RibbonPopupMenu(this, u"rpmMain"_s);
     rpmMain->setBarManager(bmMain);
@@ -173,6 +184,25 @@ void TfrmPb::btnFutureMultiTradeClick()
     pb::createOnceAndShow(frmFutureMultiTradeMain, pnlFutureMultiTrade, pb::Embedding::AfterCreate);
 }
 
+void TfrmPb::btnAlertsClick()
+{
+    btnFutureSingleTradeClick();
+    if (frmFutureSingleTradeMain)
+        frmFutureSingleTradeMain->showAlerts();
+}
+
+void TfrmPb::showUnreadAlerts()
+{
+    desk::Desk *live = liveDesk();
+    if (!btnAlerts || !live)
+        return;
+    const int unread = live->alerts()->unreadCount();
+    btnAlerts->setText(unread ? tr("Alerts: %n unread", nullptr, unread) : tr("Alerts"));
+    btnAlerts->setStyleSheet(unread ? u"color: #c00000; font-weight: bold;"_s : QString());
+    btnAlerts->setToolTip(tr("Warnings and errors not yet seen; click to open the Alerts panel"));
+    rsbMain->setPermanentWidget(btnAlerts); // its width follows its text
+}
+
 void TfrmPb::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
@@ -194,6 +224,7 @@ void TfrmPb::retranslate()
             (this->*def.page)->setCaption(word);
     }
     showVenueState();
+    showUnreadAlerts();
 }
 
 void TfrmPb::showVenueState()

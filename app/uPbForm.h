@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+class QToolButton;
+
 namespace pb {
 class Bar;
 class BarApplicationMenu;
@@ -47,11 +49,15 @@ public:
     pb::DockSite *dsMain;
     pb::DockPanel *pnlFutureSingleTrade;
     pb::DockPanel *pnlFutureMultiTrade;
+    // With a live desk, in the status bar: the unread warnings and errors; a
+    // click opens the futures workspace's Alerts panel. Null without.
+    QToolButton *btnAlerts = nullptr;
 
 public Q_SLOTS:
     void FormCreate() override;
     void btnFutureSingleTradeClick();
     void btnFutureMultiTradeClick();
+    void btnAlertsClick();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -61,6 +67,7 @@ private:
     void retranslate();
     // The venue line at the right of the status bar, when there is a venue.
     void showVenueState();
+    void showUnreadAlerts();
 };
 
 extern QPointer<TfrmPb> frmPb;

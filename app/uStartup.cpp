@@ -13,6 +13,7 @@
 #include "forms/common/uLiveDesk.h"
 #include "platform/kernel/Create.h"
 #include "platform/kernel/Guard.h"
+#include "platform/kernel/LongTask.h"
 
 #include <QApplication>
 #include <QDir>
@@ -94,6 +95,15 @@ StartOptions parseStartOptions(const QStringList &arguments)
                 return fail(u"--profile needs a name of 1 to 32 letters, digits, - or _, not \"%1\""_s.arg(
                     value.value_or(QString())));
             options.profile = *value;
+        } else if (name == u"--journal"_s) {
+            if (!options.journal.isEmpty())
+                return fail(u"--journal is given twice"_s);
+            const std::optional<QString> value = optionValue(arguments, i, inlineValue, hasInline);
+            if (!value || value->isEmpty())
+                return fail(u"--journal needs a PostgreSQL URL (postgresql://user@host:port/database)"_s);
+            if (const QString why = desk::journalDatabaseProblem(*value); !why.isEmpty())
+                return fail(u"--journal: "_s + why);
+            options.journal = *value;
         } else if (name == u"--reference"_s) {
             if (!options.referenceFile.isEmpty())
                 return fail(u"--reference is given twice"_s);
@@ -123,6 +133,8 @@ StartOptions parseStartOptions(const QStringList &arguments)
         return fail(u"--fix-config is for the FIX venue: give --venue fix with it"_s);
     if (!options.profile.isEmpty() && options.venue == StartOptions::Venue::None)
         return fail(u"--profile names the journal of a desk trading on a venue: give --venue with it"_s);
+    if (!options.journal.isEmpty() && options.venue == StartOptions::Venue::None)
+        return fail(u"--journal keeps the journal of a desk trading on a venue: give --venue with it"_s);
     if (options.venue == StartOptions::Venue::Fix && options.fixConfig.isEmpty())
         return fail(u"--venue fix needs --fix-config FILE"_s);
     return options;
@@ -138,12 +150,14 @@ QString helpText()
            "  --venue fix            trade over FIX 4.4 (the FIX venue library must be installed)\n"
            "  --fix-config FILE      the FIX session's settings file\n"
            "  --profile NAME         whose day journal to keep (default: \"default\")\n"
+           "  --journal URL          keep it in PostgreSQL: postgresql://user@host:port/database\n"
+           "                         (the password in PGPASSWORD or ~/.pgpass)\n"
            "  --reference FILE       products, asset units and instruments from a JSON file\n"
            "  --help                 this text\n"
            "  --version              the program's version\n"
            "\n"
            "Without --venue the workstation opens without trading. Settings: pbdesk.ini in the user's\n"
-           "configuration folder ([journal] dayChange, [risk] rules); journals in the user's data folder.\n"_s
+           "configuration folder ([journal] dayChange, url, seat, [risk] rules); journals in the user's data folder.\n"_s
         .arg(startUsage());
 }
 
@@ -154,8 +168,8 @@ QString versionText()
 
 QString startUsage()
 {
-    return u"pbdesk [--venue sim [--seed N] | --venue fix --fix-config FILE] [--profile NAME] [--reference FILE] "
-           "[--help] [--version]"_s;
+    return u"pbdesk [--venue sim [--seed N] | --venue fix --fix-config FILE] [--profile NAME] [--journal URL] "
+           "[--reference FILE] [--help] [--version]"_s;
 }
 
 bool displayAvailable()
@@ -239,10 +253,12 @@ QTime dayChange()
     return time.isValid() ? time : desk::DefaultDayChange;
 }
 
+constexpr int DefaultStaleQuoteSeconds = 30;
+
 // The risk rules of every asset unit: [risk] in the settings file over the
-// defaults, and [risk-ID] over that for unit ID. A value that cannot be read
-// keeps the rule as it was and is told on stderr.
-void applyRiskLimits(desk::Desk &core)
+// defaults, and [risk-ID] over that for unit ID; and [alerts]. A value that
+// cannot be read keeps the rule as it was and is told on stderr.
+void applyDeskSettings(desk::Desk &core)
 {
     QSettings settings(settingsPath(), QSettings::IniFormat);
     QStringList problems;
@@ -253,27 +269,62 @@ void applyRiskLimits(desk::Desk &core)
             core.setRiskLimits(unit.id, desk::RiskLimits::read(settings, u"risk-"_s + unit.id, all, &problems));
     for (const QString &problem : std::as_const(problems))
         std::fprintf(stderr, "pbdesk: warning: %s in %s\n", qPrintable(problem), qPrintable(settingsPath()));
+    // Quotes that stop while entrusts are open are an alert after this long.
+    bool ok = false;
+    const int stale = settings.value(u"alerts/staleQuoteSeconds"_s, DefaultStaleQuoteSeconds).toInt(&ok);
+    if (!ok || stale < 0)
+        std::fprintf(stderr, "pbdesk: warning: alerts/staleQuoteSeconds is not a number of seconds in %s\n",
+                     qPrintable(settingsPath()));
+    core.setStaleQuoteAfter((ok && stale >= 0 ? stale : DefaultStaleQuoteSeconds) * 1000);
+}
+
+// Where the day's journal is kept: the PostgreSQL database of --journal, or
+// of [journal] url= in the settings file, as [journal] seat= (the profile by
+// default); else the per-user data folder. Empty, with why, when the settings
+// cannot be used. A password never comes from here: libpq reads PGPASSWORD
+// or ~/.pgpass.
+QString journalPlace(const StartOptions &options, QString *seat, QString *error)
+{
+    const QSettings settings(settingsPath(), QSettings::IniFormat);
+    const QString url = options.journal.isEmpty() ? settings.value(u"journal/url"_s).toString() : options.journal;
+    *seat = settings.value(u"journal/seat"_s).toString();
+    if (!seat->isEmpty() && !desk::isProfileName(*seat)) {
+        *error = u"[journal] seat in %1 needs a name of 1 to 32 letters, digits, - or _, not \"%2\""_s
+                     .arg(settingsPath(), *seat);
+        return {};
+    }
+    if (url.isEmpty())
+        return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(u"journal"_s);
+    if (const QString why = desk::journalDatabaseProblem(url); !why.isEmpty()) {
+        *error = u"[journal] url in %1: %2"_s.arg(settingsPath(), why);
+        return {};
+    }
+    return url;
 }
 
 // Opens today's journal of the profile and lets the desk take up the day.
-// False, with why, when another pbdesk has it; a journal that cannot be used
-// otherwise leaves the desk running and refusing every order, saying why.
+// False, with why, when another pbdesk has it or its settings cannot be
+// used; a journal that cannot be used otherwise leaves the desk running and
+// refusing every order, saying why.
 bool takeUpDay(desk::Desk &core, desk::Journal &journal, const StartOptions &options, QString *error)
 {
-    const QString folder =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(u"journal"_s);
+    QString seat;
+    const QString place = journalPlace(options, &seat, error);
+    if (place.isEmpty())
+        return false;
     const QString profile = options.profile.isEmpty() ? u"default"_s : options.profile;
     const QDate day = desk::tradingDay(QDateTime::currentDateTime(), dayChange());
     // The screen's thread never waits for the disk: an order goes once it is there.
     journal.setFlushInBackground(true);
-    if (!desk::openDayJournal(journal, folder, profile, day, core.reference(), desk::Desk::DefaultBalance)) {
+    if (!desk::openDayJournal(journal, place, profile, day, core.reference(), desk::Desk::DefaultBalance, seat)) {
         if (journal.failure() == desk::Journal::Failure::InUse) {
             *error = journal.problem();
             return false;
         }
         std::fprintf(stderr, "pbdesk: %s; nothing can be sent\n", qPrintable(journal.problem()));
     }
-    core.attachJournal(&journal);
+    pb::LongTask replay(QCoreApplication::translate("pbdesk", "Replaying the day's journal…"));
+    core.attachJournal(&journal, [&replay](qint64 done, qint64 total) { replay.step(done, total); });
     return true;
 }
 
@@ -284,7 +335,9 @@ std::optional<desk::ReferenceData> loadReference(const StartOptions &options)
 {
     if (options.referenceFile.isEmpty())
         return desk::sample::reference();
-    const desk::ReferenceFile file = desk::readReferenceFile(options.referenceFile);
+    pb::LongTask reading(QCoreApplication::translate("pbdesk", "Reading the reference file…"));
+    const desk::ReferenceFile file = desk::readReferenceFile(
+        options.referenceFile, [&reading](qint64 done, qint64 total) { reading.step(done, total); });
     for (const QString &warning : file.warnings)
         std::fprintf(stderr, "pbdesk: warning: %s\n", qPrintable(warning));
     for (const QString &problem : file.problems)
@@ -320,7 +373,7 @@ int startUp(QApplication &app, const StartOptions &options, void (*createForms)(
                 return 2;
             }
             core = std::make_unique<desk::Desk>(*reference, venue.get());
-            applyRiskLimits(*core);
+            applyDeskSettings(*core);
             if (!takeUpDay(*core, journal, options, &error) || !venue->begin(&error)) {
                 std::fprintf(stderr, "pbdesk: %s\n", qPrintable(error));
                 return 2;

@@ -17,6 +17,7 @@ struct StartOptions {
     std::optional<quint32> seed; // --seed N; without it the simulated venue draws one
     QString fixConfig;           // --fix-config FILE: the FIX venue's session settings
     QString profile;             // --profile NAME: whose journal; empty for "default"
+    QString journal;             // --journal URL: the day's journal in that PostgreSQL database
     QString referenceFile;       // --reference FILE: the reference data to trade on instead of the sample
     // --help or --version: that text is printed and nothing else is done.
     enum class Show { Nothing, Help, Version };
@@ -28,7 +29,8 @@ struct StartOptions {
 // Reads the arguments after the program's name: none, "--venue sim" with an
 // optional "--seed N" (N from 0 to 4294967295), or "--venue fix --fix-config
 // FILE" (in a build with the FIX venue), either with an optional "--profile
-// NAME"; any of them, or none, with "--reference FILE"; each also as
+// NAME" and an optional "--journal URL" (a PostgreSQL URL without a
+// password); any of them, or none, with "--reference FILE"; each also as
 // --name=value.
 StartOptions parseStartOptions(const QStringList &arguments);
 
@@ -59,8 +61,9 @@ void destroyStartupForms();
 // reference data is then what the desk trades on and what the data centers
 // show. With a venue, the desk core
 // trades on it for the length of the run, journaling the day in the per-user
-// data folder (journal/PROFILE/yyyyMMdd.journal) and picking it up where it
-// stood at start.
+// data folder (journal/PROFILE/yyyyMMdd.journal), or in the PostgreSQL
+// database of --journal or [journal] url= as the seat [journal] seat= (the
+// profile by default), and picking it up where it stood at start.
 int startUp(QApplication &app, const StartOptions &options = {}, void (*createForms)() = createStartupForms);
 
 } // namespace pbdesk

@@ -2,7 +2,7 @@
 // prints one table. Run it from ./dev bench (offscreen, optimised build).
 //   pbdesk_bench [--only GROUP]... [--flow-seconds N]
 //     GROUP: start-up, shows, memory, ticket, table, grid, flow, journal,
-//            fix-rate, reference
+//            fix-rate, reference, chart, export
 //     N: how long the flow runs (a minute by default; fix-rate 20 s)
 // The start-up, show, memory and flow figures run in fresh processes:
 // bench_bare and bench_startup beside this program, and this program itself
@@ -10,6 +10,8 @@
 // the same on a day's journal); fix-rate's venue serves from one more, with
 // --scenario fix-rate-venue --folder DIR.
 
+#include "ChartFigures.h"
+#include "ExportFigures.h"
 #include "FixRateFigures.h"
 #include "FlowFigures.h"
 #include "GridFigures.h"
@@ -242,13 +244,14 @@ int main(int argc, char **argv)
         {u"table", bench::tableFigures},      {u"grid", bench::gridFigures},
         {u"flow", bench::flowFigures},        {u"journal", bench::journalFigures},
         {u"fix-rate", bench::fixRateFigures}, {u"reference", bench::referenceFigures},
+        {u"chart", bench::chartFigures},      {u"export", bench::exportFigures},
     };
     for (const QString &name : std::as_const(only)) {
         if (std::none_of(std::begin(groups), std::end(groups),
                          [&name](const auto &group) { return name == QString::fromUtf16(group.group); })) {
             std::fprintf(stderr, "usage: pbdesk_bench "
-                                 "[--only start-up|shows|memory|ticket|table|grid|flow|journal|fix-rate|reference]... "
-                                 "[--flow-seconds N]\n");
+                                 "[--only start-up|shows|memory|ticket|table|grid|flow|journal|fix-rate|reference|"
+                                 "chart|export]... [--flow-seconds N]\n");
             return 2;
         }
     }

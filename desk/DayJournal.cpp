@@ -30,10 +30,9 @@ QString previousJournal(const QString &profileFolder, QDate day)
 }
 
 // The balances and positions a day closed with, as the next day's first events.
-QList<JournalEvent> closingEvents(const QString &path, const ReferenceData &reference, Cents balance)
+QList<JournalEvent> closingEvents(Journal &previous, const ReferenceData &reference, Cents balance)
 {
-    Journal previous;
-    if (!previous.open(path))
+    if (!previous.isOpen())
         return {};
     Desk closed(reference, nullptr, balance);
     closed.attachJournal(&previous);
@@ -89,16 +88,25 @@ QString journalPath(const QString &folder, const QString &profile, QDate day)
 }
 
 bool openDayJournal(Journal &journal, const QString &folder, const QString &profile, QDate day,
-                    const ReferenceData &reference, Cents balance)
+                    const ReferenceData &reference, Cents balance, const QString &seat)
 {
-    const QString path = journalPath(folder, profile, day);
-    if (!journal.open(path, profile, day.toString(kDayFormat)))
+    const bool database = isJournalDatabase(folder);
+    const QString path = database ? folder : journalPath(folder, profile, day);
+    if (!journal.open(path, profile, day.toString(kDayFormat), seat))
         return false;
     // Carried over once, as the day's first events; a start that died before
     // writing them carries them over again.
-    if (journal.lastSeq() == 0)
-        if (const QString previous = previousJournal(QFileInfo(path).absolutePath(), day); !previous.isEmpty())
-            journal.append(closingEvents(previous, reference, balance), false);
+    if (journal.lastSeq() != 0)
+        return true;
+    Journal previous;
+    if (database) {
+        if (const QString before = journal.previousDay(); !before.isEmpty())
+            previous.open(path, profile, before, seat);
+    } else if (const QString before = previousJournal(QFileInfo(path).absolutePath(), day); !before.isEmpty()) {
+        previous.open(before);
+    }
+    if (previous.isOpen())
+        journal.append(closingEvents(previous, reference, balance), false);
     return true;
 }
 

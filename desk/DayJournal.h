@@ -31,8 +31,11 @@ DESK_EXPORT QString journalPath(const QString &folder, const QString &profile, Q
 
 // Opens the profile's journal for the day (see Journal::open); a new one gets
 // the close of the latest earlier day in folder carried over. False, with
-// the journal saying why, when it cannot be opened.
+// the journal saying why, when it cannot be opened. With a database's URL
+// for folder (isJournalDatabase), the seat's journal for the day there (the
+// profile's name when no seat is given), the close of the seat's latest
+// earlier day there carried over.
 DESK_EXPORT bool openDayJournal(Journal &journal, const QString &folder, const QString &profile, QDate day,
-                                const ReferenceData &reference, Cents balance);
+                                const ReferenceData &reference, Cents balance, const QString &seat = {});
 
 } // namespace desk

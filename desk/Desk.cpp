@@ -53,6 +53,13 @@ qint64 heldBackFor(const EntrustRecord &e)
     return isFinal(e.status) || !isClose(e.openClose) ? 0 : e.remaining();
 }
 
+// Where a fill is kept among those taken: deal ids are each venue's own, so
+// another seat's venue may give one this seat's has given.
+QString fillKey(const QString &seat, const QString &dealId)
+{
+    return seat.isEmpty() ? dealId : seat + u'\x1f' + dealId;
+}
+
 // A one-character code as its enum value; 0 for none.
 char16_t firstCode(const QString &code)
 {
@@ -70,9 +77,12 @@ Desk::Desk(const ReferenceData &reference, Venue *venue, Cents balance, QObject 
     , m_positions(new PositionStore(this))
     , m_funds(new FundStore(reference.assetUnits, balance, this))
     , m_quotes(new QuoteStore(reference.instruments, this))
+    , m_alerts(new AlertStore(this))
+    , m_bars(new BarStore(this))
 {
     if (!venue)
         return;
+    connect(venue, &Venue::connectFailed, this, &Desk::onConnectFailed);
     connect(venue, &Venue::entrustUpdated, this, &Desk::onEntrustUpdated);
     connect(venue, &Venue::dealt, this, &Desk::onDealt);
     connect(venue, &Venue::fillCorrected, this, &Desk::onFillCorrected);
@@ -116,6 +126,88 @@ FundStore *Desk::funds() const
 QuoteStore *Desk::quotes() const
 {
     return m_quotes;
+}
+
+AlertStore *Desk::alerts() const
+{
+    return m_alerts;
+}
+
+BarStore *Desk::bars() const
+{
+    return m_bars;
+}
+
+void Desk::raise(AlertSeverity severity, AlertSource source, qint64 serial, const QString &text)
+{
+    if (m_replaying)
+        return;
+    JournalEvent event;
+    event.kind = JournalEvent::Kind::Alert;
+    event.serial = serial;
+    event.amount = qint64(severity);
+    event.ref = AlertStore::sourceCode(source);
+    event.detail = text;
+    record(event, QT_TR_NOOP("an alert"));
+    if (severity != AlertSeverity::Info)
+        Q_EMIT attention(text);
+}
+
+void Desk::setStaleQuoteAfter(int msecs)
+{
+    m_staleAfter = qMax(0, msecs);
+    if (!m_staleTimer) {
+        m_staleTimer = new QTimer(this);
+        m_staleTimer->setInterval(1000);
+        connect(m_staleTimer, &QTimer::timeout, this, [this] { checkQuotes(QDateTime::currentMSecsSinceEpoch()); });
+    }
+    if (m_staleAfter > 0)
+        m_staleTimer->start();
+    else
+        m_staleTimer->stop();
+}
+
+void Desk::checkQuotes(qint64 now)
+{
+    if (m_staleAfter <= 0)
+        return;
+    QSet<QString> watched;
+    for (const EntrustRecord &e : m_entrusts->records())
+        if (!isFinal(e.status))
+            watched.insert(e.interCode);
+    for (const QString &interCode : std::as_const(watched)) {
+        // An instrument never quoted is stale from when its watch began.
+        const qint64 since = m_quoteAt.value(interCode, 0);
+        if (since == 0) {
+            m_quoteAt.insert(interCode, now);
+            continue;
+        }
+        if (now - since < m_staleAfter || m_staleTold.contains(interCode))
+            continue;
+        m_staleTold.insert(interCode);
+        raise(AlertSeverity::Warning, AlertSource::Quotes, 0,
+              tr("No quote of %1 for %2 s, with entrusts open").arg(interCode).arg((now - since) / 1000));
+    }
+}
+
+void Desk::onConnectFailed(const QString &detail)
+{
+    // A venue that cannot be reached tries again and again: told once.
+    if (std::exchange(m_lineDownTold, true))
+        return;
+    raise(AlertSeverity::Error, AlertSource::Line, 0,
+          tr("Cannot connect to venue %1: %2").arg(m_venue ? m_venue->name() : QString(), detail));
+}
+
+void Desk::onJournalProblem(const QString &problem)
+{
+    if (problem == m_journalTold)
+        return;
+    const QString was = std::exchange(m_journalTold, problem);
+    if (!problem.isEmpty())
+        raise(AlertSeverity::Error, AlertSource::Journal, 0, tr("Journal: %1").arg(problem));
+    else if (!was.isEmpty())
+        raise(AlertSeverity::Info, AlertSource::Journal, 0, tr("The journal writes again"));
 }
 
 int Desk::ignoredAnswers() const
@@ -374,6 +466,8 @@ qint64 Desk::sendOne(const Order &order)
         return 0;
     apply(taken);
     apply(next);
+    if (!cause.isEmpty())
+        raise(AlertSeverity::Warning, AlertSource::Risk, serial, tr("Entrust %1 refused by the desk: %2").arg(serial).arg(cause));
     if (sending) {
         QList<qint64> &times = m_sentTimes[order.assetId];
         times.removeIf([now](qint64 at) { return at <= now - 1000; });
@@ -389,27 +483,39 @@ qint64 Desk::sendOne(const Order &order)
     return serial;
 }
 
-bool Desk::cancel(qint64 serial)
+bool Desk::cancel(const EntrustKey &key)
 {
-    const EntrustRecord *entrust = m_entrusts->find(serial);
+    const EntrustRecord *entrust = m_entrusts->find(key);
     if (!entrust || !canWithdraw(entrust->status) || !m_venue)
         return false;
+    // The venue knows an order by the serial of the seat that sent it: asked
+    // here, it would cancel this seat's order of the same serial.
+    if (!isOwn(*entrust)) {
+        raise(AlertSeverity::Warning, AlertSource::Desk, 0,
+              tr("Entrust %1 of seat %2 not cancelled: only its own seat can cancel it")
+                  .arg(entrust->serial)
+                  .arg(entrust->seat));
+        return false;
+    }
+    const qint64 serial = entrust->serial;
     // The exchange flags an account that cancels too often: told before, none beyond.
     const RiskLimits &limits = riskLimits(entrust->assetId);
     const int cancels = cancelsOf(entrust->interCode);
     if (limits.cancelsPerInstrument > 0 && cancels >= limits.cancelsPerInstrument) {
-        Q_EMIT attention(tr("Cancel limit: %1 cancels of %2 asked today, the limit is %3; entrust %4 not cancelled")
-                             .arg(cancels)
-                             .arg(entrust->interCode)
-                             .arg(limits.cancelsPerInstrument)
-                             .arg(serial));
+        raise(AlertSeverity::Warning, AlertSource::Risk, serial,
+              tr("Cancel limit: %1 cancels of %2 asked today, the limit is %3; entrust %4 not cancelled")
+                  .arg(cancels)
+                  .arg(entrust->interCode)
+                  .arg(limits.cancelsPerInstrument)
+                  .arg(serial));
         return false;
     }
     if (limits.cancelWarning > 0 && cancels + 1 == limits.cancelWarning)
-        Q_EMIT attention(tr("%1 cancels of %2 asked today; no more than %3 are allowed")
-                             .arg(cancels + 1)
-                             .arg(entrust->interCode)
-                             .arg(limits.cancelsPerInstrument));
+        raise(AlertSeverity::Warning, AlertSource::Risk, serial,
+              tr("%1 cancels of %2 asked today; no more than %3 are allowed")
+                  .arg(cancels + 1)
+                  .arg(entrust->interCode)
+                  .arg(limits.cancelsPerInstrument));
     JournalEvent asked;
     asked.at = QDateTime::currentMSecsSinceEpoch();
     asked.kind = JournalEvent::Kind::CancelAsked;
@@ -430,7 +536,7 @@ QList<qint64> Desk::cancelAll(const QString &interCode)
 {
     QList<qint64> open;
     for (const EntrustRecord &e : m_entrusts->records())
-        if (canWithdraw(e.status) && (interCode.isEmpty() || e.interCode == interCode))
+        if (isOwn(e) && canWithdraw(e.status) && (interCode.isEmpty() || e.interCode == interCode))
             open.append(e.serial);
     QList<qint64> asked;
     for (const qint64 serial : std::as_const(open))
@@ -445,8 +551,11 @@ void Desk::setHalted(bool halted)
         cancelAll();
     if (std::exchange(m_halted, halted) == halted)
         return;
-    Q_EMIT attention(halted ? tr("Kill switch on: every open entrust asked to cancel, no new orders until released")
-                            : tr("Kill switch released: orders may go again"));
+    raise(halted ? AlertSeverity::Warning : AlertSeverity::Info, AlertSource::Desk, 0,
+          halted ? tr("Kill switch on: every open entrust asked to cancel, no new orders until released")
+                 : tr("Kill switch released: orders may go again"));
+    if (!halted)
+        Q_EMIT attention(tr("Kill switch released: orders may go again"));
     Q_EMIT haltedChanged(halted);
 }
 
@@ -459,14 +568,61 @@ int Desk::openCount() const
 {
     int count = 0;
     for (const EntrustRecord &e : m_entrusts->records())
-        count += isFinal(e.status) ? 0 : 1;
+        count += isOwn(e) && !isFinal(e.status) ? 1 : 0;
     return count;
 }
 
-bool Desk::query(qint64 serial)
+bool Desk::query(const EntrustKey &key)
 {
-    const EntrustRecord *entrust = m_entrusts->find(serial);
-    return entrust && !isFinal(entrust->status) && entrust->reportTime.isValid() && m_venue && m_venue->query(serial);
+    const EntrustRecord *entrust = m_entrusts->find(key);
+    return entrust && isOwn(*entrust) && !isFinal(entrust->status) && entrust->reportTime.isValid() && m_venue
+           && m_venue->query(entrust->serial);
+}
+
+bool Desk::isOwn(const EntrustRecord &entrust) const
+{
+    return entrust.seat == m_seat;
+}
+
+QString Desk::seat() const
+{
+    return m_seat;
+}
+
+void Desk::applyOtherSeats(const QList<JournalEvent> &events)
+{
+    using Kind = JournalEvent::Kind;
+    bool moved = false; // the seat's run so far changed the books
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        const JournalEvent &event = events.at(i);
+        if (i == 0 || events.at(i - 1).seat != event.seat)
+            moved = false;
+        // Once each: a journal followed by two desks tells both.
+        qint64 &last = m_otherSeqs[event.seat];
+        if (event.seq <= last)
+            continue;
+        last = event.seq;
+        moved = moved || event.kind == Kind::Order || event.kind == Kind::Sent || event.kind == Kind::Acknowledged
+                || event.kind == Kind::Rejected || event.kind == Kind::Fill || event.kind == Kind::FillCorrected
+                || event.kind == Kind::Cancelled;
+        if (!apply(event)) {
+            // Another seat's books are that seat's to answer for: counted, not alerted.
+            ++m_ignored;
+            if (!m_replaying)
+                qWarning("desk: ignored an event of seat %s for entrust %lld", qPrintable(event.seat), event.serial);
+        }
+        // Where a seat's run came among the desk's own events: a replay
+        // takes it in there, and gives the same books, averages and fill
+        // numbers as here. A run that changed nothing needs no mark: the
+        // other seats' marks of this one's events end there.
+        if (m_replaying || !moved || (i + 1 < events.size() && events.at(i + 1).seat == event.seat))
+            continue;
+        JournalEvent seen;
+        seen.kind = JournalEvent::Kind::Seen;
+        seen.ref = event.seat;
+        seen.amount = event.seq;
+        record(seen, QT_TR_NOOP("a mark of another seat's events"));
+    }
 }
 
 void Desk::onEntrustUpdated(const EntrustUpdate &update)
@@ -492,10 +648,13 @@ void Desk::onEntrustUpdated(const EntrustUpdate &update)
     case EntrustStatus::Unreported:
     case EntrustStatus::PartDealt:
     case EntrustStatus::Dealt:
-        ignore("an entrust update", update.serial); // the desk's own states, or the fills'
+        ignore(QT_TR_NOOP("an entrust update"), update.serial); // the desk's own states, or the fills'
         return;
     }
-    record(event, "an entrust update");
+    record(event, QT_TR_NOOP("an entrust update"));
+    if (event.kind == JournalEvent::Kind::Rejected)
+        raise(AlertSeverity::Error, AlertSource::Venue, update.serial,
+              tr("Entrust %1 refused by the venue: %2").arg(update.serial).arg(update.revokeCause));
     // What the kill switch could not withdraw before the venue took it goes now.
     if (m_halted && !m_replaying)
         if (const EntrustRecord *e = m_entrusts->find(update.serial); e && canWithdraw(e->status))
@@ -511,7 +670,7 @@ void Desk::onDealt(const Fill &fill)
     event.price = fill.price;
     event.ref = fill.dealId;
     event.venueSeq = fill.venueSeq;
-    record(event, "a fill");
+    record(event, QT_TR_NOOP("a fill"));
 }
 
 void Desk::onFillCorrected(qint64 serial, const QString &dealId, const Fill &correction, const QString &cause)
@@ -525,7 +684,7 @@ void Desk::onFillCorrected(qint64 serial, const QString &dealId, const Fill &cor
     event.detail = QString::fromUtf8(
         QJsonDocument(QJsonObject{{u"deal"_s, correction.dealId}, {u"cause"_s, cause}}).toJson(QJsonDocument::Compact));
     event.venueSeq = correction.venueSeq;
-    record(event, "a fill correction");
+    record(event, QT_TR_NOOP("a fill correction"));
 }
 
 void Desk::onNoted(qint64 serial, const QString &text, qint64 venueSeq)
@@ -535,9 +694,8 @@ void Desk::onNoted(qint64 serial, const QString &text, qint64 venueSeq)
     event.serial = serial;
     event.detail = text;
     event.venueSeq = venueSeq;
-    record(event, "a note");
-    if (!m_replaying)
-        Q_EMIT attention(tr("Entrust %1: %2").arg(serial).arg(event.detail));
+    record(event, QT_TR_NOOP("a note"));
+    raise(AlertSeverity::Warning, AlertSource::Venue, serial, tr("Entrust %1: %2").arg(serial).arg(event.detail));
 }
 
 void Desk::onVenueRunning(bool running)
@@ -547,7 +705,12 @@ void Desk::onVenueRunning(bool running)
     event.amount = running ? 1 : 0;
     event.ref = m_venue ? m_venue->name() : QString();
     event.detail = m_venue ? m_venue->stateDetail() : QString();
-    record(event, "a venue state");
+    record(event, QT_TR_NOOP("a venue state"));
+    const QString name = m_venue ? m_venue->name() : QString();
+    if (!running && std::exchange(m_lineUp, false) && !std::exchange(m_lineDownTold, true))
+        raise(AlertSeverity::Error, AlertSource::Line, 0, tr("The line to venue %1 dropped: %2").arg(name, event.detail));
+    else if (running && !std::exchange(m_lineUp, true) && std::exchange(m_lineDownTold, false))
+        raise(AlertSeverity::Info, AlertSource::Line, 0, tr("The line to venue %1 is up").arg(name));
 }
 
 void Desk::record(JournalEvent event, const char *what)
@@ -565,12 +728,22 @@ bool Desk::apply(const JournalEvent &event)
 {
     using Kind = JournalEvent::Kind;
     const QDateTime at = localTime(event.at);
-    m_lastVenueSeq = qMax(m_lastVenueSeq, event.venueSeq);
+    // Another seat's event: its entrusts under its seat; what its venue, its
+    // alerts and its carried day say is that seat's own.
+    const bool own = event.seat.isEmpty();
+    const EntrustKey entrustKey(event.serial, event.seat);
+    if (own)
+        m_lastVenueSeq = qMax(m_lastVenueSeq, event.venueSeq);
+    else if (event.kind == Kind::Venue || event.kind == Kind::Alert || event.kind == Kind::CarryFund
+             || event.kind == Kind::CarryPosition || event.kind == Kind::CancelAsked || event.kind == Kind::Noted
+             || event.kind == Kind::Seen)
+        return true;
     switch (event.kind) {
     case Kind::Order: {
         const QJsonObject fields = QJsonDocument::fromJson(event.detail.toUtf8()).object();
         EntrustRecord entrust;
         entrust.serial = event.serial;
+        entrust.seat = own ? m_seat : event.seat;
         entrust.clientId = event.ref;
         entrust.productId = fields.value(u"product"_s).toString();
         entrust.assetId = fields.value(u"asset"_s).toString();
@@ -591,7 +764,8 @@ bool Desk::apply(const JournalEvent &event)
         }
         if (!m_entrusts->add(entrust))
             return false;
-        m_lastSerial = entrust.serial;
+        if (own)
+            m_lastSerial = entrust.serial;
         if (entrust.frozen)
             m_funds->adjust(entrust.assetId, 0, entrust.frozen);
         if (entrust.heldBack)
@@ -599,21 +773,21 @@ bool Desk::apply(const JournalEvent &event)
         return true;
     }
     case Kind::Sent:
-        return m_entrusts->markSent(event.serial, at);
+        return m_entrusts->markSent(entrustKey, at);
     case Kind::Acknowledged:
-        return m_entrusts->acknowledge(event.serial, event.price, event.ref, at);
+        return m_entrusts->acknowledge(entrustKey, event.price, event.ref, at);
     case Kind::Rejected:
     case Kind::Cancelled: {
-        const bool taken = event.kind == Kind::Rejected ? m_entrusts->reject(event.serial, event.detail, at)
-                                                        : m_entrusts->cancel(event.serial, at, event.detail);
+        const bool taken = event.kind == Kind::Rejected ? m_entrusts->reject(entrustKey, event.detail, at)
+                                                        : m_entrusts->cancel(entrustKey, at, event.detail);
         if (taken)
-            release(*m_entrusts->find(event.serial));
+            release(*m_entrusts->find(entrustKey));
         return taken;
     }
     case Kind::FillCorrected:
         return applyCorrection(event);
     case Kind::Fill:
-        if (m_fills.contains(event.ref) || !m_entrusts->fill(event.serial, event.amount, event.price, at))
+        if (m_fills.contains(fillKey(event.seat, event.ref)) || !m_entrusts->fill(entrustKey, event.amount, event.price, at))
             return false;
         applyFill(event);
         return true;
@@ -623,9 +797,22 @@ bool Desk::apply(const JournalEvent &event)
             ++m_cancelsByInstrument[e->interCode];
         return true;
     case Kind::Noted:
-        return m_entrusts->note(event.serial, event.detail, at);
+        return m_entrusts->note(entrustKey, event.detail, at);
     case Kind::Venue:
+    case Kind::Seen: // the replay takes the other seat's events in here
         return true;
+    case Kind::Alert: {
+        Alert alert;
+        alert.at = at;
+        alert.severity = AlertSeverity(qBound<qint64>(0, event.amount, qint64(AlertSeverity::Error)));
+        if (!AlertStore::sourceFromCode(event.ref, &alert.source))
+            alert.source = AlertSource::Desk;
+        alert.serial = event.serial;
+        alert.text = event.detail;
+        // What a replay brings back was told before the restart.
+        m_alerts->add(alert, m_replaying);
+        return true;
+    }
     case Kind::CarryFund: {
         const FundStore::Fund *fund = m_funds->find(event.ref);
         if (!fund)
@@ -652,29 +839,30 @@ bool Desk::apply(const JournalEvent &event)
 
 void Desk::applyFill(const JournalEvent &event)
 {
-    m_fills.insert(event.ref, {event.serial, event.amount, event.price, false});
-    EntrustRecord entrust = *m_entrusts->find(event.serial);
+    const EntrustKey key(event.serial, event.seat);
+    m_fills.insert(fillKey(event.seat, event.ref), {event.serial, event.amount, event.price, false});
+    EntrustRecord entrust = *m_entrusts->find(key);
     // A fill is a fact, booked whatever its price; one worse than the order's
     // limit is for the operator to see.
     const bool worse = entrust.direction == Direction::Buy ? event.price > entrust.price : event.price < entrust.price;
-    if (!m_replaying && priceKind(entrust.priceType) == PriceKind::Limit && worse) {
+    if (!m_replaying && event.seat.isEmpty() && priceKind(entrust.priceType) == PriceKind::Limit && worse) {
         const QString text = tr("Entrust %1 dealt %2 at %3, outside its price %4")
                                  .arg(entrust.serial)
                                  .arg(event.amount)
                                  .arg(centsText(event.price), centsText(entrust.price));
         qWarning("desk: %s", qPrintable(text));
-        Q_EMIT attention(text);
+        raise(AlertSeverity::Warning, AlertSource::Fill, entrust.serial, text);
     }
     const Booked booked = book(entrust, event.amount, event.price);
     FundStore::Change change = booked.change;
-    const EntrustRecord &after = *m_entrusts->find(event.serial);
+    const EntrustRecord &after = *m_entrusts->find(key);
     const Cents frozen = frozenFor(after, m_reference.terms(after.interCode));
     change.frozen = frozen - entrust.frozen;
     m_funds->apply(entrust.assetId, change);
-    m_entrusts->setHeld(entrust.serial, frozen, heldBackFor(after));
+    m_entrusts->setHeld(key, frozen, heldBackFor(after));
     refreshFloating(entrust.assetId);
 
-    addDealRow(event.serial, event.ref, event.amount, event.price, booked);
+    addDealRow(key, event.ref, event.amount, event.price, booked);
 }
 
 Desk::Booked Desk::book(const EntrustRecord &entrust, qint64 lots, Cents price)
@@ -733,9 +921,9 @@ void Desk::refreshFloating(const QString &assetId)
     m_funds->setFloating(assetId, money::roundCents(floating));
 }
 
-void Desk::addDealRow(qint64 serial, const QString &dealId, qint64 amount, Cents price, const Booked &booked)
+void Desk::addDealRow(const EntrustKey &key, const QString &dealId, qint64 amount, Cents price, const Booked &booked)
 {
-    EntrustRecord deal = *m_entrusts->find(serial);
+    EntrustRecord deal = *m_entrusts->find(key);
     deal.dealNo = ++m_lastDeal;
     deal.dealId = dealId;
     deal.dealAmount = amount;
@@ -750,20 +938,24 @@ bool Desk::applyCorrection(const JournalEvent &event)
     // The old fill is taken back out of the books and the new one, if any,
     // booked in its place: a row of the deal store takes the old one back
     // (its amount negative), another books the new.
-    const auto old = m_fills.find(event.ref);
+    const EntrustKey key(event.serial, event.seat);
+    const auto old = m_fills.find(fillKey(event.seat, event.ref));
     const QJsonObject fields = QJsonDocument::fromJson(event.detail.toUtf8()).object();
     const QString newDealId = fields.value(u"deal"_s).toString();
     const QString cause = fields.value(u"cause"_s).toString();
     if (old == m_fills.end() || old->serial != event.serial || old->corrected
-        || (event.amount > 0 && (newDealId.isEmpty() || m_fills.contains(newDealId))))
+        || (event.amount > 0 && (newDealId.isEmpty() || m_fills.contains(fillKey(event.seat, newDealId)))))
         return false;
-    const EntrustRecord before = *m_entrusts->find(event.serial);
-    if (!m_entrusts->rebook(event.serial, old->amount, old->price, event.amount, event.price, cause, localTime(event.at)))
+    const EntrustRecord *found = m_entrusts->find(key);
+    if (!found)
+        return false;
+    const EntrustRecord before = *found;
+    if (!m_entrusts->rebook(key, old->amount, old->price, event.amount, event.price, cause, localTime(event.at)))
         return false;
     old->corrected = true;
     const BookedFill was = *old;
     if (event.amount > 0)
-        m_fills.insert(newDealId, {event.serial, event.amount, event.price, false});
+        m_fills.insert(fillKey(event.seat, newDealId), {event.serial, event.amount, event.price, false});
 
     const Booked takenBack = book(before, -was.amount, was.price);
     const Booked again = event.amount > 0 ? book(before, event.amount, event.price) : Booked{};
@@ -773,7 +965,7 @@ bool Desk::applyCorrection(const JournalEvent &event)
     change.fees += again.change.fees;
     change.realized += again.change.realized;
     // An open order holds again for what works again; one that ended, nothing.
-    const EntrustRecord &after = *m_entrusts->find(event.serial);
+    const EntrustRecord &after = *m_entrusts->find(key);
     const Cents frozen = frozenFor(after, m_reference.terms(after.interCode));
     const qint64 heldBack = heldBackFor(after);
     change.frozen = frozen - before.frozen;
@@ -781,13 +973,13 @@ bool Desk::applyCorrection(const JournalEvent &event)
     // Booking took the old fill's lots back into what the close holds and the new one's out.
     const qint64 heldNow = isClose(before.openClose) ? before.heldBack + was.amount - event.amount : 0;
     m_positions->holdBack(positionKey(before), heldBack - heldNow, before.openClose);
-    m_entrusts->setHeld(after.serial, frozen, heldBack);
+    m_entrusts->setHeld(key, frozen, heldBack);
     refreshFloating(before.assetId);
 
-    addDealRow(event.serial, event.ref, -was.amount, was.price, takenBack);
+    addDealRow(key, event.ref, -was.amount, was.price, takenBack);
     if (event.amount > 0)
-        addDealRow(event.serial, newDealId, event.amount, event.price, again);
-    if (!m_replaying) {
+        addDealRow(key, newDealId, event.amount, event.price, again);
+    if (!m_replaying && event.seat.isEmpty()) {
         const QString text = event.amount > 0
                                  ? tr("Entrust %1: the venue corrected fill %2 from %3 at %4 to %5 at %6")
                                        .arg(event.serial)
@@ -802,7 +994,7 @@ bool Desk::applyCorrection(const JournalEvent &event)
                                        .arg(was.amount)
                                        .arg(centsText(was.price));
         qWarning("desk: %s", qPrintable(text));
-        Q_EMIT attention(text);
+        raise(AlertSeverity::Warning, AlertSource::Fill, event.serial, text);
     }
     return true;
 }
@@ -820,20 +1012,63 @@ QDateTime Desk::localTime(qint64 msecs)
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, m_offsetSeconds);
 }
 
-void Desk::attachJournal(Journal *journal)
+void Desk::attachJournal(Journal *journal, const std::function<void(qint64 done, qint64 total)> &progress)
 {
     m_journal = journal;
     if (!journal)
         return;
     connect(journal, &Journal::problemChanged, this, &Desk::journalProblemChanged);
-    if (!journal->isOpen())
+    connect(journal, &Journal::problemChanged, this, &Desk::onJournalProblem);
+    if (!journal->isOpen()) {
+        onJournalProblem(journal->problem());
         return;
+    }
     m_idPrefix = journal->meta(u"idPrefix"_s);
+    m_seat = journal->meta(u"seat"_s);
+    m_entrusts->setSeat(m_seat);
     m_replaying = true;
-    for (const JournalEvent &event : journal->events())
-        if (!apply(event))
-            ignore("an event", event.serial);
+    const QList<JournalEvent> events = journal->events();
+    // The other seats' events, seat by seat in seq order: each taken in
+    // where the desk marked it seen, the rest after the own.
+    const QList<JournalEvent> others = journal->otherSeatsEvents();
+    qsizetype nextOther = 0;
+    QHash<QString, qsizetype> seatNext; // by seat: its first event not yet taken
+    for (qsizetype i = 0; i < others.size(); ++i)
+        if (i == 0 || others.at(i).seat != others.at(i - 1).seat)
+            seatNext.insert(others.at(i).seat, i);
+    const auto takeOthers = [&](const QString &seat, qint64 upTo) {
+        const auto at = seatNext.find(seat);
+        if (at == seatNext.end())
+            return;
+        QList<JournalEvent> batch;
+        for (qsizetype &i = *at; i < others.size() && others.at(i).seat == seat && others.at(i).seq <= upTo; ++i)
+            batch.append(others.at(i));
+        nextOther += batch.size();
+        applyOtherSeats(batch);
+    };
+    const qint64 total = events.size() + others.size();
+    constexpr qsizetype ProgressStep = 1024;
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        if (progress && i % ProgressStep == 0)
+            progress(i + nextOther, total);
+        const JournalEvent &event = events.at(i);
+        if (event.kind == JournalEvent::Kind::Seen)
+            takeOthers(event.ref, event.amount);
+        else if (!apply(event))
+            ignore(QT_TR_NOOP("an event"), event.serial);
+    }
+    QList<JournalEvent> unseen;
+    for (qsizetype i = 0; i < others.size(); ++i)
+        if (i >= seatNext.value(others.at(i).seat))
+            unseen.append(others.at(i));
+    if (progress)
+        progress(total, total);
     m_replaying = false;
+    // Taken in now, after the own: marked so that the next replay does the same.
+    if (!unseen.isEmpty())
+        applyOtherSeats(unseen);
+    connect(journal, &Journal::otherSeatsWrote, this, &Desk::applyOtherSeats);
+    journal->followOtherSeats(m_otherSeqs);
     if (m_venue)
         m_venue->resume(m_idPrefix, dayOrders(), m_lastVenueSeq);
 }
@@ -857,7 +1092,7 @@ void Desk::whenOnDisk(std::function<void()> go, qint64 serial)
         refused.serial = serial;
         refused.detail = tr("not sent: the journal could not be flushed to the disk");
         if (serial)
-            record(refused, "a refusal");
+            record(refused, QT_TR_NOOP("a refusal"));
     });
 }
 
@@ -882,9 +1117,12 @@ QList<DayOrder> Desk::dayOrders() const
 {
     QHash<qint64, QStringList> dealIds;
     for (const EntrustRecord &deal : m_deals->records())
-        dealIds[deal.serial].append(deal.dealId);
+        if (isOwn(deal))
+            dealIds[deal.serial].append(deal.dealId);
     QList<DayOrder> out;
     for (const EntrustRecord &e : m_entrusts->records()) {
+        if (!isOwn(e))
+            continue; // another seat's venue session's
         if (e.reportTime.isNull() && e.status == EntrustStatus::Rejected)
             continue; // refused by the desk: no venue heard of it
         DayOrder day;
@@ -905,6 +1143,12 @@ QList<DayOrder> Desk::dayOrders() const
 void Desk::onQuoted(const Quote &quote)
 {
     m_quotes->apply(quote);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    m_bars->onQuoted(quote, now);
+    if (m_staleAfter > 0) {
+        m_quoteAt.insert(quote.interCode, now);
+        m_staleTold.remove(quote.interCode);
+    }
     m_positions->setLast(quote.interCode, quote.last);
     QSet<QString> units;
     for (const PositionStore::Position &position : m_positions->positions())
@@ -921,14 +1165,17 @@ void Desk::release(const EntrustRecord &entrust)
     if (entrust.heldBack)
         m_positions->holdBack(positionKey(entrust), -entrust.heldBack, entrust.openClose);
     if (entrust.frozen || entrust.heldBack)
-        m_entrusts->setHeld(entrust.serial, 0, 0);
+        m_entrusts->setHeld({entrust.serial, entrust.seat}, 0, 0);
 }
 
 void Desk::ignore(const char *what, qint64 serial)
 {
     ++m_ignored;
-    if (!m_replaying)
-        qWarning("desk: ignored %s for entrust %lld", what, serial);
+    if (m_replaying)
+        return;
+    qWarning("desk: ignored %s for entrust %lld", what, serial);
+    raise(AlertSeverity::Warning, AlertSource::Report, serial,
+          tr("Not taken: %1 for entrust %2").arg(tr(what)).arg(serial));
 }
 
 } // namespace desk

@@ -12,7 +12,15 @@
 //
 // With a journal, every change is an event written to it before it takes
 // effect, and the stores are what replaying the journal gives.
+//
+// In a database, the other seats' entrusts and fills of the day come into
+// the stores too, each under its seat (EntrustKey), as they are written:
+// positions and funds are the team's, so the desk's checks see what the
+// team holds and has working. They are not journaled again here, and this
+// desk neither sends nor cancels them.
 
+#include "AlertStore.h"
+#include "BarStore.h"
 #include "DealStore.h"
 #include "DeskExport.h"
 #include "EntrustStore.h"
@@ -29,6 +37,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 
 #include <functional>
 
@@ -52,14 +61,23 @@ public:
     PositionStore *positions() const;
     FundStore *funds() const;
     QuoteStore *quotes() const;
+    // What the operator must not miss, as it happened; kept in the journal.
+    AlertStore *alerts() const;
+    // One-minute bars of every instrument quoted since the desk started (not journaled).
+    BarStore *bars() const;
 
     // Takes up the day of the journal, which it does not own: replays its
     // events into the stores, which must be untouched, then writes every
     // change to it before the change takes effect, and lets the venue pick
     // the day up. A journal that failed to open leaves the desk refusing
-    // every order, saying why.
-    void attachJournal(Journal *journal);
+    // every order, saying why. The other seats' events of the day follow the
+    // own ones, and then come as they are written (Journal::followOtherSeats).
+    // progress, if given, is told now and then how many events of how many
+    // have been replayed.
+    void attachJournal(Journal *journal, const std::function<void(qint64 done, qint64 total)> &progress = {});
     Journal *journal() const;
+    // The seat the desk writes as (its journal's); empty for a file.
+    QString seat() const;
     // Why nothing can be sent for want of a journal that writes; empty when
     // orders can go (or there is no journal).
     QString journalProblem() const;
@@ -90,19 +108,28 @@ public:
     // Cancels asked today of an instrument.
     int cancelsOf(const QString &interCode) const;
     // Asks the venue to cancel an open entrust; false, asking nothing, when it
-    // cannot be withdrawn.
-    bool cancel(qint64 serial);
-    // Asks the venue where an open entrust stands; false when it cannot be asked.
-    bool query(qint64 serial);
-    // Asks to cancel every entrust that can be withdrawn, or those of one
-    // instrument; the serials asked for.
+    // cannot be withdrawn. Another seat's entrust is not this desk's venue
+    // session's to cancel: refused, the alert saying so.
+    bool cancel(const EntrustKey &key);
+    // Asks the venue where an open entrust of the desk's stands; false when it
+    // cannot be asked.
+    bool query(const EntrustKey &key);
+    // Asks to cancel every entrust of the desk's that can be withdrawn, or
+    // those of one instrument; the serials asked for.
     QList<qint64> cancelAll(const QString &interCode = {});
     // The kill switch: on, every entrust is asked to cancel and no order goes
     // until it is released.
     void setHalted(bool halted);
     bool isHalted() const;
-    // Entrusts still open at the venue.
+    // The desk's entrusts still open at the venue.
     int openCount() const;
+
+    // Quotes that stop for this long while an instrument has open entrusts
+    // raise an alert, once until they move again; 0 (the default) watches
+    // nothing. Checked every second.
+    void setStaleQuoteAfter(int msecs);
+    // Raises the alerts of instruments whose quotes are stale at now (ms since the epoch).
+    void checkQuotes(qint64 now);
 
     // Answers the desk did not take: for an unknown serial, a state they cannot
     // follow from, a fill larger than the rest, or a fill already taken. Each is
@@ -123,10 +150,18 @@ private:
     void onQuoted(const desk::Quote &quote);
     void onVenueRunning(bool running);
     void onNoted(qint64 serial, const QString &text, qint64 venueSeq);
+    void onConnectFailed(const QString &detail);
+    void onJournalProblem(const QString &problem);
+    // Journals an alert and shows it; warnings and errors also call for
+    // attention. Nothing while replaying: the journal holds those alerts.
+    void raise(AlertSeverity severity, AlertSource source, qint64 serial, const QString &text);
     // Journals an event of now, then applies it.
     void record(desk::JournalEvent event, const char *what);
     // What an event does to the stores; false when it is not taken.
     bool apply(const desk::JournalEvent &event);
+    // Takes the other seats' events in; an event not taken is counted as ignored.
+    void applyOtherSeats(const QList<desk::JournalEvent> &events);
+    bool isOwn(const EntrustRecord &entrust) const;
     // What booking a fill did: to the funds (the freeze aside), and of a
     // close, how many lots came from earlier days.
     struct Booked {
@@ -141,7 +176,7 @@ private:
     // The asset unit's floating profit, from its positions.
     void refreshFloating(const QString &assetId);
     // A fill row of the deal store: the entrust as it stands now, with the fill's figures.
-    void addDealRow(qint64 serial, const QString &dealId, qint64 amount, Cents price, const Booked &booked);
+    void addDealRow(const EntrustKey &key, const QString &dealId, qint64 amount, Cents price, const Booked &booked);
     // Calls go once what the journal holds is on the disk; an order (serial)
     // the disk may not have ends Rejected instead.
     void whenOnDisk(std::function<void()> go, qint64 serial);
@@ -165,6 +200,8 @@ private:
     PositionStore *m_positions;
     FundStore *m_funds;
     QuoteStore *m_quotes;
+    AlertStore *m_alerts;
+    BarStore *m_bars;
     qint64 m_lastSerial = 0;
     qint64 m_lastDeal = 0;
     // The fills taken, by the venue's deal ids; a corrected one is kept,
@@ -175,7 +212,9 @@ private:
         Cents price = 0;
         bool corrected = false;
     };
-    QHash<QString, BookedFill> m_fills;
+    QHash<QString, BookedFill> m_fills; // by seat and deal id (fillKey)
+    QString m_seat;
+    QHash<QString, qint64> m_otherSeqs; // by seat: the last of its events taken
     int m_ignored = 0;
     QPointer<Journal> m_journal;
     QString m_idPrefix;
@@ -189,6 +228,13 @@ private:
     QHash<QString, QList<qint64>> m_sentTimes; // by asset unit: when its orders of the last second went
     QHash<QString, int> m_cancelsByInstrument;
     int m_waitingForDisk = 0;
+    bool m_lineUp = false;       // the venue was running: its stop is a drop
+    bool m_lineDownTold = false; // a drop or a failed connect was told, until the line is up
+    QString m_journalTold;       // the journal's problem as last told
+    int m_staleAfter = 0;
+    QTimer *m_staleTimer = nullptr;
+    QHash<QString, qint64> m_quoteAt; // by instrument: its last quote, or when its watch began
+    QSet<QString> m_staleTold;
     qint64 m_offsetQuarter = -1;
     int m_offsetSeconds = 0;
 };

@@ -65,6 +65,7 @@ const Kept kKept[] = {
      [](const EntrustRecord &r) { return money(isFill(r) ? r.dealAmount * r.dealPrice : r.dealtBalance); }},
     {u"L_CANCEL_AMOUNT", [](const EntrustRecord &r) { return QVariant(r.cancelledAmount); }},
     {u"L_BUSIN_TIMES", [](const EntrustRecord &r) { return QVariant(r.dealCount); }},
+    {u"L_OPERATOR_NO", [](const EntrustRecord &r) { return QVariant(r.seat); }},
     {u"VC_REVOKE_CAUSE", [](const EntrustRecord &r) { return QVariant(r.revokeCause); }},
     {u"C_ENTRUST_STATUS", [](const EntrustRecord &r) { return QVariant(codeText(r.status)); }},
     {u"VC_INTER_CODE", [](const EntrustRecord &r) { return QVariant(r.interCode); }},

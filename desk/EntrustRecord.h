@@ -42,6 +42,7 @@ struct DESK_EXPORT EntrustRecord {
     QString revokeCause;                              // VC_REVOKE_CAUSE
     QString confirmNo;                                // VC_CONFIRM_NO: the venue's number
     QString clientId;                                 // the id the venue knows it by (no column)
+    QString seat;                                     // L_OPERATOR_NO: the seat that sent it
 
     // A fill row only (dealNo > 0): its own amount and price stand in
     // L_BUSIN_AMOUNT, EN_BUSIN_BALANCE and EN_FACT_PRICE, which for an entrust

@@ -1,36 +1,46 @@
 #include "EntrustStore.h"
 
-#include <algorithm>
-
 namespace desk {
+
+void EntrustStore::setSeat(const QString &seat)
+{
+    m_seat = seat;
+}
+
+QString EntrustStore::seat() const
+{
+    return m_seat;
+}
 
 bool EntrustStore::add(const EntrustRecord &entrust)
 {
-    if (!records().isEmpty() && entrust.serial <= records().constLast().serial)
+    const QString seat = entrust.seat.isEmpty() ? m_seat : entrust.seat;
+    const auto last = m_lastSerial.constFind(seat);
+    if (last != m_lastSerial.cend() && entrust.serial <= *last)
         return false;
+    m_lastSerial.insert(seat, entrust.serial);
+    m_rows[seat].insert(entrust.serial, int(records().size()));
     append(entrust);
     return true;
 }
 
-int EntrustStore::rowOf(qint64 serial) const
+int EntrustStore::rowOf(const EntrustKey &key) const
 {
-    const QList<EntrustRecord> &rows = records();
-    const auto it = std::lower_bound(rows.cbegin(), rows.cend(), serial,
-                                     [](const EntrustRecord &r, qint64 s) { return r.serial < s; });
-    return it != rows.cend() && it->serial == serial ? int(it - rows.cbegin()) : -1;
+    const auto seat = m_rows.constFind(key.seat.isEmpty() ? m_seat : key.seat);
+    return seat == m_rows.cend() ? -1 : seat->value(key.serial, -1);
 }
 
-const EntrustRecord *EntrustStore::find(qint64 serial) const
+const EntrustRecord *EntrustStore::find(const EntrustKey &key) const
 {
-    const int row = rowOf(serial);
+    const int row = rowOf(key);
     return row < 0 ? nullptr : &record(row);
 }
 
 // Applies change to a copy of the entrust; the row changes only when it says yes.
 template <class Change>
-bool EntrustStore::change(qint64 serial, Change &&change)
+bool EntrustStore::change(const EntrustKey &key, Change &&change)
 {
-    const int row = rowOf(serial);
+    const int row = rowOf(key);
     if (row < 0)
         return false;
     EntrustRecord entrust = record(row);
@@ -40,9 +50,9 @@ bool EntrustStore::change(qint64 serial, Change &&change)
     return true;
 }
 
-bool EntrustStore::markSent(qint64 serial, const QDateTime &time)
+bool EntrustStore::markSent(const EntrustKey &key, const QDateTime &time)
 {
-    return change(serial, [&](EntrustRecord &e) {
+    return change(key, [&](EntrustRecord &e) {
         if (e.status != EntrustStatus::Unreported)
             return false;
         e.reportTime = e.updated = time;
@@ -50,9 +60,9 @@ bool EntrustStore::markSent(qint64 serial, const QDateTime &time)
     });
 }
 
-bool EntrustStore::acknowledge(qint64 serial, Cents price, const QString &confirmNo, const QDateTime &time)
+bool EntrustStore::acknowledge(const EntrustKey &key, Cents price, const QString &confirmNo, const QDateTime &time)
 {
-    return change(serial, [&](EntrustRecord &e) {
+    return change(key, [&](EntrustRecord &e) {
         if (e.status != EntrustStatus::Unreported)
             return false;
         e.status = EntrustStatus::Reported;
@@ -63,9 +73,9 @@ bool EntrustStore::acknowledge(qint64 serial, Cents price, const QString &confir
     });
 }
 
-bool EntrustStore::reject(qint64 serial, const QString &cause, const QDateTime &time)
+bool EntrustStore::reject(const EntrustKey &key, const QString &cause, const QDateTime &time)
 {
-    return change(serial, [&](EntrustRecord &e) {
+    return change(key, [&](EntrustRecord &e) {
         if (isFinal(e.status))
             return false;
         // Refused after some of it dealt: the rest no longer works.
@@ -81,9 +91,9 @@ bool EntrustStore::reject(qint64 serial, const QString &cause, const QDateTime &
     });
 }
 
-bool EntrustStore::cancel(qint64 serial, const QDateTime &time, const QString &cause)
+bool EntrustStore::cancel(const EntrustKey &key, const QDateTime &time, const QString &cause)
 {
-    return change(serial, [&](EntrustRecord &e) {
+    return change(key, [&](EntrustRecord &e) {
         if (isFinal(e.status))
             return false;
         e.cancelledAmount = e.amount - e.dealtAmount;
@@ -95,18 +105,18 @@ bool EntrustStore::cancel(qint64 serial, const QDateTime &time, const QString &c
     });
 }
 
-bool EntrustStore::note(qint64 serial, const QString &cause, const QDateTime &time)
+bool EntrustStore::note(const EntrustKey &key, const QString &cause, const QDateTime &time)
 {
-    return change(serial, [&](EntrustRecord &e) {
+    return change(key, [&](EntrustRecord &e) {
         e.revokeCause = cause;
         e.updated = time;
         return true;
     });
 }
 
-bool EntrustStore::fill(qint64 serial, qint64 amount, Cents price, const QDateTime &time)
+bool EntrustStore::fill(const EntrustKey &key, qint64 amount, Cents price, const QDateTime &time)
 {
-    return change(serial, [&](EntrustRecord &e) {
+    return change(key, [&](EntrustRecord &e) {
         if (isFinal(e.status) || amount < 1 || amount > e.remaining() || price <= 0)
             return false;
         e.dealtAmount += amount;
@@ -120,10 +130,10 @@ bool EntrustStore::fill(qint64 serial, qint64 amount, Cents price, const QDateTi
     });
 }
 
-bool EntrustStore::rebook(qint64 serial, qint64 oldAmount, Cents oldPrice, qint64 newAmount, Cents newPrice,
+bool EntrustStore::rebook(const EntrustKey &key, qint64 oldAmount, Cents oldPrice, qint64 newAmount, Cents newPrice,
                           const QString &cause, const QDateTime &time)
 {
-    return change(serial, [&](EntrustRecord &e) {
+    return change(key, [&](EntrustRecord &e) {
         const qint64 dealt = e.dealtAmount - oldAmount + newAmount;
         if (oldAmount < 1 || oldAmount > e.dealtAmount || newAmount < 0 || dealt > e.amount
             || (newAmount > 0 && newPrice <= 0))
@@ -147,9 +157,9 @@ bool EntrustStore::rebook(qint64 serial, qint64 oldAmount, Cents oldPrice, qint6
     });
 }
 
-bool EntrustStore::setHeld(qint64 serial, Cents frozen, qint64 heldBack)
+bool EntrustStore::setHeld(const EntrustKey &key, Cents frozen, qint64 heldBack)
 {
-    return change(serial, [&](EntrustRecord &e) {
+    return change(key, [&](EntrustRecord &e) {
         e.frozen = frozen;
         e.heldBack = heldBack;
         return true;

@@ -1,7 +1,9 @@
 #pragma once
 // The day's journal: every fact the desk learns or creates, appended before
-// it takes effect, in one SQLite file per desk profile and trading day. The
-// desk's stores are what replaying it gives (Desk::attachJournal).
+// it takes effect, in one SQLite file per desk profile and trading day, or in
+// a PostgreSQL database, per seat and trading day (PgJournalStore.h has its
+// tables: the file's, keyed by day and seat). The desk's stores are what
+// replaying it gives (Desk::attachJournal).
 //
 // The file (schema version 1, also in PRAGMA user_version):
 //
@@ -33,6 +35,9 @@
 // venue             0       running                 venue name    its state detail
 // carry-fund        0                balance        asset unit    (yesterday's close)
 // carry-position    0       lots                    asset unit    instrument, type, side, average
+// alert             any     severity                source        what the operator was told
+// seen              0       seq                     seat          (in a database) the other seat's events up
+//                                                                 to seq were taken into the books here
 //
 // Writes are in WAL mode. Flushed as written (the default), what goes to the
 // venue next (an order, its sending, a cancel asked) and the day's start
@@ -46,10 +51,16 @@
 // with the desk). An event that cannot be written is kept in memory, in
 // order, and written again every second until it goes;
 // meanwhile problem() says why and the desk sends nothing.
+//
+// In a database the server's commit is the flush: what goes to the venue
+// commits with synchronous_commit on before append returns (background or
+// not), the answers with it off; a connection that drops is made again by
+// the retry, and events the server lost in its fall are written again.
 
 #include "Codes.h"
 #include "DeskExport.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -72,7 +83,9 @@ struct DESK_EXPORT JournalEvent {
         Noted,
         Venue,
         CarryFund,
-        CarryPosition
+        CarryPosition,
+        Alert,
+        Seen
     };
 
     qint64 seq = 0; // given by the journal
@@ -84,19 +97,32 @@ struct DESK_EXPORT JournalEvent {
     QString ref;
     QString detail;
     qint64 venueSeq = 0;
+    // The seat that wrote it, for another seat's event of the day in a
+    // database (Journal::otherSeatsEvents); empty for the journal's own.
+    QString seat;
 
     // "order", "fill", ...: the kind as the file has it; none for an unknown code.
     static QString kindCode(Kind kind);
     static bool kindFromCode(const QString &code, Kind *kind);
 };
 
+// Whether a journal's place is a PostgreSQL database (postgresql:// or
+// postgres://) rather than a file.
+DESK_EXPORT bool isJournalDatabase(const QString &place);
+// Why place cannot be a journal's database (not such a URL, a password in
+// it, no database named), or empty.
+DESK_EXPORT QString journalDatabaseProblem(const QString &place);
+
 class DESK_EXPORT Journal final : public QObject {
     Q_OBJECT
 public:
     static constexpr int SchemaVersion = 1;
 
-    // Why a journal could not be opened.
-    enum class Failure { None, Folder, InUse, Unreadable, OtherVersion };
+    // Why a journal could not be opened: where it lives cannot be made or
+    // written (a folder, a database's tables), another desk has it, it is not
+    // a journal, it is of another version, or its database cannot be reached
+    // (no driver, no server, no login).
+    enum class Failure { None, Folder, InUse, Unreadable, OtherVersion, Unreachable };
 
     explicit Journal(QObject *parent = nullptr);
     ~Journal() override;
@@ -106,7 +132,12 @@ public:
     // trading day, holding a lock beside it for as long as it is open. A file
     // that is not a journal of this version is left as it is. False, with
     // failure() and problem() saying why, when it cannot be used.
-    bool open(const QString &path, const QString &profile = {}, const QString &tradingDay = {});
+    // With a postgresql:// URL for path (isJournalDatabase), the journal of
+    // seat (the profile when none is given) for tradingDay (yyyyMMdd) in that
+    // database, its tables made or brought to this version first; the seat is
+    // held (an advisory lock) for as long as it is open.
+    bool open(const QString &path, const QString &profile = {}, const QString &tradingDay = {},
+              const QString &seat = {});
     bool isOpen() const;
     Failure failure() const;
     QString path() const;
@@ -118,6 +149,10 @@ public:
     // A value of the meta table; "idPrefix" is made when the file is created.
     QString meta(const QString &key) const;
     qint64 lastSeq() const;
+    // In a database, the latest trading day (yyyyMMdd) before this one that
+    // the seat journaled there; empty when none, and for a file (DayJournal
+    // looks beside it).
+    QString previousDay() const;
     // Events written, from the first, up to and including upTo.
     QList<JournalEvent> events(qint64 upTo = -1) const;
 
@@ -138,13 +173,28 @@ public:
     // dropped. True when they are on the disk.
     bool append(QList<JournalEvent> events, bool keep = true);
 
+    // The other seats' events of the day so far (in a database; a file has no
+    // other seats), seat by seat in seq order from the first, their seat set.
+    // Empty when there are none or the database cannot be read now.
+    QList<JournalEvent> otherSeatsEvents() const;
+    // From now on, the other seats' events after from (the last seq taken, by
+    // seat; a seat not in it from its first) come as they are written,
+    // through otherSeatsWrote, each once and in seq order: woken by the
+    // database's notice of each write, and asked every second in case a
+    // notice was lost with a connection. Already following, it goes on
+    // where it is.
+    void followOtherSeats(const QHash<QString, qint64> &from = {});
+
 Q_SIGNALS:
     void problemChanged(const QString &problem);
+    // Events of other seats, as otherSeatsEvents gives them.
+    void otherSeatsWrote(const QList<desk::JournalEvent> &events);
 
 private:
     bool fail(Failure failure, const QString &problem);
     bool writeWaiting();
     void setProblem(const QString &problem);
+    void pollOtherSeats();
 
     struct Private;
     std::unique_ptr<Private> d;

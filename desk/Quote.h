@@ -1,5 +1,6 @@
 #pragma once
-// One instrument's quote: the day's limits, five levels a side and the last price.
+// One instrument's quote: the day's limits, five levels a side, the last price
+// and the day's traded volume.
 
 #include "Codes.h"
 
@@ -21,6 +22,7 @@ struct Quote {
     Cents limitUp = 0;
     Cents limitDown = 0;
     Cents last = 0;
+    qint64 volume = 0; // lots traded so far today
     std::array<QuoteLevel, QuoteLevels> sell; // sell[0] is the best (lowest) offer, "Sale1"
     std::array<QuoteLevel, QuoteLevels> buy;  // buy[0] is the best (highest) bid, "Buy1"
 };

@@ -22,6 +22,9 @@ namespace desk {
 
 namespace {
 
+// Entries read between two reports of progress.
+constexpr qint64 ProgressStep = 256;
+
 // The line each top-level key and each entry of a top-level list starts on,
 // found in the text itself, as QJsonDocument keeps no positions. Called on
 // text QJsonDocument has taken, so only strings and brackets need care.
@@ -367,10 +370,13 @@ using Kind = ReferenceData::Terms::Kind;
 
 class Reader {
 public:
-    Reader(const QJsonObject &top, const Lines &lines)
+    Reader(const QJsonObject &top, const Lines &lines, const ReferenceProgress &progress)
         : m_top(top)
         , m_lines(lines)
+        , m_progress(progress)
     {
+        for (const char16_t *list : {u"products", u"assetUnits", u"instruments", u"investTypes", u"priceTypes"})
+            m_entries += m_top.value(QString::fromUtf16(list)).toArray().size();
     }
 
     ReferenceFile read()
@@ -487,6 +493,8 @@ private:
                 m_problems.append({entryLine, u"%1 is not an object: %2"_s.arg(label, shown(value))});
                 continue;
             }
+            if (m_progress && ++m_done % ProgressStep == 0)
+                m_progress(m_done, m_entries);
             Entry entry(value.toObject(), entryLine, label, m_problems, m_warnings);
             check(entry);
         }
@@ -600,6 +608,9 @@ private:
 
     QJsonObject m_top;
     const Lines &m_lines;
+    const ReferenceProgress &m_progress;
+    qint64 m_entries = 0; // in every list
+    qint64 m_done = 0;
     QList<Problem> m_problems;
     QList<Problem> m_warnings;
 };
@@ -625,7 +636,7 @@ void appendList(QByteArray &text, const char *key, const QList<QJsonObject> &ent
 
 } // namespace
 
-ReferenceFile readReferenceFile(const QString &path)
+ReferenceFile readReferenceFile(const QString &path, const ReferenceProgress &progress)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -633,10 +644,10 @@ ReferenceFile readReferenceFile(const QString &path)
         out.problems.append(u"cannot read the reference file %1: %2"_s.arg(path, file.errorString()));
         return out;
     }
-    return parseReferenceFile(file.readAll());
+    return parseReferenceFile(file.readAll(), progress);
 }
 
-ReferenceFile parseReferenceFile(const QByteArray &text)
+ReferenceFile parseReferenceFile(const QByteArray &text, const ReferenceProgress &progress)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
@@ -652,7 +663,7 @@ ReferenceFile parseReferenceFile(const QByteArray &text)
         return out;
     }
     const Lines lines = scanLines(text);
-    return Reader(document.object(), lines).read();
+    return Reader(document.object(), lines, progress).read();
 }
 
 QByteArray referenceFileText(const ReferenceData &reference)

@@ -51,6 +51,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace desk {
 
 struct DESK_EXPORT ReferenceFile {
@@ -64,10 +66,13 @@ struct DESK_EXPORT ReferenceFile {
     bool ok() const { return problems.isEmpty(); }
 };
 
+// Told now and then how many of the file's entries have been read, of how many.
+using ReferenceProgress = std::function<void(qint64 done, qint64 total)>;
+
 // Reads the reference file at path.
-DESK_EXPORT ReferenceFile readReferenceFile(const QString &path);
+DESK_EXPORT ReferenceFile readReferenceFile(const QString &path, const ReferenceProgress &progress = {});
 // Reads a reference file's text (UTF-8).
-DESK_EXPORT ReferenceFile parseReferenceFile(const QByteArray &text);
+DESK_EXPORT ReferenceFile parseReferenceFile(const QByteArray &text, const ReferenceProgress &progress = {});
 // The reference data as a file's text, one entry a line, that the reader
 // gives back the same (the asset units' products must be in it).
 DESK_EXPORT QByteArray referenceFileText(const ReferenceData &reference);

@@ -107,7 +107,13 @@ struct SimVenue::Private {
     void move(Quote &book, Cents tick)
     {
         const int ticks = int(random.bounded(2 * MaxStepTicks + 1)) - MaxStepTicks;
+        const Cents was = book.last;
         book.last = qBound(book.limitDown, book.last + ticks * tick, book.limitUp);
+        // The market trades as its price moves: part of the best levels it
+        // leaves, more the further it goes. Drawn from the levels already
+        // drawn, so that a seed's prices stay what they were.
+        const qint64 touched = book.sell[0].volume + book.buy[0].volume;
+        book.volume += touched / 4 + touched * qAbs(book.last - was) / tick;
         relevel(book, tick);
     }
 
@@ -128,6 +134,7 @@ struct SimVenue::Private {
             if (amount == 0)
                 continue;
             level.volume -= amount;
+            book.volume += amount;
             order.remaining -= amount;
             order.dealt += amount;
             // Numbered by order, so that the ids stay unique when a restart picks the day up.

@@ -1,9 +1,10 @@
 #pragma once
 // The embedded simulated venue: a market for every instrument of the
 // reference data, deterministic from its seed. Quotes take a random walk
-// inside the day's limits with five levels a side; orders are checked,
-// acknowledged and dealt against those levels. It answers at once, inside
-// submit and cancel, and moves its quotes on a timer or when told to.
+// inside the day's limits with five levels a side, the day's volume growing
+// with each move and each fill; orders are checked, acknowledged and dealt
+// against those levels. It answers at once, inside submit and cancel, and
+// moves its quotes on a timer or when told to.
 
 #include "DeskExport.h"
 #include "ReferenceData.h"

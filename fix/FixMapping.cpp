@@ -52,6 +52,7 @@ constexpr HedgeFlagCode HedgeFlags[] = {{u"a", '1'}, {u"b", '3'}, {u"c", '2'}};
 constexpr char BidEntry = '0';
 constexpr char OfferEntry = '1';
 constexpr char TradeEntry = '2';
+constexpr char TradeVolumeEntry = 'B';
 constexpr char ChangeAction = '1';
 constexpr char DeleteAction = '2';
 
@@ -120,6 +121,17 @@ fix::Fields levelEntry(char action, char type, int position, const desk::QuoteLe
     return entry;
 }
 
+// The day's traded volume: a size and no price.
+fix::Fields volumeEntry(char action, qint64 volume)
+{
+    fix::Fields entry;
+    if (action)
+        entry.set(Tag::MDUpdateAction, charText(action));
+    entry.set(Tag::MDEntryType, charText(TradeVolumeEntry));
+    entry.set(Tag::MDEntrySize, std::to_string(volume));
+    return entry;
+}
+
 // The level an entry names in a book, or the last price for a trade; null for another entry.
 desk::QuoteLevel *levelOf(desk::Quote &book, const fix::Fields &entry, Cents **last)
 {
@@ -143,6 +155,12 @@ desk::QuoteLevel *levelOf(desk::Quote &book, const fix::Fields &entry, Cents **l
 
 void applyEntry(desk::Quote &book, const fix::Fields &entry, bool remove)
 {
+    if (entry.value(Tag::MDEntryType) == charText(TradeVolumeEntry)) {
+        // A volume taken off the book is no longer told, not none traded.
+        if (const std::string *size = entry.find(Tag::MDEntrySize); size && !remove)
+            book.volume = wholeNumber(size);
+        return;
+    }
     Cents *last = nullptr;
     desk::QuoteLevel *level = levelOf(book, entry, &last);
     const std::string *priceField = entry.find(Tag::MDEntryPx);
@@ -382,10 +400,12 @@ QStringList applyMarketData(const fix::Message &message, const SymbolIndex &symb
         if (interCode.isEmpty())
             return {};
         desk::Quote &book = touch(interCode);
-        // The limits are FIX 5.0 fields a 4.4 gateway rarely sends: those known stay.
+        // The limits are FIX 5.0 fields a 4.4 gateway rarely sends, and not
+        // every gateway sends the day's volume: those known stay.
         const desk::Cents limitUp = book.limitUp;
         const desk::Cents limitDown = book.limitDown;
-        book = desk::Quote{interCode, limitUp, limitDown, 0, {}, {}};
+        const qint64 volume = book.volume;
+        book = desk::Quote{interCode, limitUp, limitDown, 0, volume, {}, {}};
         if (const std::string *up = message.body.find(Tag::HighLimitPrice))
             book.limitUp = priceFromText(*up).value_or(limitUp);
         if (const std::string *down = message.body.find(Tag::LowLimitPrice))
@@ -547,6 +567,7 @@ fix::Message marketDataSnapshot(const QString &reqId, const desk::Quote &quote,
     }
     if (quote.last)
         entries.entries.push_back(levelEntry(0, TradeEntry, 0, desk::QuoteLevel{quote.last, 0}));
+    entries.entries.push_back(volumeEntry(0, quote.volume));
     message.body.groups.push_back(entries);
     return message;
 }
@@ -569,6 +590,11 @@ std::optional<fix::Message> marketDataIncremental(const QString &reqId, const de
         add(OfferEntry, k + 1, before.sell[size_t(k)], after.sell[size_t(k)]);
     }
     add(TradeEntry, 0, desk::QuoteLevel{before.last, 0}, desk::QuoteLevel{after.last, 0});
+    if (before.volume != after.volume) {
+        fix::Fields entry = volumeEntry(ChangeAction, after.volume);
+        addInstrument(entry, instrument);
+        entries.entries.push_back(entry);
+    }
     if (entries.entries.empty())
         return std::nullopt;
     fix::Message message;

@@ -45,7 +45,9 @@
 // MarketDataSnapshot (W)     1148  LowLimitPrice      Quote::limitDown
 //                            1149  HighLimitPrice     Quote::limitUp
 //                             268  NoMDEntries        269 '0' bid / '1' offer with 290 MDEntryPositionNo 1-5
-//                                                     (level), 270 price, 271 volume; '2' trade: the last
+//                                                     (level), 270 price, 271 volume; '2' trade: the last;
+//                                                     'B' trade volume: 271 the day's volume (Quote::volume;
+//                                                     not asked for in V, taken when a gateway sends it)
 // MarketDataIncremental (X)   268  NoMDEntries        279 '1' Change or '2' Delete (the level is empty), then
 //                                                     as in the snapshot, with 55 and 207 naming the instrument
 //

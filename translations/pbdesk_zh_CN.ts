@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>Journal</name>
+    <message>
+        <source>cannot read the journal&apos;s database %1: %2</source>
+        <translation>无法读取日志数据库 %1：%2</translation>
+    </message>
+    <message>
+        <source>the database %1 holds tables meta or event that are not a journal&apos;s; they are kept as they are: give the journal a database of its own</source>
+        <translation>数据库 %1 中的 meta 或 event 表不属于日志；已原样保留：请为日志单独提供一个数据库</translation>
+    </message>
+    <message>
+        <source>the journal&apos;s database %1 is of version %2, newer than %3; it is kept as it is: trade with a newer pbdesk</source>
+        <translation>日志数据库 %1 的版本为 %2，比 %3 新；已原样保留：请使用更新的 pbdesk 交易</translation>
+    </message>
+    <message>
+        <source>cannot make the journal&apos;s tables in %1: %2</source>
+        <translation>无法在 %1 中建立日志表：%2</translation>
+    </message>
+</context>
+<context>
     <name>LiveDesk</name>
     <message>
         <source>No venue</source>
@@ -142,6 +161,10 @@
         <source>Export…</source>
         <translation>导出…</translation>
     </message>
+    <message>
+        <source>the columns of Alerts</source>
+        <translation>告警的列</translation>
+    </message>
 </context>
 <context>
     <name>TfrmCommonHq</name>
@@ -199,6 +222,44 @@
     </message>
 </context>
 <context>
+    <name>TfrmFutureSingleTradeAlerts</name>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Warnings and errors</source>
+        <translation>警告和错误</translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Filter by source or text</source>
+        <translation>按来源或内容筛选</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmFutureSingleTradeChart</name>
+    <message>
+        <source>Limit up</source>
+        <translation>涨停</translation>
+    </message>
+    <message>
+        <source>Limit down</source>
+        <translation>跌停</translation>
+    </message>
+    <message>
+        <source>Bought %1 at %2, %3</source>
+        <translation>买入 %1 手，价格 %2，%3</translation>
+    </message>
+    <message>
+        <source>Sold %1 at %2, %3</source>
+        <translation>卖出 %1 手，价格 %2，%3</translation>
+    </message>
+</context>
+<context>
     <name>TfrmFutureSingleTradeMain</name>
     <message>
         <source>Fund</source>
@@ -243,6 +304,14 @@
     <message>
         <source>the panels</source>
         <translation>面板</translation>
+    </message>
+    <message>
+        <source>Alerts</source>
+        <translation>告警</translation>
+    </message>
+    <message>
+        <source>Chart</source>
+        <translation>图表</translation>
     </message>
 </context>
 <context>
@@ -341,6 +410,67 @@
     <message>
         <source>FutureMultiTrade</source>
         <translation>期货批量交易</translation>
+    </message>
+    <message numerus="yes">
+        <source>Alerts: %n unread</source>
+        <translation>
+            <numerusform>告警：%n 条未读</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Alerts</source>
+        <translation>告警</translation>
+    </message>
+    <message>
+        <source>Warnings and errors not yet seen; click to open the Alerts panel</source>
+        <translation>尚未查看的警告和错误；点击打开告警面板</translation>
+    </message>
+</context>
+<context>
+    <name>desk::AlertStore</name>
+    <message>
+        <source>Venue</source>
+        <translation>场所</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>线路</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>成交</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>回报</translation>
+    </message>
+    <message>
+        <source>Journal</source>
+        <translation>日志</translation>
+    </message>
+    <message>
+        <source>Risk</source>
+        <translation>风控</translation>
+    </message>
+    <message>
+        <source>Quotes</source>
+        <translation>行情</translation>
+    </message>
+    <message>
+        <source>Desk</source>
+        <translation>交易台</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
     </message>
 </context>
 <context>
@@ -469,6 +599,717 @@
         <source>not sent: the journal could not be flushed to the disk</source>
         <translation>未发送：日志无法写入磁盘</translation>
     </message>
+    <message>
+        <source>an alert</source>
+        <translation>一条告警</translation>
+    </message>
+    <message>
+        <source>No quote of %1 for %2 s, with entrusts open</source>
+        <translation>%1 已 %2 秒无行情，仍有未结委托</translation>
+    </message>
+    <message>
+        <source>Cannot connect to venue %1: %2</source>
+        <translation>无法连接场所 %1：%2</translation>
+    </message>
+    <message>
+        <source>Journal: %1</source>
+        <translation>日志：%1</translation>
+    </message>
+    <message>
+        <source>The journal writes again</source>
+        <translation>日志已恢复写入</translation>
+    </message>
+    <message>
+        <source>Entrust %1 refused by the desk: %2</source>
+        <translation>委托 %1 被交易台拒绝：%2</translation>
+    </message>
+    <message>
+        <source>an entrust update</source>
+        <translation>一条委托更新</translation>
+    </message>
+    <message>
+        <source>Entrust %1 refused by the venue: %2</source>
+        <translation>委托 %1 被场所拒绝：%2</translation>
+    </message>
+    <message>
+        <source>a fill</source>
+        <translation>一笔成交</translation>
+    </message>
+    <message>
+        <source>a fill correction</source>
+        <translation>一笔成交更正</translation>
+    </message>
+    <message>
+        <source>a note</source>
+        <translation>一条说明</translation>
+    </message>
+    <message>
+        <source>a venue state</source>
+        <translation>一个场所状态</translation>
+    </message>
+    <message>
+        <source>The line to venue %1 dropped: %2</source>
+        <translation>到场所 %1 的线路断开：%2</translation>
+    </message>
+    <message>
+        <source>The line to venue %1 is up</source>
+        <translation>到场所 %1 的线路已接通</translation>
+    </message>
+    <message>
+        <source>an event</source>
+        <translation>一个事件</translation>
+    </message>
+    <message>
+        <source>a refusal</source>
+        <translation>一次拒绝</translation>
+    </message>
+    <message>
+        <source>Not taken: %1 for entrust %2</source>
+        <translation>未采纳：委托 %2 的%1</translation>
+    </message>
+    <message>
+        <source>Entrust %1 of seat %2 not cancelled: only its own seat can cancel it</source>
+        <translation>席位 %2 的委托 %1 未撤销：只有其所属席位可以撤销</translation>
+    </message>
+    <message>
+        <source>a mark of another seat&apos;s events</source>
+        <translation>其他席位事件的标记</translation>
+    </message>
+</context>
+<context>
+    <name>desk::FieldCaptions</name>
+    <message>
+        <source>Entrust date</source>
+        <translation>委托日期</translation>
+    </message>
+    <message>
+        <source>Entrust no.</source>
+        <translation>委托序号</translation>
+    </message>
+    <message>
+        <source>Batch no.</source>
+        <translation>委托批号</translation>
+    </message>
+    <message>
+        <source>Report no.</source>
+        <translation>申报序号</translation>
+    </message>
+    <message>
+        <source>Product</source>
+        <translation>产品</translation>
+    </message>
+    <message>
+        <source>Portfolio</source>
+        <translation>投资组合</translation>
+    </message>
+    <message>
+        <source>Report code</source>
+        <translation>申报代码</translation>
+    </message>
+    <message>
+        <source>Market</source>
+        <translation>交易市场</translation>
+    </message>
+    <message>
+        <source>Holder account</source>
+        <translation>股东代码</translation>
+    </message>
+    <message>
+        <source>Report seat</source>
+        <translation>申报席位</translation>
+    </message>
+    <message>
+        <source>Security type</source>
+        <translation>证券类别</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>委托方向</translation>
+    </message>
+    <message>
+        <source>Cash direction</source>
+        <translation>资金方向</translation>
+    </message>
+    <message>
+        <source>Security direction</source>
+        <translation>证券方向</translation>
+    </message>
+    <message>
+        <source>Report direction</source>
+        <translation>申报方向</translation>
+    </message>
+    <message>
+        <source>Entrust price</source>
+        <translation>委托价格</translation>
+    </message>
+    <message>
+        <source>Entrust qty</source>
+        <translation>委托数量</translation>
+    </message>
+    <message>
+        <source>Frozen amount</source>
+        <translation>冻结金额</translation>
+    </message>
+    <message>
+        <source>Entrust time</source>
+        <translation>委托时间</translation>
+    </message>
+    <message>
+        <source>Report time</source>
+        <translation>申报时间</translation>
+    </message>
+    <message>
+        <source>First deal time</source>
+        <translation>首次成交时间</translation>
+    </message>
+    <message>
+        <source>Deal qty</source>
+        <translation>成交数量</translation>
+    </message>
+    <message>
+        <source>Deal amount</source>
+        <translation>成交金额</translation>
+    </message>
+    <message>
+        <source>Cancelled qty</source>
+        <translation>撤单数量</translation>
+    </message>
+    <message>
+        <source>Deal count</source>
+        <translation>成交笔数</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>操作员</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>原因</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>委托状态</translation>
+    </message>
+    <message>
+        <source>Instrument</source>
+        <translation>合约代码</translation>
+    </message>
+    <message>
+        <source>Asset type</source>
+        <translation>资产类别</translation>
+    </message>
+    <message>
+        <source>Price type</source>
+        <translation>价格类型</translation>
+    </message>
+    <message>
+        <source>Deal price</source>
+        <translation>成交价格</translation>
+    </message>
+    <message>
+        <source>Instruction no.</source>
+        <translation>指令序号</translation>
+    </message>
+    <message>
+        <source>Instruction revision</source>
+        <translation>指令修改序号</translation>
+    </message>
+    <message>
+        <source>Freeze type</source>
+        <translation>冻结类型</translation>
+    </message>
+    <message>
+        <source>Investment type</source>
+        <translation>投资类型</translation>
+    </message>
+    <message>
+        <source>Auto trade no.</source>
+        <translation>自动交易编号</translation>
+    </message>
+    <message>
+        <source>Fair trade flag</source>
+        <translation>公平交易标志</translation>
+    </message>
+    <message>
+        <source>Broker</source>
+        <translation>经纪商</translation>
+    </message>
+    <message>
+        <source>Broker account</source>
+        <translation>经纪商账户</translation>
+    </message>
+    <message>
+        <source>Time in force</source>
+        <translation>有效期类型</translation>
+    </message>
+    <message>
+        <source>Confirm no.</source>
+        <translation>确认号</translation>
+    </message>
+    <message>
+        <source>Cancel no.</source>
+        <translation>撤单序号</translation>
+    </message>
+    <message>
+        <source>Valid until</source>
+        <translation>有效日期</translation>
+    </message>
+    <message>
+        <source>Updated</source>
+        <translation>更新时间</translation>
+    </message>
+    <message>
+        <source>Total deal qty</source>
+        <translation>累计成交数量</translation>
+    </message>
+    <message>
+        <source>Total deal amount</source>
+        <translation>累计成交金额</translation>
+    </message>
+    <message>
+        <source>Instruction date</source>
+        <translation>指令日期</translation>
+    </message>
+    <message>
+        <source>Seat</source>
+        <translation>交易席位</translation>
+    </message>
+    <message>
+        <source>Market valid date</source>
+        <translation>市场有效日期</translation>
+    </message>
+    <message>
+        <source>RIC</source>
+        <translation>RIC代码</translation>
+    </message>
+    <message>
+        <source>Launch flag</source>
+        <translation>发起标志</translation>
+    </message>
+    <message>
+        <source>Entrust amount</source>
+        <translation>委托金额</translation>
+    </message>
+    <message>
+        <source>Pre-sale amount</source>
+        <translation>预卖金额</translation>
+    </message>
+    <message>
+        <source>Business class</source>
+        <translation>业务类别</translation>
+    </message>
+    <message>
+        <source>Cancellable</source>
+        <translation>可撤标志</translation>
+    </message>
+    <message>
+        <source>Record no.</source>
+        <translation>记录号</translation>
+    </message>
+    <message>
+        <source>Cancel record no.</source>
+        <translation>撤单记录号</translation>
+    </message>
+    <message>
+        <source>Target portfolio</source>
+        <translation>目标组合</translation>
+    </message>
+    <message>
+        <source>Cancel flag</source>
+        <translation>撤单标志</translation>
+    </message>
+    <message>
+        <source>Allocation remainder</source>
+        <translation>分配尾差</translation>
+    </message>
+    <message>
+        <source>Asset unit</source>
+        <translation>资产单元</translation>
+    </message>
+    <message>
+        <source>DMA</source>
+        <translation>DMA标志</translation>
+    </message>
+    <message>
+        <source>External deal</source>
+        <translation>外部成交标志</translation>
+    </message>
+    <message>
+        <source>Algo order no.</source>
+        <translation>算法订单号</translation>
+    </message>
+    <message>
+        <source>Composite no.</source>
+        <translation>复合编号</translation>
+    </message>
+    <message>
+        <source>Branch report no.</source>
+        <translation>分支申报序号</translation>
+    </message>
+    <message>
+        <source>Instance no.</source>
+        <translation>实例编号</translation>
+    </message>
+    <message>
+        <source>Counterparty seat</source>
+        <translation>对手席位</translation>
+    </message>
+    <message>
+        <source>Agreement no.</source>
+        <translation>约定号</translation>
+    </message>
+    <message>
+        <source>Application done</source>
+        <translation>申请完成标志</translation>
+    </message>
+    <message>
+        <source>Target investment type</source>
+        <translation>目标投资类型</translation>
+    </message>
+    <message>
+        <source>Scheme no.</source>
+        <translation>方案编号</translation>
+    </message>
+    <message>
+        <source>Term</source>
+        <translation>期限</translation>
+    </message>
+    <message>
+        <source>Counterparty contract</source>
+        <translation>对手合同号</translation>
+    </message>
+    <message>
+        <source>Trigger price</source>
+        <translation>触发价格</translation>
+    </message>
+    <message>
+        <source>Contract no.</source>
+        <translation>合同号</translation>
+    </message>
+    <message>
+        <source>Open/close</source>
+        <translation>开平方向</translation>
+    </message>
+    <message>
+        <source>FIX sent</source>
+        <translation>FIX发送标志</translation>
+    </message>
+    <message>
+        <source>Original no.</source>
+        <translation>原始序号</translation>
+    </message>
+    <message>
+        <source>Third-party ref.</source>
+        <translation>第三方编号</translation>
+    </message>
+    <message>
+        <source>Entrust origin</source>
+        <translation>委托来源</translation>
+    </message>
+    <message>
+        <source>QZV flag</source>
+        <translation>QZV标志</translation>
+    </message>
+    <message>
+        <source>Counterparty account</source>
+        <translation>对手股东代码</translation>
+    </message>
+    <message>
+        <source>Adviser</source>
+        <translation>投资顾问</translation>
+    </message>
+    <message>
+        <source>Deal no.</source>
+        <translation>成交序号</translation>
+    </message>
+    <message>
+        <source>Special flag</source>
+        <translation>特殊标志</translation>
+    </message>
+    <message>
+        <source>Trace no.</source>
+        <translation>跟踪号</translation>
+    </message>
+    <message>
+        <source>Transaction ref.</source>
+        <translation>交易参考号</translation>
+    </message>
+    <message>
+        <source>External system</source>
+        <translation>外部系统编号</translation>
+    </message>
+    <message>
+        <source>Min. qty</source>
+        <translation>最小成交数量</translation>
+    </message>
+    <message>
+        <source>Trade option</source>
+        <translation>交易选项</translation>
+    </message>
+    <message>
+        <source>Depository frozen</source>
+        <translation>存管冻结金额</translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>MAC address</source>
+        <translation>MAC地址</translation>
+    </message>
+    <message>
+        <source>Disk serial no.</source>
+        <translation>硬盘序列号</translation>
+    </message>
+    <message>
+        <source>Adviser station</source>
+        <translation>投顾站点</translation>
+    </message>
+    <message>
+        <source>Organization</source>
+        <translation>机构编号</translation>
+    </message>
+    <message>
+        <source>Department</source>
+        <translation>部门编号</translation>
+    </message>
+    <message>
+        <source>Auto-drop flag</source>
+        <translation>自动废单标志</translation>
+    </message>
+    <message>
+        <source>Reserve flag</source>
+        <translation>预留标志</translation>
+    </message>
+    <message>
+        <source>Counterparty</source>
+        <translation>交易对手</translation>
+    </message>
+    <message>
+        <source>Repo days</source>
+        <translation>回购天数</translation>
+    </message>
+    <message>
+        <source>Original contract no.</source>
+        <translation>原合同号</translation>
+    </message>
+    <message>
+        <source>Terminal info</source>
+        <translation>终端信息</translation>
+    </message>
+    <message>
+        <source>Original open date</source>
+        <translation>原开仓日期</translation>
+    </message>
+    <message>
+        <source>Venue deal no.</source>
+        <translation>成交编号</translation>
+    </message>
+    <message>
+        <source>Motion no.</source>
+        <translation>议案编号</translation>
+    </message>
+    <message>
+        <source>Business subclass</source>
+        <translation>业务子类</translation>
+    </message>
+    <message>
+        <source>Nicked flag</source>
+        <translation>NICKED标志</translation>
+    </message>
+    <message>
+        <source>Iceberg qty</source>
+        <translation>冰山数量</translation>
+    </message>
+    <message>
+        <source>Counterparty trader</source>
+        <translation>对手交易员</translation>
+    </message>
+    <message>
+        <source>Function no.</source>
+        <translation>功能号</translation>
+    </message>
+    <message>
+        <source>Entrust flag</source>
+        <translation>委托标志</translation>
+    </message>
+    <message>
+        <source>Frozen difference</source>
+        <translation>冻结差额</translation>
+    </message>
+    <message>
+        <source>Confirm time</source>
+        <translation>确认时间</translation>
+    </message>
+    <message>
+        <source>Long/short</source>
+        <translation>持仓方向</translation>
+    </message>
+    <message>
+        <source>Position qty</source>
+        <translation>持仓数量</translation>
+    </message>
+    <message>
+        <source>Available qty</source>
+        <translation>可用数量</translation>
+    </message>
+    <message>
+        <source>Average price</source>
+        <translation>持仓均价</translation>
+    </message>
+    <message>
+        <source>Last price</source>
+        <translation>最新价</translation>
+    </message>
+    <message>
+        <source>Floating P/L</source>
+        <translation>浮动盈亏</translation>
+    </message>
+    <message>
+        <source>Today&apos;s qty</source>
+        <translation>今仓数量</translation>
+    </message>
+    <message>
+        <source>Yesterday&apos;s qty</source>
+        <translation>昨仓数量</translation>
+    </message>
+    <message>
+        <source>Margin</source>
+        <translation>保证金</translation>
+    </message>
+    <message>
+        <source>Realized P/L</source>
+        <translation>平仓盈亏</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>资金余额</translation>
+    </message>
+    <message>
+        <source>Frozen funds</source>
+        <translation>冻结资金</translation>
+    </message>
+    <message>
+        <source>Available funds</source>
+        <translation>可用资金</translation>
+    </message>
+    <message>
+        <source>Margin used</source>
+        <translation>占用保证金</translation>
+    </message>
+    <message>
+        <source>Fees</source>
+        <translation>手续费</translation>
+    </message>
+    <message>
+        <source>Risk ratio %</source>
+        <translation>风险度(%)</translation>
+    </message>
+    <message>
+        <source>Limit up</source>
+        <translation>涨停价</translation>
+    </message>
+    <message>
+        <source>Ask 5</source>
+        <translation>卖五价</translation>
+    </message>
+    <message>
+        <source>Ask 5 vol.</source>
+        <translation>卖五量</translation>
+    </message>
+    <message>
+        <source>Ask 4</source>
+        <translation>卖四价</translation>
+    </message>
+    <message>
+        <source>Ask 4 vol.</source>
+        <translation>卖四量</translation>
+    </message>
+    <message>
+        <source>Ask 3</source>
+        <translation>卖三价</translation>
+    </message>
+    <message>
+        <source>Ask 3 vol.</source>
+        <translation>卖三量</translation>
+    </message>
+    <message>
+        <source>Ask 2</source>
+        <translation>卖二价</translation>
+    </message>
+    <message>
+        <source>Ask 2 vol.</source>
+        <translation>卖二量</translation>
+    </message>
+    <message>
+        <source>Ask 1</source>
+        <translation>卖一价</translation>
+    </message>
+    <message>
+        <source>Ask 1 vol.</source>
+        <translation>卖一量</translation>
+    </message>
+    <message>
+        <source>Bid 1</source>
+        <translation>买一价</translation>
+    </message>
+    <message>
+        <source>Bid 1 vol.</source>
+        <translation>买一量</translation>
+    </message>
+    <message>
+        <source>Bid 2</source>
+        <translation>买二价</translation>
+    </message>
+    <message>
+        <source>Bid 2 vol.</source>
+        <translation>买二量</translation>
+    </message>
+    <message>
+        <source>Bid 3</source>
+        <translation>买三价</translation>
+    </message>
+    <message>
+        <source>Bid 3 vol.</source>
+        <translation>买三量</translation>
+    </message>
+    <message>
+        <source>Bid 4</source>
+        <translation>买四价</translation>
+    </message>
+    <message>
+        <source>Bid 4 vol.</source>
+        <translation>买四量</translation>
+    </message>
+    <message>
+        <source>Bid 5</source>
+        <translation>买五价</translation>
+    </message>
+    <message>
+        <source>Bid 5 vol.</source>
+        <translation>买五量</translation>
+    </message>
+    <message>
+        <source>Limit down</source>
+        <translation>跌停价</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Severity</source>
+        <translation>级别</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>来源</translation>
+    </message>
+    <message>
+        <source>Alert</source>
+        <translation>告警</translation>
+    </message>
 </context>
 <context>
     <name>desk::FixVenue</name>
@@ -534,6 +1375,70 @@
     <message>
         <source>cannot flush the journal %1 to the disk</source>
         <translation>无法将日志 %1 写入磁盘</translation>
+    </message>
+    <message>
+        <source>%1 (trading day %2, seat %3)</source>
+        <translation>%1（交易日 %2，席位 %3）</translation>
+    </message>
+    <message>
+        <source>the connection to the server is lost</source>
+        <translation>与服务器的连接已断开</translation>
+    </message>
+    <message>
+        <source>no answer to %1</source>
+        <translation>%1 无应答</translation>
+    </message>
+    <message>
+        <source>cannot connect to %1: %2</source>
+        <translation>无法连接 %1：%2</translation>
+    </message>
+    <message>
+        <source>cannot set up the session with %1: %2</source>
+        <translation>无法与 %1 建立会话：%2</translation>
+    </message>
+    <message>
+        <source>cannot take the seat in %1: %2</source>
+        <translation>无法在 %1 中占用席位：%2</translation>
+    </message>
+    <message>
+        <source>the journal %1 is in use by another pbdesk (process %2 on %3)</source>
+        <translation>日志 %1 正被另一个 pbdesk 使用（%3 上的进程 %2）</translation>
+    </message>
+    <message>
+        <source>the journal %1 is in use by another pbdesk</source>
+        <translation>日志 %1 正被另一个 pbdesk 使用</translation>
+    </message>
+    <message>
+        <source>the database lost events it had on its disk (seq %1 to %2)</source>
+        <translation>数据库丢失了已写入磁盘的事件（序号 %1 至 %2）</translation>
+    </message>
+    <message>
+        <source>the journal %1 was written by another pbdesk while the connection was down</source>
+        <translation>连接中断期间，日志 %1 被另一个 pbdesk 写入</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a PostgreSQL URL (postgresql://user@host:port/database)</source>
+        <translation>“%1”不是 PostgreSQL URL（postgresql://user@host:port/database）</translation>
+    </message>
+    <message>
+        <source>the URL holds a password: give it in PGPASSWORD or ~/.pgpass instead</source>
+        <translation>URL 中含有密码：请改在 PGPASSWORD 或 ~/.pgpass 中提供</translation>
+    </message>
+    <message>
+        <source>the URL %1 names no database (postgresql://user@host:port/database)</source>
+        <translation>URL %1 未指明数据库（postgresql://user@host:port/database）</translation>
+    </message>
+    <message>
+        <source>the journal in %1 needs a trading day and a seat, not &quot;%2&quot; and &quot;%3&quot;</source>
+        <translation>%1 中的日志需要交易日和席位，而不是“%2”和“%3”</translation>
+    </message>
+    <message>
+        <source>the journal %1 needs Qt&apos;s PostgreSQL driver, which is not installed (on Debian: apt-get install libqt6sql6-psql)</source>
+        <translation>日志 %1 需要 Qt 的 PostgreSQL 驱动，但尚未安装（Debian 上：apt-get install libqt6sql6-psql）</translation>
+    </message>
+    <message>
+        <source>the journal %1 cannot be read (%2)</source>
+        <translation>无法读取日志 %1（%2）</translation>
     </message>
 </context>
 <context>
@@ -882,6 +1787,13 @@
     </message>
 </context>
 <context>
+    <name>pb::PriceChart</name>
+    <message>
+        <source>%1  O %2  H %3  L %4  C %5  V %6</source>
+        <translation>%1  开 %2  高 %3  低 %4  收 %5  量 %6</translation>
+    </message>
+</context>
+<context>
     <name>pb::Ribbon</name>
     <message>
         <source>FILE</source>
@@ -890,6 +1802,17 @@
     <message>
         <source>File</source>
         <translation>文件</translation>
+    </message>
+</context>
+<context>
+    <name>pbdesk</name>
+    <message>
+        <source>Replaying the day&apos;s journal…</source>
+        <translation>正在重放当日日志…</translation>
+    </message>
+    <message>
+        <source>Reading the reference file…</source>
+        <translation>正在读取参考数据文件…</translation>
     </message>
 </context>
 </TS>

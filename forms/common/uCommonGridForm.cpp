@@ -11,6 +11,14 @@ const QStringList &entrustFieldNames()
     return desk::entrustFieldNames();
 }
 
+pb::GridColumn *addFieldColumn(pb::GridTableView *view, const QString &name, const QString &field, desk::FieldSet set)
+{
+    auto *column = new pb::GridColumn(view, name);
+    column->setFieldName(field);
+    column->setTranslatedCaption([set, field] { return desk::fieldCaption(set, field); });
+    return column;
+}
+
 TfrmCommonGrid::TfrmCommonGrid(QWidget *owner)
     : TfrmCommon(owner)
 {
@@ -25,7 +33,7 @@ TfrmCommonGrid::TfrmCommonGrid(QWidget *owner)
     gvMain->setGroupByBoxVisible(false);
     dcolChk = new pb::GridColumn(gvMain, u"dcolChk"_s, u"CHK"_s, pb::GridColumnKind::CheckBox);
     for (const QString &field : entrustFieldNames())
-        (new pb::GridColumn(gvMain, u"gvMain"_s + field))->setFieldName(field);
+        addFieldColumn(gvMain, u"gvMain"_s + field, field, desk::FieldSet::Entrust);
 
     gtvCommon = new pb::GridTableView(grdMain, u"gtvCommon"_s);
     gtvCommon->setGroupByBoxVisible(false);

@@ -1,6 +1,7 @@
 #include "grid/Grid.h"
 
 #include "grid/GridColumnChooser.h"
+#include "grid/GridHeaderView.h"
 #include "grid/GridViewModel.h"
 #include "kernel/Guard.h"
 #include "models/DataSource.h"
@@ -86,8 +87,27 @@ QString GridColumn::caption() const
 
 void GridColumn::setCaption(const QString &caption)
 {
+    m_translate = nullptr;
     m_caption = caption;
-    Q_EMIT changed();
+    Q_EMIT captionChanged();
+}
+
+void GridColumn::setTranslatedCaption(std::function<QString()> translate)
+{
+    m_translate = std::move(translate);
+    m_caption = m_translate ? m_translate() : QString();
+    Q_EMIT captionChanged();
+}
+
+void GridColumn::retranslate()
+{
+    if (!m_translate)
+        return;
+    QString caption = m_translate();
+    if (caption == m_caption)
+        return;
+    m_caption = std::move(caption);
+    Q_EMIT captionChanged();
 }
 
 QString GridColumn::fieldName() const
@@ -203,6 +223,11 @@ void GridTableView::addColumn(GridColumn *column)
         if (index >= 0)
             d->model->columnChanged(index);
     });
+    connect(column, &GridColumn::captionChanged, this, [this, column] {
+        const int index = int(d->columns.indexOf(column));
+        if (index >= 0)
+            d->model->columnCaptionChanged(index);
+    });
     // Compared by address only: the column is already on its way out.
     connect(column, &QObject::destroyed, this, [this, column] {
         const int index = int(d->columns.indexOf(column));
@@ -293,6 +318,8 @@ struct Grid::Private {
     // The column choices of the views not on screen, likewise.
     QHash<const GridTableView *, QVariantMap> kept;
     int active = -1;
+    // While the captions follow a change of language, the widths stay.
+    bool retranslating = false;
     QTabBar *levelTabs = nullptr;
     QLabel *groupByBox = nullptr;
     QTableView *table = nullptr;
@@ -326,6 +353,7 @@ Grid::Grid(QWidget *parent, const QString &name)
     column->addWidget(d->groupByBox);
 
     d->table = new QTableView(this);
+    d->table->setHorizontalHeader(new GridHeaderView(d->table));
     d->table->setSelectionBehavior(QAbstractItemView::SelectRows);
     d->table->setWordWrap(false);
     d->table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -463,8 +491,15 @@ void Grid::showActiveView()
         return;
     connect(view, &GridTableView::optionsChanged, this,
             [this] { d->groupByBox->setVisible(d->shown && d->shown->groupByBoxVisible()); });
-    connect(view->model(), &QAbstractItemModel::columnsInserted, this, &Grid::fitColumnWidths);
-    connect(view->model(), &QAbstractItemModel::headerDataChanged, this, &Grid::fitColumnWidths);
+    // A column that comes, or whose header changes, is fitted; the others
+    // keep the widths they have.
+    connect(view->model(), &QAbstractItemModel::columnsInserted, this,
+            [this](const QModelIndex &, int first, int last) { fitColumnWidths(first, last); });
+    connect(view->model(), &QAbstractItemModel::headerDataChanged, this,
+            [this](Qt::Orientation orientation, int first, int last) {
+                if (orientation == Qt::Horizontal && !d->retranslating)
+                    fitColumnWidths(first, last);
+            });
     fitColumnWidths();
     if (const auto kept = d->kept.constFind(view); kept != d->kept.cend())
         applyHeaderState(*kept);
@@ -472,16 +507,60 @@ void Grid::showActiveView()
         d->table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
-void Grid::fitColumnWidths()
+void Grid::fitColumnWidths(int first, int last)
 {
     // Wide enough for the header text: measured once per column, never by
     // walking the rows.
-    QHeaderView *header = d->table->horizontalHeader();
-    QAbstractItemModel *model = d->table->model();
-    if (!model)
+    const GridTableView *view = d->shown;
+    if (!view || d->table->model() != view->model())
         return;
-    for (int c = 0; c < model->columnCount(); ++c)
-        header->resizeSection(c, fittedWidth(model->headerData(c, Qt::Horizontal).toString()));
+    QHeaderView *header = d->table->horizontalHeader();
+    if (last < 0 || last >= view->columnCount())
+        last = view->columnCount() - 1;
+    for (int c = qMax(first, 0); c <= last; ++c)
+        header->resizeSection(c, fittedWidth(view->column(c)->headerText()));
+}
+
+void Grid::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        guarded([this] { retranslateColumns(); });
+    QWidget::changeEvent(event);
+}
+
+void Grid::retranslateColumns()
+{
+    // A width fitted to the caption of the old language is fitted to the new
+    // one; a width the operator chose stays as it is.
+    QHash<const GridColumn *, int> fittedBefore;
+    const QList<GridTableView *> allViews = views();
+    for (const GridTableView *view : allViews)
+        for (const GridColumn *column : view->columns())
+            fittedBefore.insert(column, fittedWidth(column->headerText()));
+    d->retranslating = true;
+    for (const GridTableView *view : allViews)
+        for (GridColumn *column : view->columns())
+            column->retranslate();
+    d->retranslating = false;
+    const auto refitted = [&](const GridColumn *column, int width) {
+        return width == fittedBefore.value(column, -1) ? fittedWidth(column->headerText()) : width;
+    };
+    const GridTableView *shown = d->shown;
+    if (shown && d->table->model() == shown->model()) {
+        QHeaderView *header = d->table->horizontalHeader();
+        for (int logical = 0; logical < shown->columnCount(); ++logical)
+            if (!header->isSectionHidden(logical))
+                header->resizeSection(logical, refitted(shown->column(logical), header->sectionSize(logical)));
+    }
+    for (auto kept = d->kept.begin(); kept != d->kept.end(); ++kept) {
+        QVariantMap widths = kept->value(kWidths).toMap();
+        for (auto width = widths.begin(); width != widths.end(); ++width)
+            if (const GridColumn *column = kept.key()->findChild<GridColumn *>(width.key(), Qt::FindDirectChildrenOnly))
+                *width = refitted(column, width->toInt());
+        kept->insert(kWidths, widths);
+    }
+    // The header's height follows its captions too.
+    d->table->doItemsLayout();
 }
 
 int Grid::fittedWidth(const QString &headerText) const

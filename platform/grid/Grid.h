@@ -6,6 +6,10 @@
 // as a light table model of its own columns, which one QTableView shows, so a
 // wide grid over many rows costs only what is on screen.
 //
+// A column's header reads its caption, in the operator's language when the
+// caption is a translated one, with the field name as its tooltip; the
+// view's model keeps giving the field names (GridHeaderView.h).
+//
 // The operator may sort by a column (a click on its header; a third click
 // returns to the table's order), move and resize columns, and show or hide
 // them with the column chooser that the header's context menu opens. These
@@ -19,6 +23,7 @@
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QAbstractItemModel;
@@ -43,6 +48,10 @@ public:
 
     QString caption() const;
     void setCaption(const QString &caption);
+    // A caption in the operator's language: translate() gives it now, and
+    // again whenever the language changes. setCaption() puts a fixed one in
+    // its place.
+    void setTranslatedCaption(std::function<QString()> translate);
     // The field shown in a data-bound view; empty for an unbound column.
     QString fieldName() const;
     void setFieldName(const QString &fieldName);
@@ -52,15 +61,27 @@ public:
     // locale; -1 (the default) shows them as the table gives them.
     int decimals() const;
     void setDecimals(int decimals);
-    // What the header shows: the caption, else the field name.
+    // What the header paints, the column chooser lists and an export heads
+    // the column with: the caption, else the field name. The header of the
+    // view's model gives the field name (the caption of a column without
+    // one), by which automation and layouts find columns, and the field name
+    // as the tooltip over a caption (GridHeaderView.h).
     QString headerText() const;
     GridTableView *view() const;
 
+    // Asks the translated caption again, as the grid does when the language
+    // changes.
+    void retranslate();
+
 Q_SIGNALS:
+    // What the column shows changed.
     void changed();
+    // Only what its header paints changed.
+    void captionChanged();
 
 private:
     QString m_caption;
+    std::function<QString()> m_translate;
     QString m_fieldName;
     GridColumnKind m_kind;
     int m_decimals = -1;
@@ -175,11 +196,17 @@ public:
     // Opens the column chooser of the view on screen at globalPos.
     void popupColumnChooser(const QPoint &globalPos);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     friend class GridLevel; // a new level registers itself with its grid
     void addLevel(GridLevel *level);
     void showActiveView();
-    void fitColumnWidths();
+    // Fits the columns first to last of the view on screen to their header
+    // texts; all of them by default.
+    void fitColumnWidths(int first = 0, int last = -1);
+    void retranslateColumns();
     int fittedWidth(const QString &headerText) const;
     QVariantMap headerState() const;
     void applyHeaderState(const QVariantMap &state);

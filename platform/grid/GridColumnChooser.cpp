@@ -1,5 +1,6 @@
 #include "grid/GridColumnChooser.h"
 
+#include "grid/GridHeaderView.h"
 #include "kernel/Guard.h"
 
 #include <QBoxLayout>
@@ -18,6 +19,18 @@ namespace pb {
 namespace {
 constexpr int ChooserWidth = 240;
 constexpr int ChooserHeight = 360;
+
+// A column as the chooser lists it: its caption with its name beside it, so
+// that the search finds it by either; a column without a caption by its name.
+QString chooserText(const QAbstractItemModel *model, int logical)
+{
+    const QString name = model->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+    const QVariant captionValue = model->headerData(logical, Qt::Horizontal, HeaderCaptionRole);
+    const QString caption = captionValue.isValid() ? captionValue.toString() : name;
+    if (caption == name || name.isEmpty())
+        return caption;
+    return u"%1 (%2)"_s.arg(caption, name);
+}
 } // namespace
 
 struct GridColumnChooser::Private {
@@ -114,8 +127,7 @@ void GridColumnChooser::fill()
         const QAbstractItemModel *model = d->header->model();
         for (int visual = 0; visual < d->header->count(); ++visual) {
             const int logical = d->header->logicalIndex(visual);
-            auto *item = new QListWidgetItem(model ? model->headerData(logical, Qt::Horizontal).toString() : QString(),
-                                             d->list);
+            auto *item = new QListWidgetItem(model ? chooserText(model, logical) : QString(), d->list);
             item->setData(Qt::UserRole, logical);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(d->header->isSectionHidden(logical) ? Qt::Unchecked : Qt::Checked);

@@ -1,8 +1,9 @@
 #pragma once
 // The column chooser of a table header: every column, in the order shown,
-// with a check box that shows or hides it; a search box that narrows the list
-// to the columns whose names contain its text; and "Show all". One column
-// always stays shown. It is a popup: a click elsewhere closes it.
+// under its caption with its name beside it, with a check box that shows or
+// hides it; a search box that narrows the list to the columns whose caption
+// or name contains its text; and "Show all". One column always stays shown.
+// It is a popup: a click elsewhere closes it.
 
 #include <QFrame>
 #include <memory>

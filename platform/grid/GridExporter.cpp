@@ -58,6 +58,7 @@ void rememberFolder(const QString &folder)
 // A shown column: where the model has it, and how the grid shows it.
 struct ShownColumn {
     int logical = -1;
+    QString caption; // as its header reads
     int decimals = -1;
     bool check = false;
 };
@@ -102,8 +103,8 @@ QList<ShownColumn> shownColumns(const Grid *grid)
         if (header->isSectionHidden(logical))
             continue;
         const GridColumn *column = view ? view->column(logical) : nullptr;
-        columns.append(
-            {logical, column ? column->decimals() : -1, column && column->kind() == GridColumnKind::CheckBox});
+        columns.append({logical, column ? column->headerText() : QString(), column ? column->decimals() : -1,
+                        column && column->kind() == GridColumnKind::CheckBox});
     }
     return columns;
 }
@@ -534,10 +535,9 @@ bool GridExporter::openSink()
         return false;
     }
     sink->columns = shownColumns(grid);
-    const QAbstractItemModel *model = grid->tableView()->model();
     QStringList captions;
     for (const ShownColumn &column : std::as_const(sink->columns))
-        captions << model->headerData(column.logical, Qt::Horizontal, Qt::DisplayRole).toString();
+        captions << column.caption;
     if (!sink->begin(captions)) {
         end(Outcome::Failed, tr("%1: %2").arg(nativePath(target.path), sink->error));
         return false;

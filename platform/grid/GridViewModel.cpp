@@ -1,6 +1,7 @@
 #include "grid/GridViewModel.h"
 
 #include "grid/Grid.h"
+#include "grid/GridHeaderView.h"
 #include "models/ColumnNumbers.h"
 
 #include <QLocale>
@@ -83,6 +84,11 @@ void GridViewModel::columnChanged(int column)
     Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
 }
 
+void GridViewModel::columnCaptionChanged(int column)
+{
+    Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+}
+
 int GridViewModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || !m_source)
@@ -159,12 +165,24 @@ Qt::ItemFlags GridViewModel::flags(const QModelIndex &index) const
 
 QVariant GridViewModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && (role == Qt::DisplayRole || role == Qt::EditRole)) {
-        if (section < 0 || section >= m_view->columnCount())
-            return {};
-        return m_view->column(section)->headerText();
+    if (orientation != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const GridColumn *column = m_view->column(section);
+    if (!column)
+        return {};
+    const QString field = column->fieldName();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return field.isEmpty() ? column->caption() : field;
+    case HeaderCaptionRole:
+        return column->headerText();
+    case Qt::ToolTipRole:
+        // The name behind a caption, for whoever needs the field.
+        return !field.isEmpty() && column->headerText() != field ? QVariant(field) : QVariant();
+    default:
+        return {};
     }
-    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 void GridViewModel::sort(int column, Qt::SortOrder order)

@@ -8,7 +8,9 @@
 // the table adds while sorted takes its place in that order; the rows there
 // stay put, so that a flow of new rows costs a search each, not a sort. A
 // table that offers its numbers of a column at once (models/ColumnNumbers.h)
-// has them read so for a sort, not cell by cell.
+// has them read so for a sort, not cell by cell. The horizontal header gives
+// each column's name under DisplayRole and its caption under
+// HeaderCaptionRole (GridHeaderView.h).
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -32,6 +34,7 @@ public:
     void columnAboutToBeRemoved(int at);
     void columnRemoved(const GridColumn *column);
     void columnChanged(int column);
+    void columnCaptionChanged(int column);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

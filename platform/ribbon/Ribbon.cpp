@@ -768,14 +768,31 @@ QString RibbonStatusBar::permanentText() const
     return m_permanent ? m_permanent->text() : QString();
 }
 
+void RibbonStatusBar::setPermanentWidget(QWidget *widget)
+{
+    if (m_permanentWidget && m_permanentWidget != widget)
+        m_permanentWidget->hide();
+    m_permanentWidget = widget;
+    if (widget) {
+        widget->setParent(this);
+        widget->show();
+    }
+    placeLabels();
+}
+
 void RibbonStatusBar::placeLabels()
 {
-    // The lasting text keeps the width it needs at the right; the message
-    // takes what is left.
+    // The lasting text and widget keep the width they need at the right; the
+    // message takes what is left.
     QRect area = rect().adjusted(6, 1, -6, 0);
     if (m_permanent && !m_permanent->text().isEmpty()) {
         const int width = qMin(area.width(), m_permanent->sizeHint().width());
         m_permanent->setGeometry(area.right() - width + 1, area.top(), width, area.height());
+        area.setRight(area.right() - width - 12);
+    }
+    if (m_permanentWidget) {
+        const int width = qMin(area.width(), m_permanentWidget->sizeHint().width());
+        m_permanentWidget->setGeometry(area.right() - width + 1, area.top(), width, area.height());
         area.setRight(area.right() - width - 12);
     }
     if (m_message)

@@ -142,6 +142,9 @@ public:
     // The text at the right; empty shows nothing there.
     void setPermanentText(const QString &text);
     QString permanentText() const;
+    // A widget of the caller's (a button, say) shown left of the lasting
+    // text at its size hint; the bar takes it as a child. Null removes it.
+    void setPermanentWidget(QWidget *widget);
 
     QSize sizeHint() const override;
 
@@ -154,6 +157,7 @@ private:
     QLabel *m_message = nullptr; // made with the first message
     QTimer *m_messageTimer = nullptr;
     QLabel *m_permanent = nullptr; // made with the first lasting text
+    QPointer<QWidget> m_permanentWidget;
     void placeLabels();
 };
 

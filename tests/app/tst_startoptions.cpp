@@ -9,9 +9,11 @@
 #include "desk/QuoteStore.h"
 #include "forms/common/uLiveDesk.h"
 #include "formsupport.h"
+#include "pgserver.h"
 #include "platform/kernel/Create.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -90,6 +92,20 @@ private Q_SLOTS:
                 u"--reference needs the reference data file"_s);
         refused("reference data twice", {u"--reference=a.json"_s, u"--reference=b.json"_s},
                 u"--reference is given twice"_s);
+        QTest::newRow("a journal in a database")
+            << QStringList{u"--venue=sim"_s, u"--journal"_s, u"postgresql://desk@db.example:5432/book"_s} << true
+            << qint64(-1) << QString();
+        refused("a journal without a venue", {u"--journal=postgresql://desk@db/book"_s},
+                u"--journal keeps the journal of a desk trading on a venue: give --venue with it"_s);
+        refused("a journal URL with a password", {u"--venue=sim"_s, u"--journal=postgresql://desk:secret@db/book"_s},
+                u"--journal: the URL holds a password: give it in PGPASSWORD or ~/.pgpass instead"_s);
+        refused("a journal that is not a database", {u"--venue=sim"_s, u"--journal=/tmp/day.journal"_s},
+                u"--journal: \"/tmp/day.journal\" is not a PostgreSQL URL (postgresql://user@host:port/database)"_s);
+        refused("a journal without a database", {u"--venue=sim"_s, u"--journal=postgresql://desk@db"_s},
+                u"--journal: the URL postgresql://desk@db names no database (postgresql://user@host:port/database)"_s);
+        refused("a journal twice",
+                {u"--venue=sim"_s, u"--journal=postgresql://a@b/c"_s, u"--journal=postgresql://a@b/c"_s},
+                u"--journal is given twice"_s);
     }
 
     void parse()
@@ -346,6 +362,62 @@ private Q_SLOTS:
         QCOMPARE(second.exitCode(), 2);
         QVERIFY2(err.contains(u"is in use by another pbdesk (process %1)"_s.arg(holder)), qPrintable(err));
     }
+
+    // The journal in a database: the first desk takes its seat there (from
+    // --journal and --profile), a second desk of the seat (from pbdesk.ini's
+    // [journal] url and seat) says who has it and ends; a password in the
+    // settings file is refused.
+    void aSecondDeskOfTheSameSeatInADatabaseEndsWithTwo()
+    {
+        PgServer server;
+        REQUIRE_POSTGRESQL(server);
+        QTemporaryDir home;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"XDG_DATA_HOME"_s, home.path());
+        environment.insert(u"XDG_CONFIG_HOME"_s, home.path());
+        QProcess first;
+        first.setProcessEnvironment(environment);
+        first.start(QString::fromUtf8(PBDESK_EXECUTABLE),
+                    {u"--venue"_s, u"sim"_s, u"--profile"_s, u"seat"_s, u"--journal"_s, server.url()});
+        const auto seated = [&server] {
+            QString error;
+            const QList<QVariantList> rows =
+                server.query(u"pbdesk"_s, u"SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND granted"_s, 1,
+                             &error);
+            return error.isEmpty() && !rows.isEmpty() && rows.constFirst().constFirst().toInt() > 0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(seated(), 30000);
+
+        const QString settings = home.filePath(u"pbdesk/pbdesk.ini"_s);
+        const auto runSecond = [&](const QString &url) {
+            QVERIFY(writeSettings(settings, u"[journal]\nurl=%1\nseat=seat\n"_s.arg(url)));
+            QProcess second;
+            second.setProcessEnvironment(environment);
+            second.start(QString::fromUtf8(PBDESK_EXECUTABLE), {u"--venue"_s, u"sim"_s});
+            QVERIFY(second.waitForFinished(30000));
+            QCOMPARE(second.exitCode(), 2);
+            m_err = QString::fromLocal8Bit(second.readAllStandardError());
+        };
+        runSecond(server.url());
+        const qint64 holder = first.processId();
+        first.kill();
+        first.waitForFinished();
+        QVERIFY2(m_err.contains(u"is in use by another pbdesk (process %1 on "_s.arg(holder)), qPrintable(m_err));
+        runSecond(server.url().replace(u"pbdesk@"_s, u"pbdesk:secret@"_s));
+        QVERIFY2(m_err.contains(u"the URL holds a password"_s), qPrintable(m_err));
+        QVERIFY2(!m_err.contains(u"secret"_s), qPrintable(m_err));
+    }
+
+private:
+    static bool writeSettings(const QString &path, const QString &text)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+               && file.write(text.toUtf8()) == text.toUtf8().size();
+    }
+    QString m_err;
 };
 
 // Run as a child process: the whole run on the simulated venue, moving fast,

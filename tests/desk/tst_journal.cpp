@@ -720,7 +720,7 @@ private Q_SLOTS:
             QCOMPARE(venue.openOrderCount(), 0);
             const QString disagreement = storeDisagreement(desk, Desk::DefaultBalance);
             QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
-            QCOMPARE(journal.lastSeq(), before + 2); // the two rejections, written
+            QCOMPARE(journal.lastSeq(), before + 4); // the two rejections and their alerts, written
             lastSeq = journal.lastSeq();
             live = Books::of(desk);
         }
@@ -1110,12 +1110,17 @@ private Q_SLOTS:
         QCOMPARE(events.size(), journal.lastSeq());
         for (qsizetype i = 0; i < events.size(); ++i)
             QCOMPARE(events[i].seq, i + 1);
-        QStringList kept;
-        for (const JournalEvent &event : events.mid(written))
-            kept << (event.kind == JournalEvent::Kind::Fill
-                         ? u"fill "_s + event.ref
-                         : u"%1 %2"_s.arg(JournalEvent::kindCode(event.kind)).arg(event.amount));
+        QStringList kept, alerts;
+        for (const JournalEvent &event : events.mid(written)) {
+            if (event.kind == JournalEvent::Kind::Alert)
+                alerts << event.detail; // what the operator was told meanwhile
+            else
+                kept << (event.kind == JournalEvent::Kind::Fill
+                             ? u"fill "_s + event.ref
+                             : u"%1 %2"_s.arg(JournalEvent::kindCode(event.kind)).arg(event.amount));
+        }
         QCOMPARE(kept, said);
+        QVERIFY2(alerts.contains(u"Journal: "_s + problem), qPrintable(alerts.join(u'\n')));
 
         // Orders go again, and the file replays to the stores as they are.
         const qint64 next = desk.send(restingBuy(venue));

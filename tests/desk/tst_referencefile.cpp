@@ -104,6 +104,7 @@ private Q_SLOTS:
     void theSampleWrittenReadsBackTheSame();
     void theReferenceInUseGivesTheTables();
     void aUnitsOwnBalanceIsItsStartBalance();
+    void progressIsToldAsEntriesAreRead();
 };
 
 void tst_ReferenceFile::aGoodFileReadsBackFieldByField()
@@ -495,6 +496,34 @@ void tst_ReferenceFile::aUnitsOwnBalanceIsItsStartBalance()
     QCOMPARE(funds.find(u"U1"_s)->balance, Cents(123456));
     QCOMPARE(funds.find(u"U2"_s)->balance, Cents(5000000));
     QCOMPARE(funds.find(u"U3"_s)->balance, Cents(777));
+}
+
+
+// A large file tells how far the reading is, rising to its entry count.
+void tst_ReferenceFile::progressIsToldAsEntriesAreRead()
+{
+    ReferenceData reference = sample::reference();
+    reference.assetUnits.removeLast();
+    const ReferenceData::Instrument model = reference.instruments.first();
+    for (int i = 0; i < 2000; ++i) {
+        ReferenceData::Instrument instrument = model;
+        instrument.interCode = u"X%1"_s.arg(i);
+        instrument.code = u"X%1"_s.arg(i);
+        reference.instruments.append(instrument);
+    }
+    const QByteArray text = referenceFileText(reference);
+    QList<QPair<qint64, qint64>> told;
+    const ReferenceFile read = parseReferenceFile(text, [&](qint64 done, qint64 total) { told.append({done, total}); });
+    QCOMPARE(read.problems, QStringList());
+    const qint64 entries = reference.products.size() + reference.assetUnits.size() + reference.instruments.size()
+                           + reference.investTypes.size() + reference.priceTypes.size();
+    QVERIFY(told.size() >= 7);
+    for (qsizetype i = 0; i < told.size(); ++i) {
+        QCOMPARE(told[i].second, entries);
+        QVERIFY(told[i].first <= entries);
+        QVERIFY(i == 0 || told[i].first > told[i - 1].first);
+    }
+    QVERIFY(told.last().first > entries - 256);
 }
 
 QTEST_GUILESS_MAIN(tst_ReferenceFile)

@@ -30,7 +30,7 @@ public:
     void cancel(qint64) override {}
     void quote(const QString &interCode, Cents last)
     {
-        Q_EMIT quoted(Quote{interCode, last * 11 / 10, last * 9 / 10, last, {}, {}});
+        Q_EMIT quoted(Quote{interCode, last * 11 / 10, last * 9 / 10, last, 0, {}, {}});
     }
     void fill(qint64 serial, qint64 amount, Cents price)
     {

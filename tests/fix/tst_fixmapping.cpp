@@ -23,10 +23,11 @@ QString bookText(const Quote &q)
                       .arg(q.buy[size_t(k)].volume)
                       .arg(q.sell[size_t(k)].price)
                       .arg(q.sell[size_t(k)].volume);
-    return u"%1 %2..%3 last %4 | %5"_s.arg(q.interCode)
+    return u"%1 %2..%3 last %4 volume %5 | %6"_s.arg(q.interCode)
         .arg(q.limitDown)
         .arg(q.limitUp)
         .arg(q.last)
+        .arg(q.volume)
         .arg(levels.join(u' '));
 }
 

@@ -706,12 +706,12 @@ private Q_SLOTS:
             QVERIFY2(QString::fromStdString(reject.body.value(fix::Tag::Text)).contains(gateway),
                      reject.body.value(fix::Tag::Text).c_str());
         }
-        // A refused cancel, a fill worse than the order's price and sums that
-        // disagree are told at once; for the last the venue is asked.
+        // A refused order or cancel, a fill worse than the order's price and
+        // sums that disagree are told at once; for the last the venue is asked.
         const QByteArray tag = QTest::currentDataTag();
         QCOMPARE(!attention.isEmpty(), tag == "a cancel refused" || tag == "a fill above the order's price"
                                            || tag == "sums that disagree" || tag.startsWith("a fill c")
-                                           || tag.startsWith("a part fill c"));
+                                           || tag.startsWith("a part fill c") || tag.contains("reject"));
         QCOMPARE(!g.lastOf(fix::MsgType::OrderStatusRequest, 0).type.empty(), tag == "sums that disagree");
     }
 

@@ -115,16 +115,22 @@ QString entrustDisagreement(const EntrustRecord &e, const ReferenceData &referen
 QString storeDisagreement(const Desk &desk, Cents startBalance)
 {
     const QList<EntrustRecord> &entrusts = desk.entrusts()->records();
-    for (qsizetype i = 1; i < entrusts.size(); ++i)
-        if (entrusts[i].serial <= entrusts[i - 1].serial)
-            return u"serial %1 follows serial %2"_s.arg(entrusts[i].serial).arg(entrusts[i - 1].serial);
+    // Each seat's serials its own: unique and increasing seat by seat.
+    QHash<QString, qint64> lastSerial;
+    for (const EntrustRecord &e : entrusts) {
+        const qint64 last = lastSerial.value(e.seat, 0);
+        if (e.serial <= last)
+            return u"serial %1 of seat \"%2\" follows serial %3"_s.arg(e.serial).arg(e.seat).arg(last);
+        lastSerial.insert(e.seat, e.serial);
+    }
+    const auto entrustKey = [](const EntrustRecord &e) { return e.seat + u'/' + QString::number(e.serial); };
 
     struct Sum {
         qint64 amount = 0;
         Cents balance = 0;
         int fills = 0;
     };
-    QHash<qint64, Sum> bySerial;
+    QHash<QString, Sum> bySerial; // by entrustKey
     QMap<QString, qint64> expectedPositions; // by key text
     QHash<QString, Cents> cash;              // a unit's stocks: paid and received
     QHash<QString, Cents> fees;
@@ -133,9 +139,10 @@ QString storeDisagreement(const Desk &desk, Cents startBalance)
         if (deal.dealNo <= lastDealNo)
             return u"fill number %1 follows %2"_s.arg(deal.dealNo).arg(lastDealNo);
         lastDealNo = deal.dealNo;
-        if (!desk.entrusts()->find(deal.serial))
-            return u"fill %1 of no entrust (serial %2)"_s.arg(deal.dealNo).arg(deal.serial);
-        Sum &sum = bySerial[deal.serial];
+        const EntrustRecord *entrust = desk.entrusts()->find({deal.serial, deal.seat});
+        if (!entrust || entrust->seat != deal.seat)
+            return u"fill %1 of no entrust (serial %2 of seat \"%3\")"_s.arg(deal.dealNo).arg(deal.serial).arg(deal.seat);
+        Sum &sum = bySerial[entrustKey(deal)];
         sum.amount += deal.dealAmount;
         sum.balance += deal.dealAmount * deal.dealPrice;
         sum.fills += deal.dealAmount > 0 ? 1 : -1; // a row with a negative amount takes a fill back
@@ -168,7 +175,7 @@ QString storeDisagreement(const Desk &desk, Cents startBalance)
     QHash<QString, Cents> expectedFrozen;
     QMap<QString, qint64> heldBack;
     for (const EntrustRecord &e : entrusts) {
-        const Sum sum = bySerial.value(e.serial);
+        const Sum sum = bySerial.value(entrustKey(e));
         const QString problem = entrustDisagreement(e, desk.reference(), sum.amount, sum.balance, sum.fills);
         if (!problem.isEmpty())
             return problem;
@@ -235,12 +242,16 @@ QString storeDisagreement(const Desk &desk, Cents startBalance)
 
 QString storeText(const Desk &desk, bool withTimes)
 {
+    // Another seat's rows say whose they are; a desk of one seat's rows as ever.
+    const auto seatText = [&desk](const EntrustRecord &e) {
+        return e.seat == desk.seat() ? QString() : u'[' + e.seat + u"] "_s;
+    };
     const auto time = [withTimes](const QDateTime &t) {
         return withTimes ? QString::number(t.isValid() ? t.toMSecsSinceEpoch() : -1) : QString();
     };
     QStringList out;
     for (const EntrustRecord &e : desk.entrusts()->records())
-        out << u"E%1 %2 %3 %4 %5%6 %7 %8/%9 %10 %11 %12 %13 [%14] %15 %16 %17 %18 %19 %20 %21"_s.arg(e.serial)
+        out << seatText(e) + u"E%1 %2 %3 %4 %5%6 %7 %8/%9 %10 %11 %12 %13 [%14] %15 %16 %17 %18 %19 %20 %21"_s.arg(e.serial)
                    .arg(e.assetId, e.interCode, e.investType, codeText(e.direction), codeText(e.openClose), e.priceType)
                    .arg(e.price)
                    .arg(e.amount)
@@ -254,7 +265,7 @@ QString storeText(const Desk &desk, bool withTimes)
                    .arg(withTimes ? e.clientId : QString(), time(e.entrustTime), time(e.reportTime),
                         time(e.confirmTime) + u'/' + time(e.firstDealTime) + u'/' + time(e.updated));
     for (const EntrustRecord &d : desk.deals()->records())
-        out << u"D%1 %2 %3 %4@%5"_s.arg(d.dealNo).arg(d.serial).arg(d.dealId).arg(d.dealAmount).arg(d.dealPrice);
+        out << seatText(d) + u"D%1 %2 %3 %4@%5"_s.arg(d.dealNo).arg(d.serial).arg(d.dealId).arg(d.dealAmount).arg(d.dealPrice);
     for (const PositionStore::Position &p : desk.positions()->positions())
         out << u"P%1 %2 %3 %4 %5/%6 %7 %8"_s.arg(keyText(p.key))
                    .arg(p.amount)

@@ -7,7 +7,10 @@
 // With --finish it then cancels what is open, waits until nothing is, and
 // prints "done".
 //
-// crash_desk --journal FILE --seed N --steps N [--finish] [--fix SETTINGS --fix-data DIR]
+// crash_desk --journal FILE|URL [--seat NAME] --seed N --steps N [--finish] [--fix SETTINGS --fix-data DIR]
+//
+// A postgresql:// URL puts the journal in that database, as the seat's (by
+// default "crash") for one fixed trading day.
 
 #include "desksupport.h"
 
@@ -34,6 +37,7 @@ constexpr int SettleMs = 15000;
 
 struct Options {
     QString journal;
+    QString seat = u"crash"_s;
     quint32 seed = 1;
     int steps = 50;
     bool finish = false;
@@ -126,6 +130,8 @@ bool parse(const QStringList &arguments, Options *options)
         const QString value = arguments.at(++i);
         if (name == u"--journal"_s)
             options->journal = value;
+        else if (name == u"--seat"_s)
+            options->seat = value;
         else if (name == u"--seed"_s)
             options->seed = value.toUInt();
         else if (name == u"--steps"_s)
@@ -153,7 +159,10 @@ int main(int argc, char *argv[])
     const ReferenceData reference = sample::reference();
     Journal journal;
     journal.setFlushInBackground(true); // as the program runs it
-    if (!journal.open(options.journal)) {
+    const bool opened = isJournalDatabase(options.journal)
+                            ? journal.open(options.journal, options.seat, u"20260311"_s, options.seat)
+                            : journal.open(options.journal);
+    if (!opened) {
         std::fprintf(stderr, "crash_desk: %s\n", qPrintable(journal.problem()));
         return 3;
     }

@@ -8,9 +8,14 @@
 // desk ends knowing every order the venue heard of exactly once, with the
 // venue's fills, each booked once.
 //
+// The embedded venue's rounds run with the journal in its file and in a
+// PostgreSQL database of a throw-away server (skipped without one, failed
+// with PBDESK_REQUIRE_POSTGRESQL=1).
+//
 // PBDESK_LONG_TESTS=1 kills 50 times a venue; the default run a few.
 
 #include "desksupport.h"
+#include "pgserver.h"
 
 #include "desk/Journal.h"
 #ifdef PBDESK_WITH_FIX
@@ -35,6 +40,24 @@ namespace {
 
 constexpr int Steps = 40;
 constexpr int WaitMs = 30000;
+// The trading day crash_desk keeps in a database.
+const QString DatabaseDay = u"20260311"_s;
+
+// Where a child's journal is: a file, or a seat in a database.
+struct Place {
+    QString where;
+    QString seat;
+
+    QStringList arguments() const
+    {
+        return seat.isEmpty() ? QStringList{u"--journal"_s, where}
+                              : QStringList{u"--journal"_s, where, u"--seat"_s, seat};
+    }
+    bool open(Journal &journal) const
+    {
+        return seat.isEmpty() ? journal.open(where) : journal.open(where, seat, DatabaseDay, seat);
+    }
+};
 
 int rounds()
 {
@@ -96,9 +119,9 @@ struct Replayed {
     Journal journal;
     std::unique_ptr<Desk> desk;
     QString problem;
-    explicit Replayed(const QString &path)
+    explicit Replayed(const Place &place)
     {
-        if (!journal.open(path)) {
+        if (!place.open(journal)) {
             problem = journal.problem();
             return;
         }
@@ -107,13 +130,12 @@ struct Replayed {
     }
 };
 
-QString replayedUpTo(const QString &path, qint64 seq, bool withTimes)
+QString replayedUpTo(const Place &place, const QString &cut, qint64 seq, bool withTimes)
 {
     Journal journal;
-    if (!journal.open(path))
+    if (!place.open(journal))
         return journal.problem();
-    // A copy of the journal cut at seq, replayed as the desk replays a file.
-    const QString cut = path + u".cut"_s;
+    // A copy of the journal cut at seq, in a file, replayed as the desk replays one.
     QFile::remove(cut);
     Journal partial;
     if (!partial.open(cut))
@@ -130,13 +152,24 @@ class tst_Crash : public QObject {
     Q_OBJECT
 
 private:
+    std::unique_ptr<PgServer> m_server;
+
+    // The server, started at the first test that asks for it.
+    PgServer &server()
+    {
+        if (!m_server)
+            m_server = std::make_unique<PgServer>();
+        return *m_server;
+    }
+
     // Kills the child round after round, checking the journal after each.
-    void killAndRestart(const QTemporaryDir &dir, const QStringList &venueArguments, quint32 seed,
+    void killAndRestart(const QTemporaryDir &dir, const Place &place, const QStringList &venueArguments, quint32 seed,
                         const QList<Said::State> &uninterrupted)
     {
-        const QString path = dir.filePath(u"day.journal"_s);
-        const QStringList arguments = QStringList{u"--journal"_s,        path,         u"--seed"_s,
-                                                  QString::number(seed), u"--steps"_s, QString::number(Steps)}
+        const QString cut = dir.filePath(u"cut.journal"_s);
+        const QStringList arguments = place.arguments()
+                                      + QStringList{u"--seed"_s, QString::number(seed), u"--steps"_s,
+                                                    QString::number(Steps)}
                                       + venueArguments;
         QRandomGenerator random(seed);
         for (int round = 0; round < rounds(); ++round) {
@@ -147,9 +180,9 @@ private:
 
             // The journal gives back exactly what the child last showed...
             const Said::State last = said.states.constLast();
-            QCOMPARE(replayedUpTo(path, last.seq, true), last.full);
+            QCOMPARE(replayedUpTo(place, cut, last.seq, true), last.full);
             // ...and whatever it wrote after, the stores agree with themselves.
-            Replayed replayed(path);
+            Replayed replayed(place);
             QVERIFY2(replayed.desk, qPrintable(replayed.problem));
             const QString disagreement = storeDisagreement(*replayed.desk, Desk::DefaultBalance);
             QVERIFY2(disagreement.isEmpty(), qPrintable(u"round %1: %2"_s.arg(round).arg(disagreement)));
@@ -163,22 +196,42 @@ private:
         }
         const Said last = runChild(arguments + QStringList{u"--finish"_s}, -1, 0);
         QVERIFY(last.done);
-        QCOMPARE(replayedUpTo(path, last.states.constLast().seq, true), last.states.constLast().full);
+        QCOMPARE(replayedUpTo(place, cut, last.states.constLast().seq, true), last.states.constLast().full);
     }
 
 private Q_SLOTS:
+    void theEmbeddedVenueSurvivesKills_data()
+    {
+        QTest::addColumn<bool>("database");
+        QTest::newRow("sqlite") << false;
+        QTest::newRow("postgresql") << true;
+    }
+
     void theEmbeddedVenueSurvivesKills()
     {
+        QFETCH(bool, database);
         QTemporaryDir dir;
+        Place whole{dir.filePath(u"whole.journal"_s), {}};
+        Place day{dir.filePath(u"day.journal"_s), {}};
+        if (database) {
+            REQUIRE_POSTGRESQL(server());
+            // A seat each, the uninterrupted run in a database of its own:
+            // seats of one day and database share their books.
+            QString error;
+            QVERIFY2(server().createDatabase(u"whole"_s, &error), qPrintable(error));
+            whole = {server().url(u"whole"_s), u"whole"_s};
+            day = {server().url(), u"day"_s};
+        }
         constexpr quint32 Seed = 7;
         // The same seed, never killed, on a journal of its own.
-        const Said whole = runChild({u"--journal"_s, dir.filePath(u"whole.journal"_s), u"--seed"_s,
-                                     QString::number(Seed), u"--steps"_s, QString::number(Steps)},
-                                    -1, 0);
-        QCOMPARE(whole.states.size(), Steps + 1);
-        killAndRestart(dir, {}, Seed, whole.states);
+        const Said wholeRun = runChild(whole.arguments()
+                                           + QStringList{u"--seed"_s, QString::number(Seed), u"--steps"_s,
+                                                         QString::number(Steps)},
+                                       -1, 0);
+        QCOMPARE(wholeRun.states.size(), Steps + 1);
+        killAndRestart(dir, day, {}, Seed, wholeRun.states);
 
-        Replayed replayed(dir.filePath(u"day.journal"_s));
+        Replayed replayed(day);
         QVERIFY(replayed.desk);
         QSet<QString> dealIds;
         for (const EntrustRecord &deal : replayed.desk->deals()->records()) {
@@ -208,10 +261,11 @@ private Q_SLOTS:
         // The market moves on while the desk is down: resting orders deal then.
         server->market()->setQuoteRate(200);
         QVERIFY(writeTextFile(dir.filePath(u"desk.cfg"_s), fixDeskSettings(port)));
-        killAndRestart(dir, {u"--fix"_s, dir.filePath(u"desk.cfg"_s), u"--fix-data"_s, dir.filePath(u"desk"_s)}, 13,
-                       {});
+        const Place day{dir.filePath(u"day.journal"_s), {}};
+        killAndRestart(dir, day, {u"--fix"_s, dir.filePath(u"desk.cfg"_s), u"--fix-data"_s, dir.filePath(u"desk"_s)},
+                       13, {});
 
-        Replayed replayed(dir.filePath(u"day.journal"_s));
+        Replayed replayed(day);
         QVERIFY(replayed.desk);
         QHash<QString, const EntrustRecord *> byClientId;
         for (const EntrustRecord &e : replayed.desk->entrusts()->records()) {

@@ -17,6 +17,8 @@
 #include "platform/kernel/Panel.h"
 #include "platform/models/CoalescingProxyModel.h"
 #include "platform/models/MemTable.h"
+#include "trade/future_single/uFutureSingleTradeAlertsForm.h"
+#include "trade/future_single/uFutureSingleTradeChartForm.h"
 #include "trade/future_single/uFutureSingleTradeDealForm.h"
 #include "trade/future_single/uFutureSingleTradeFundForm.h"
 #include "trade/future_single/uFutureSingleTradeHqMainForm.h"
@@ -104,15 +106,15 @@ QPair<QString, QString> ladderValues(const LadderField &field, const desk::Quote
     return {NoValue, NoValue};
 }
 
-// One column per header of model, named prefix plus the header and bound to
-// it; prices and money (the stores' fractional numbers) to the cent.
-void addStoreColumns(pb::GridTableView *view, const QAbstractItemModel *model, const QString &prefix)
+// One column per header of model, named prefix plus the header, bound to it
+// and headed by its caption in the set; prices and money (the stores'
+// fractional numbers) to the cent.
+void addStoreColumns(pb::GridTableView *view, const QAbstractItemModel *model, const QString &prefix,
+                     desk::FieldSet set)
 {
     for (int c = 0; c < model->columnCount(); ++c) {
         const QString field = model->headerData(c, Qt::Horizontal).toString();
-        auto *column = new pb::GridColumn(view, prefix + field);
-        column->setFieldName(field);
-        column->setDecimals(2);
+        addFieldColumn(view, prefix + field, field, set)->setDecimals(2);
     }
 }
 
@@ -190,6 +192,7 @@ void TFutureSingleTradeLiveBinder::bindViews()
     bindOrderPanel();
     bindEntrustGrids();
     bindStoreGrids();
+    bindAlertsAndChart();
     bindExports();
 }
 
@@ -289,7 +292,7 @@ void TFutureSingleTradeLiveBinder::bindEntrustGrids()
             openEntrusts->setFilterRegularExpression(openStatusPattern());
         }
         for (const QString &field : desk::entrustFieldNames())
-            (new pb::GridColumn(undeal->gvMain, u"gvMain"_s + field))->setFieldName(field);
+            addFieldColumn(undeal->gvMain, u"gvMain"_s + field, field, desk::FieldSet::Entrust);
         undeal->gvMain->setDataModel(openEntrusts);
         QTableView *table = undeal->grdMain->tableView();
         table->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -338,7 +341,7 @@ void TFutureSingleTradeLiveBinder::bindStoreGrids()
     if (TfrmFutureSingleTradePosition *position = frmFutureSingleTradePosition;
         position && m_boundPosition != position) {
         m_boundPosition = position;
-        addStoreColumns(position->gvMain, m_desk->positions(), u"gvMain"_s);
+        addStoreColumns(position->gvMain, m_desk->positions(), u"gvMain"_s, desk::FieldSet::Position);
         position->gvMain->setDataModel(coalesced(m_desk->positions()));
         keepColumns(position->gvMain, u"PositionColumns"_s, QT_TR_NOOP("the columns of Position"));
     }
@@ -349,7 +352,7 @@ void TFutureSingleTradeLiveBinder::bindStoreGrids()
         m_boundFund = fund;
         gvFund = new pb::GridDBTableView(fund->grdMain, u"gvFund"_s);
         gvFund->setGroupByBoxVisible(false);
-        addStoreColumns(gvFund, m_desk->funds(), u"gvFund"_s);
+        addStoreColumns(gvFund, m_desk->funds(), u"gvFund"_s, desk::FieldSet::Fund);
         gvFund->setDataModel(coalesced(m_desk->funds()));
         fund->glMain->setGridView(gvFund);
         fund->grdMain->tableView()->resizeColumnsToContents(); // balances are wider than their headers
@@ -359,7 +362,7 @@ void TFutureSingleTradeLiveBinder::bindStoreGrids()
         m_boundHq = hq;
         gvHq = new pb::GridDBTableView(hq->grdMain, u"gvHq"_s);
         gvHq->setGroupByBoxVisible(false);
-        addStoreColumns(gvHq, m_desk->quotes(), u"gvHq"_s);
+        addStoreColumns(gvHq, m_desk->quotes(), u"gvHq"_s, desk::FieldSet::Quote);
         gvHq->setDataModel(coalesced(m_desk->quotes()));
         hq->glMain->setGridView(gvHq);
         hq->grdMain->tableView()->resizeColumnsToContents();
@@ -374,6 +377,41 @@ void TFutureSingleTradeLiveBinder::bindStoreGrids()
     }
 }
 
+void TFutureSingleTradeLiveBinder::bindAlertsAndChart()
+{
+    if (TfrmFutureSingleTradeAlerts *alerts = frmFutureSingleTradeAlerts; alerts && m_boundAlerts != alerts) {
+        m_boundAlerts = alerts;
+        alerts->bind(m_desk->alerts());
+        keepColumns(alerts->gvMain, u"AlertColumns"_s, QT_TR_NOOP("the columns of Alerts"));
+    }
+    if (TfrmFutureSingleTradeChart *chart = frmFutureSingleTradeChart; chart && m_boundChart != chart) {
+        m_boundChart = chart;
+        chart->bind(m_desk->bars(), m_desk->deals());
+        chart->setInstrument(m_ladderInterCode);
+    }
+    if (gvHq && !m_hqTable) {
+        QTableView *table = frmFutureSingleTradeHqMain->grdMain->tableView();
+        m_hqTable = table;
+        connect(table, &QAbstractItemView::doubleClicked, this,
+                [this](const QModelIndex &index) { pb::guarded([&] { chartHqRow(index.row()); }); });
+    }
+}
+
+void TFutureSingleTradeLiveBinder::chartHqRow(int row)
+{
+    TfrmFutureSingleTradeChart *chart = frmFutureSingleTradeChart;
+    const QAbstractItemModel *shown = gvHq ? gvHq->grid()->tableView()->model() : nullptr;
+    if (!chart || !shown)
+        return;
+    // The instrument column as the grid shows it, wherever the operator moved it.
+    for (int c = 0; c < shown->columnCount(); ++c)
+        if (gvHq->columns().value(c) && gvHq->columns().at(c)->fieldName() == u"InterCode"_s) {
+            chart->setInstrument(shown->index(row, c).data().toString());
+            m_workspace->showChart();
+            return;
+        }
+}
+
 QList<TFutureSingleTradeLiveBinder::ExportedGrid> TFutureSingleTradeLiveBinder::exportedGrids() const
 {
     const auto grid = [](auto *form) { return form ? form->grdMain : nullptr; };
@@ -384,6 +422,7 @@ QList<TFutureSingleTradeLiveBinder::ExportedGrid> TFutureSingleTradeLiveBinder::
         {grid(frmFutureSingleTradePosition.data()), u"actExportPosition", u"positions", true},
         {grid(frmFutureSingleTradeFund.data()), u"actExportFund", u"funds", true},
         {grid(frmFutureSingleTradeHqMain.data()), u"actExportHq", u"quotes", false},
+        {grid(frmFutureSingleTradeAlerts.data()), u"actExportAlerts", u"alerts", false},
     };
 }
 
@@ -517,18 +556,22 @@ void TFutureSingleTradeLiveBinder::btnSendClick()
     showCheck(tr("Sent as entrust %1.").arg(serial), false);
 }
 
-QList<qint64> TFutureSingleTradeLiveBinder::selectedOpenEntrusts() const
+QList<desk::EntrustKey> TFutureSingleTradeLiveBinder::selectedOpenEntrusts() const
 {
     TfrmFutureSingleTradeUndeal *undeal = frmFutureSingleTradeUndeal;
     if (!m_desk || !undeal)
         return {};
     QTableView *table = undeal->grdMain->tableView();
     const QAbstractItemModel *model = table->model();
-    int serialColumn = -1;
+    // Another seat's entrusts are listed too: a serial is that seat's.
+    int serialColumn = -1, seatColumn = -1;
     const QList<pb::GridColumn *> columns = undeal->gvMain->columns();
-    for (int c = 0; c < columns.size() && serialColumn < 0; ++c)
+    for (int c = 0; c < columns.size(); ++c) {
         if (columns.at(c)->fieldName() == u"L_ENTRUST_SERIAL_NO"_s)
             serialColumn = c;
+        else if (columns.at(c)->fieldName() == u"L_OPERATOR_NO"_s)
+            seatColumn = c;
+    }
     if (!model || serialColumn < 0)
         return {};
     QSet<int> rows;
@@ -537,18 +580,23 @@ QList<qint64> TFutureSingleTradeLiveBinder::selectedOpenEntrusts() const
             rows.insert(index.row());
     if (rows.isEmpty() && table->currentIndex().isValid())
         rows.insert(table->currentIndex().row());
-    QList<qint64> serials;
-    for (int row : std::as_const(rows))
-        serials << model->index(row, serialColumn).data().toLongLong();
-    std::sort(serials.begin(), serials.end());
-    return serials;
+    const QString ownSeat = m_desk->entrusts()->seat();
+    QList<desk::EntrustKey> keys;
+    for (int row : std::as_const(rows)) {
+        const QString seat = seatColumn < 0 ? QString() : model->index(row, seatColumn).data().toString();
+        keys.append({model->index(row, serialColumn).data().toLongLong(), seat == ownSeat ? QString() : seat});
+    }
+    std::sort(keys.begin(), keys.end(), [](const desk::EntrustKey &a, const desk::EntrustKey &b) {
+        return std::tie(a.seat, a.serial) < std::tie(b.seat, b.serial);
+    });
+    return keys;
 }
 
 void TFutureSingleTradeLiveBinder::actCancelEntrustExecute()
 {
-    // Every serial is read first: a cancel takes its row out of the list.
-    for (qint64 serial : selectedOpenEntrusts())
-        m_desk->cancel(serial);
+    // Every entrust is read first: a cancel takes its row out of the list.
+    for (const desk::EntrustKey &key : selectedOpenEntrusts())
+        m_desk->cancel(key);
 }
 
 void TFutureSingleTradeLiveBinder::actCancelAllExecute()
@@ -560,7 +608,7 @@ void TFutureSingleTradeLiveBinder::actCancelAllExecute()
 void TFutureSingleTradeLiveBinder::actCancelInstrumentExecute()
 {
     QString interCode = ticketOrder().interCode;
-    if (const QList<qint64> selected = selectedOpenEntrusts(); !selected.isEmpty())
+    if (const QList<desk::EntrustKey> selected = selectedOpenEntrusts(); !selected.isEmpty())
         if (const desk::EntrustRecord *e = m_desk->entrusts()->find(selected.constFirst()))
             interCode = e->interCode;
     if (interCode.isEmpty())
@@ -578,8 +626,8 @@ void TFutureSingleTradeLiveBinder::actKillSwitchExecute()
 void TFutureSingleTradeLiveBinder::actQueryEntrustExecute()
 {
     QStringList asked, notAsked;
-    for (qint64 serial : selectedOpenEntrusts())
-        (m_desk->query(serial) ? asked : notAsked) << QString::number(serial);
+    for (const desk::EntrustKey &key : selectedOpenEntrusts())
+        (m_desk->query(key) ? asked : notAsked) << QString::number(key.serial);
     if (!notAsked.isEmpty())
         showCheck(tr("The venue cannot be asked about entrust %1 now").arg(notAsked.join(u", "_s)), true);
     else if (!asked.isEmpty())
@@ -651,7 +699,10 @@ void TFutureSingleTradeLiveBinder::refreshLadder()
     TfrmFutureSingleTradeOrderHq *ladder = frmFutureSingleTradeOrderHq;
     if (!m_desk || !ticket || !ladder)
         return;
-    m_ladderInterCode = ticket->mdMain->value(0, u"InterCode"_s);
+    const QString interCode = ticket->mdMain->value(0, u"InterCode"_s);
+    if (std::exchange(m_ladderInterCode, interCode) != interCode)
+        if (TfrmFutureSingleTradeChart *chart = frmFutureSingleTradeChart; chart && m_boundChart == chart)
+            chart->setInstrument(interCode);
     // A venue that sends only the quotes asked for sends this one from now on.
     if (desk::Venue *venue = m_desk->venue())
         venue->watch(m_ladderInterCode);

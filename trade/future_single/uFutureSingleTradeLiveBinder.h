@@ -13,6 +13,8 @@
 //   grid) to CSV or XLSX, and Undeal's context menu exports the day: the
 //   entrusts, fills, positions and funds, one CSV file each, named with the
 //   trading day, into a folder the operator picks;
+// - Alerts lists the desk's alerts, and the Chart follows the ticket's
+//   instrument, or the one double-clicked in Hq, which it also opens;
 // - quote and entrust updates reach the screen at most once a frame: the
 //   ladder refreshes once a frame, and the grids (but Undeal, whose rows
 //   follow the statuses at once) see their stores through a coalescing proxy.
@@ -34,6 +36,7 @@ class TfrmCommonGrid;
 class TfrmFutureSingleTradeMain;
 namespace desk {
 class Desk;
+struct EntrustKey;
 struct Order;
 } // namespace desk
 namespace pb {
@@ -108,6 +111,9 @@ private:
     void bindOrderPanel();
     void bindEntrustGrids();
     void bindStoreGrids();
+    void bindAlertsAndChart();
+    // Shows the instrument of an Hq row in the chart, opening it.
+    void chartHqRow(int row);
     // Gives each bound grid its Export… action (context menu and Ctrl+S), once.
     void bindExports();
     // The grids that export, each with its action's name and its file's,
@@ -129,8 +135,9 @@ private:
     // Adds a grid's column choices to the workspace's layout under key.
     void keepColumns(pb::GridTableView *view, const QString &key, const char *title);
     void placeSendArea();
-    // The serials of the entrusts selected in Undeal (the current one if none), in order.
-    QList<qint64> selectedOpenEntrusts() const;
+    // The entrusts selected in Undeal (the current one if none), in order;
+    // another seat's under its seat.
+    QList<desk::EntrustKey> selectedOpenEntrusts() const;
     // Shows why the ticket's order would be refused, or nothing.
     // The venue takes orders now.
     bool venueReady() const;
@@ -143,11 +150,13 @@ private:
     QPointer<TfrmFutureSingleTradeMain> m_workspace;
     QPointer<desk::Desk> m_desk;
     QPointer<QObject> m_boundOrder, m_boundDeal, m_boundUndeal, m_boundPosition, m_boundFund, m_boundHq;
+    QPointer<QObject> m_boundAlerts, m_boundChart;
     // The widgets whose events are filtered, compared by address only.
     const QObject *m_orderView = nullptr;
     const QObject *m_ticketGrid = nullptr;
     const QObject *m_ticketViewport = nullptr;
     const QObject *m_undealTable = nullptr;
+    const QObject *m_hqTable = nullptr;
     QTimer *m_frame = nullptr; // one ladder refresh a frame
     QString m_ladderInterCode; // the instrument the ladder shows
 };

@@ -14,6 +14,8 @@
 #include "platform/kernel/Panel.h"
 #include "platform/ribbon/Ribbon.h"
 #include "platform/ribbon/RibbonForm.h"
+#include "trade/future_single/uFutureSingleTradeAlertsForm.h"
+#include "trade/future_single/uFutureSingleTradeChartForm.h"
 #include "trade/future_single/uFutureSingleTradeDealForm.h"
 #include "trade/future_single/uFutureSingleTradeFundForm.h"
 #include "trade/future_single/uFutureSingleTradeHqMainForm.h"
@@ -29,6 +31,7 @@
 #include <QScrollArea>
 
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -67,6 +70,12 @@ const pb::DockNodeSpec kDockTree[] = {
     {u"pnlFund", DockNodeKind::Panel, u"dxDockSite1", pb::dtTop, 80, 185, 80, u"Fund"},
 };
 
+// The live desk's panels, pages of the Undeal/Entrust tabs, closed at first.
+const pb::DockNodeSpec kLiveRows[] = {
+    {u"pnlAlerts", DockNodeKind::Panel, u"dxTabContainerDockSite1", pb::dtClient, 0, 640, 240, u"Alerts"},
+    {u"pnlChart", DockNodeKind::Panel, u"dxTabContainerDockSite1", pb::dtClient, 0, 640, 360, u"Chart"},
+};
+
 struct PanelMember {
     pb::DockPanel *TfrmFutureSingleTradeMain::*member;
     const char16_t *name;
@@ -77,6 +86,10 @@ const PanelMember kPanels[] = {
     {&TfrmFutureSingleTradeMain::pnlOrder, u"pnlOrder"},   {&TfrmFutureSingleTradeMain::pnlPosition, u"pnlPosition"},
     {&TfrmFutureSingleTradeMain::pnlUndeal, u"pnlUndeal"}, {&TfrmFutureSingleTradeMain::pnlEntrust, u"pnlEntrust"},
     {&TfrmFutureSingleTradeMain::pnlDeal, u"pnlDeal"},
+};
+const PanelMember kLivePanels[] = {
+    {&TfrmFutureSingleTradeMain::pnlAlerts, u"pnlAlerts"},
+    {&TfrmFutureSingleTradeMain::pnlChart, u"pnlChart"},
 };
 
 // The entrust grids whose column choices the layout keeps, with the key of
@@ -115,6 +128,8 @@ const PanelWord kPanelWords[] = {
     {&TfrmFutureSingleTradeMain::pnlUndeal, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeMain", "Undeal")},
     {&TfrmFutureSingleTradeMain::pnlEntrust, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeMain", "Entrust")},
     {&TfrmFutureSingleTradeMain::pnlDeal, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeMain", "Deal")},
+    {&TfrmFutureSingleTradeMain::pnlAlerts, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeMain", "Alerts")},
+    {&TfrmFutureSingleTradeMain::pnlChart, QT_TRANSLATE_NOOP("TfrmFutureSingleTradeMain", "Chart")},
 };
 
 struct KeyDef {
@@ -194,9 +209,19 @@ TfrmFutureSingleTradeMain::TfrmFutureSingleTradeMain(QWidget *owner)
     Panel1 = new pb::Panel(scrPanel1, u"Panel1"_s);
     Panel1->setMinimumSize(MinimumPanelsSize);
     scrPanel1->setWidget(Panel1);
-    dxDockSite1 = buildFillingDockTree(Panel1, kDockTree, dmMain);
+    std::vector<pb::DockNodeSpec> tree(std::begin(kDockTree), std::end(kDockTree));
+    if (liveDesk())
+        tree.insert(tree.end(), std::begin(kLiveRows), std::end(kLiveRows));
+    dxDockSite1 = buildFillingDockTree(Panel1, tree, dmMain);
     for (const PanelMember &p : kPanels)
         this->*p.member = pb::dockNode<pb::DockPanel>(dxDockSite1, p.name);
+    if (liveDesk()) {
+        for (const PanelMember &p : kLivePanels) {
+            this->*p.member = pb::dockNode<pb::DockPanel>(dxDockSite1, p.name);
+            // Closed in the design too, so that resetting the layout closes it again.
+            dxDockSite1->setPanelShown(this->*p.member, false);
+        }
+    }
 
     // A live desk shows other grids: its layout is kept apart.
     layoutKeeper = new pb::LayoutKeeper(this, deskLayoutFile(),
@@ -247,6 +272,8 @@ void TfrmFutureSingleTradeMain::showDockPanel()
     pb::createOnceAndShow(frmFutureSingleTradeUndeal, pnlUndeal, Embedding::AfterCreate);
     pb::createOnceAndShow(frmFutureSingleTradeDeal, pnlDeal, Embedding::AfterCreate);
     if (desk::Desk *desk = liveDesk()) {
+        pb::createOnceAndShow(frmFutureSingleTradeAlerts, pnlAlerts, Embedding::AfterCreate);
+        pb::createOnceAndShow(frmFutureSingleTradeChart, pnlChart, Embedding::AfterCreate);
         if (!liveBinder)
             liveBinder = new TFutureSingleTradeLiveBinder(this, desk);
         liveBinder->bindViews();
@@ -273,6 +300,22 @@ void TfrmFutureSingleTradeMain::actOrderTicketExecute()
     frmFutureSingleTradeOrderInputGrid->beginOrder();
 }
 
+void TfrmFutureSingleTradeMain::showAlerts()
+{
+    if (!pnlAlerts)
+        return;
+    dxDockSite1->setPanelShown(pnlAlerts, true);
+    focusDockPanel(pnlAlerts);
+}
+
+void TfrmFutureSingleTradeMain::showChart()
+{
+    if (!pnlChart)
+        return;
+    dxDockSite1->setPanelShown(pnlChart, true);
+    focusDockPanel(pnlChart);
+}
+
 void TfrmFutureSingleTradeMain::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
@@ -283,15 +326,16 @@ void TfrmFutureSingleTradeMain::changeEvent(QEvent *event)
 void TfrmFutureSingleTradeMain::retranslate()
 {
     for (const PanelWord &def : kPanelWords)
-        (this->*def.panel)->setCaption(tr(def.word));
+        if (pb::DockPanel *panel = this->*def.panel)
+            panel->setCaption(tr(def.word));
 }
 
 void TfrmFutureSingleTradeMain::focusPanel(int step)
 {
     QList<pb::DockPanel *> open;
     for (const PanelWord &def : kPanelWords)
-        if (!(this->*def.panel)->isClosed())
-            open << this->*def.panel;
+        if (pb::DockPanel *panel = this->*def.panel; panel && !panel->isClosed())
+            open << panel;
     if (open.isEmpty())
         return;
     const int count = int(open.size());

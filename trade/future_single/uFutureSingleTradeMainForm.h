@@ -39,6 +39,11 @@ public:
     pb::DockPanel *pnlUndeal;
     pb::DockPanel *pnlEntrust;
     pb::DockPanel *pnlDeal;
+    // With a live desk, two more panels, closed until the operator opens them
+    // (panel menu, the status bar's alert count, a double click in Hq): the
+    // alerts and the chart, tabs beside Undeal and Entrust. Null without.
+    pb::DockPanel *pnlAlerts = nullptr;
+    pb::DockPanel *pnlChart = nullptr;
     // Saves, restores and resets the layout; its lines go to the status bar
     // of the ribbon window the workspace is shown in.
     pb::LayoutKeeper *layoutKeeper;
@@ -64,6 +69,10 @@ public Q_SLOTS:
     // Brings the order panel to the front (open again if it was closed) and
     // starts an order in its ticket.
     void actOrderTicketExecute();
+    // Opens the Alerts panel in front; every alert counts as read.
+    void showAlerts();
+    // Opens the Chart panel in front.
+    void showChart();
 
 protected:
     void changeEvent(QEvent *event) override;

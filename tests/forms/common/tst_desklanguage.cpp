@@ -1,10 +1,10 @@
 // The desk's language: with a Chinese locale the words an operator reads are
 // Chinese (ribbon, panel captions, the ticket's rows and radio items, the
-// ladder's levels, Qt's own dialogs, why the live ticket would refuse an
-// order); names, values and the component test window's captions never
-// change; with any other locale every word is as written. The language step
-// runs as the program runs it: at start-up, and as the customization step of
-// every view.
+// ladder's levels, the grids' column captions, Qt's own dialogs, why the live
+// ticket would refuse an order); names, values, the fields the grids' models
+// give and the component test window's captions never change; with any other
+// locale every word is as written. The language step runs as the program runs
+// it: at start-up, and as the customization step of every view.
 
 #include "formsupport.h"
 
@@ -12,6 +12,11 @@
 #include "app/uPbForm.h"
 #include "app/uStartup.h"
 #include "desk/Desk.h"
+#include "desk/EntrustFields.h"
+#include "desk/FieldCaptions.h"
+#include "desk/FundStore.h"
+#include "desk/PositionStore.h"
+#include "desk/QuoteStore.h"
 #include "desk/SampleReference.h"
 #include "desk/SimVenue.h"
 #include "forms/common/uDeskLanguage.h"
@@ -20,6 +25,8 @@
 #include "platform/docking/DockPanel.h"
 #include "platform/docking/TabContainerDockSite.h"
 #include "platform/editors/RadioGroup.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/GridHeaderView.h"
 #include "platform/grid/VerticalGrid.h"
 #include "platform/kernel/Create.h"
 #include "platform/kernel/Panel.h"
@@ -28,6 +35,7 @@
 #include "platform/ribbon/Ribbon.h"
 #include "testbench/uFutureSingleTradeTest.h"
 #include "testbench/uLoginForm.h"
+#include "trade/future_single/uFutureSingleTradeDealForm.h"
 #include "trade/future_single/uFutureSingleTradeLiveBinder.h"
 #include "trade/future_single/uFutureSingleTradeMainForm.h"
 #include "trade/future_single/uFutureSingleTradeOrderHqForm.h"
@@ -40,11 +48,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -67,6 +78,25 @@ struct Word {
     QString english;
     QString chinese;
 };
+
+// The Deal grid's columns of the entrust fields given: what its header
+// paints over them, or what its model's header names them, with spaces
+// between.
+QString dealColumns(const QStringList &fields, bool painted)
+{
+    const pb::Grid *grid = frmFutureSingleTradeDeal->grdMain;
+    const auto *header = qobject_cast<const pb::GridHeaderView *>(grid->tableView()->horizontalHeader());
+    const QAbstractItemModel *model = grid->tableView()->model();
+    QStringList texts;
+    for (const QString &field : fields)
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString() == field)
+                texts << (painted ? header->sectionText(c) : model->headerData(c, Qt::Horizontal).toString());
+    return texts.join(u' ');
+}
+
+const QStringList kDealFields = {u"L_ENTRUST_SERIAL_NO"_s, u"EN_BUSIN_BALANCE"_s, u"VC_INTER_CODE"_s,
+                                 u"C_ENTRUST_STATUS"_s};
 
 QString tabText(pb::DockPanel *page)
 {
@@ -122,6 +152,9 @@ QList<Word> deskWords()
         u"LimitUp Sale5 Sale4 Sale3 Sale2 Sale1 Last Buy1 Buy2 Buy3 Buy4 Buy5 LimitDown",
         u"涨停价 卖五 卖四 卖三 卖二 卖一 最新价 买一 买二 买三 买四 买五 跌停价");
     add(
+        u"entrust grid columns"_s, [] { return dealColumns(kDealFields, true); },
+        u"Entrust no. Deal amount Instrument Status", u"委托序号 成交金额 合约代码 委托状态");
+    add(
         u"test ticket rows"_s, [] { return frmFutureSingleTradeTest->grdMain->headerTexts().first(); }, u"ProductId",
         u"产品");
     add(u"Qt's message box"_s, messageBoxOk, u"OK", u"确定");
@@ -129,7 +162,7 @@ QList<Word> deskWords()
 }
 
 // What never changes with the language: names, values, the component test
-// window's captions.
+// window's captions, the field names the grids' models give.
 QStringList fixedWords()
 {
     const auto *w = frmFutureSingleTradeMain.data();
@@ -146,7 +179,8 @@ QStringList fixedWords()
             frmLogin->dxDockPanel4->caption(),
             frmLogin->dxTabContainerDockSite1->captionBar()->caption(),
             frmLogin->caption(),
-            frmMain->btnPb->text()};
+            frmMain->btnPb->text(),
+            dealColumns(kDealFields, false)};
 }
 
 const QStringList kFixedWords = {u"pnlFund"_s,
@@ -161,7 +195,8 @@ const QStringList kFixedWords = {u"pnlFund"_s,
                                  u"dxDockPanel4"_s,
                                  u"dxDockPanel4"_s,
                                  u"frmLogin"_s,
-                                 u"PB"_s};
+                                 u"PB"_s,
+                                 kDealFields.join(u' ')};
 
 // Lets the LanguageChange events that the step posted reach every window.
 void deliverLanguageChange()
@@ -214,6 +249,8 @@ private Q_SLOTS:
     void desksBuiltInALanguage();
     void wordsChangeWithTheLanguage();
     void viewCreationRunsTheStep();
+    void everyFieldCaptionInChinese_data();
+    void everyFieldCaptionInChinese();
     void ticketSaysWhyInTheDesksLanguage();
     void systemLocaleAtStartUp_data();
     void systemLocaleAtStartUp();
@@ -307,6 +344,47 @@ void tst_DeskLanguage::viewCreationRunsTheStep()
     deliverLanguageChange();
     QCOMPARE(ladder->grdMain->headerTexts().first(), u"涨停价"_s);
     QCOMPARE(QCoreApplication::translate("TfrmPb", "TradeManage"), u"交易管理"_s);
+}
+
+void tst_DeskLanguage::everyFieldCaptionInChinese_data()
+{
+    QTest::addColumn<desk::FieldSet>("set");
+    QTest::addColumn<QStringList>("fields");
+    const auto names = [](const QAbstractItemModel &store) {
+        QStringList out;
+        for (int c = 0; c < store.columnCount(); ++c)
+            out << store.headerData(c, Qt::Horizontal).toString();
+        return out;
+    };
+    const desk::ReferenceData reference = desk::sample::reference();
+    QTest::newRow("entrust") << desk::FieldSet::Entrust << desk::entrustFieldNames();
+    QTest::newRow("position") << desk::FieldSet::Position << names(desk::PositionStore());
+    QTest::newRow("fund") << desk::FieldSet::Fund << names(desk::FundStore(reference.assetUnits, 0));
+    QTest::newRow("quote") << desk::FieldSet::Quote << names(desk::QuoteStore(reference.instruments));
+}
+
+void tst_DeskLanguage::everyFieldCaptionInChinese()
+{
+    // Each caption has Chinese words of its own, as unlike each other as
+    // the English ones.
+    QFETCH(desk::FieldSet, set);
+    QFETCH(QStringList, fields);
+    setLocale(u"en_US"_s);
+    QVERIFY(!applyDeskLanguage());
+    QStringList english;
+    for (const QString &field : std::as_const(fields))
+        english << desk::fieldCaption(set, field);
+    setLocale(u"zh_CN"_s);
+    QVERIFY(applyDeskLanguage());
+    QSet<QString> seen;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const QString chinese = desk::fieldCaption(set, fields.at(i));
+        const bool hanzi = std::any_of(chinese.cbegin(), chinese.cend(),
+                                       [](QChar c) { return c.script() == QChar::Script_Han; });
+        QVERIFY2(hanzi && chinese != english.at(i), qPrintable(fields.at(i) + u": "_s + chinese));
+        QVERIFY2(!seen.contains(chinese), qPrintable(fields.at(i) + u": "_s + chinese));
+        seen.insert(chinese);
+    }
 }
 
 void tst_DeskLanguage::ticketSaysWhyInTheDesksLanguage()

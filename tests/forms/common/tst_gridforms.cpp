@@ -2,9 +2,11 @@
 
 #include "formsupport.h"
 
+#include "desk/FieldCaptions.h"
 #include "forms/common/uCommonGridExForm.h"
 #include "forms/common/uCommonGridForm.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridHeaderView.h"
 #include "platform/kernel/Create.h"
 #include "platform/kernel/LayoutControl.h"
 #include "platform/kernel/Panel.h"
@@ -216,7 +218,23 @@ void tst_GridForms::entrustGridShowsHeadersOnly()
         auto *column = form->findChild<pb::GridColumn *>(u"gvMain"_s + field);
         QVERIFY2(column, qPrintable(field));
         QCOMPARE(column->fieldName(), field);
-        QVERIFY(column->caption().isEmpty());
+        QCOMPARE(column->caption(), desk::fieldCaption(desk::FieldSet::Entrust, field));
+    }
+    // On screen each field reads as its caption, the field in its tooltip.
+    const auto *gridHeader = qobject_cast<pb::GridHeaderView *>(table->horizontalHeader());
+    QVERIFY(gridHeader);
+    const struct {
+        int section;
+        const char16_t *caption, *field;
+    } painted[] = {{0, u"CHK", nullptr},
+                   {2, u"Entrust no.", u"L_ENTRUST_SERIAL_NO"},
+                   {23, u"Deal amount", u"EN_BUSIN_BALANCE"},
+                   {28, u"Status", u"C_ENTRUST_STATUS"},
+                   {29, u"Instrument", u"VC_INTER_CODE"}};
+    for (const auto &p : painted) {
+        QCOMPARE(gridHeader->sectionText(p.section), QString::fromUtf16(p.caption));
+        QCOMPARE(table->model()->headerData(p.section, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                 p.field ? QString::fromUtf16(p.field) : QString());
     }
 
     // No group-by box, no level tabs; the grid fills the view.

@@ -3,6 +3,7 @@
 // what a grid shows, and the cells of a workbook's first sheet.
 
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridHeaderView.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
@@ -78,12 +79,15 @@ inline std::optional<QList<QStringList>> readCsv(const QString &text, QString *f
     return records;
 }
 
-// What the grid shows: captions of the shown columns left to right, then
-// each row's values as its delegate paints them (line breaks as written).
+// What the grid shows: captions of the shown columns left to right as the
+// header paints them, then each row's values as its delegate paints them
+// (line breaks as written).
 inline QList<QStringList> shownTable(const pb::Grid *grid)
 {
     const QTableView *table = grid->tableView();
-    const QHeaderView *header = table->horizontalHeader();
+    const auto *header = qobject_cast<const pb::GridHeaderView *>(table->horizontalHeader());
+    if (!header)
+        return {};
     const QAbstractItemModel *model = table->model();
     QList<int> shown;
     for (int visual = 0; visual < header->count(); ++visual)
@@ -92,7 +96,7 @@ inline QList<QStringList> shownTable(const pb::Grid *grid)
     QList<QStringList> rows;
     QStringList captions;
     for (int logical : shown)
-        captions << model->headerData(logical, Qt::Horizontal).toString();
+        captions << header->sectionText(logical);
     rows << captions;
     for (int row = 0; row < model->rowCount(); ++row) {
         QStringList values;

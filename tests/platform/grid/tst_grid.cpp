@@ -1,26 +1,46 @@
-// The table grid: levels, unbound and data-bound views, their column model.
+// The table grid: levels, unbound and data-bound views, their column model,
+// and captions over bound columns.
 
 #include "testsupport.h"
 
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridHeaderView.h"
 #include "platform/models/DataSource.h"
 #include "platform/models/MemTable.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QProxyStyle>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QStyleOptionHeader>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Records the text of every header section the style is asked to draw.
+class HeaderTextRecorder final : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (const auto *header = qstyleoption_cast<const QStyleOptionHeader *>(option); header && element == CE_Header)
+            painted << header->text;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    mutable QStringList painted;
+};
 
 QStringList headers(const QAbstractItemModel *model)
 {
@@ -61,6 +81,7 @@ private Q_SLOTS:
     void columnsBindToFieldsByName();
     void checkBoxColumn();
     void levelsChooseTheViewOnScreen();
+    void captionsHeadBoundColumns();
     void modelStaysConsistent();
     void rowsArriveThroughAProxy();
     void decimalsForFractions();
@@ -141,13 +162,14 @@ void tst_TableGrid::columnsBindToFieldsByName()
     const struct {
         const char16_t *field;
         const char16_t *caption;
-        const char16_t *header;
+        const char16_t *header;  // the model's: the field, by which columns are found
+        const char16_t *painted; // over the column
         const char16_t *firstValue;
     } columns[] = {
-        {u"C", u"", u"C", u"c1"},           // out of the table's order
-        {u"A", u"Alpha", u"Alpha", u"a1"},  // a caption of its own wins
-        {u"MISSING", u"", u"MISSING", u""}, // no such field: empty cells
-        {u"", u"Unbound", u"Unbound", u""},
+        {u"C", u"", u"C", u"C", u"c1"},                 // out of the table's order
+        {u"A", u"Alpha", u"A", u"Alpha", u"a1"},        // a caption of its own is painted
+        {u"MISSING", u"", u"MISSING", u"MISSING", u""}, // no such field: empty cells
+        {u"", u"Unbound", u"Unbound", u"Unbound", u""},
     };
     for (const auto &c : columns)
         (new pb::GridColumn(view, QString(), QString::fromUtf16(c.caption)))->setFieldName(QString::fromUtf16(c.field));
@@ -158,8 +180,11 @@ void tst_TableGrid::columnsBindToFieldsByName()
     QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
 
     QCOMPARE(model->rowCount(), 3);
+    const auto *header = qobject_cast<pb::GridHeaderView *>(grid->tableView()->horizontalHeader());
+    QVERIFY(header);
     for (int c = 0; c < 4; ++c) {
         QCOMPARE(model->headerData(c, Qt::Horizontal).toString(), QString::fromUtf16(columns[c].header));
+        QCOMPARE(header->sectionText(c), QString::fromUtf16(columns[c].painted));
         QCOMPARE(model->index(0, c).data().toString(), QString::fromUtf16(columns[c].firstValue));
     }
     QCOMPARE(model->index(2, 0).data().toString(), u"c3"_s);
@@ -288,6 +313,75 @@ void tst_TableGrid::levelsChooseTheViewOnScreen()
     delete grid;
 }
 
+void tst_TableGrid::captionsHeadBoundColumns()
+{
+    // Over a bound column the header paints its caption, sized to fit it,
+    // with the field in the tooltip; the model's header keeps the field.
+    HeaderTextRecorder recorder;
+    QObject owner;
+    auto *table = new pb::MemTable(&owner);
+    for (const QString &f : {u"L_SERIAL"_s, u"NAME"_s, u"X"_s})
+        table->addField(u"md"_s + f, f);
+    table->setStoredRows({{u"7"_s, u"n"_s, u"x"_s}});
+    table->open();
+    auto *grid = new pb::Grid(nullptr, u"grdMain"_s);
+    auto *view = new pb::GridDBTableView(grid, u"gvMain"_s);
+    new pb::GridColumn(view, u"dcolChk"_s, u"CHK"_s, pb::GridColumnKind::CheckBox);
+    const QString wide = u"A caption far wider than its field"_s;
+    const struct {
+        const char16_t *field;
+        QString caption;
+    } bound[] = {{u"L_SERIAL", u"Serial no."_s}, {u"NAME", QString()}, {u"X", wide}};
+    for (const auto &b : bound) {
+        auto *column = new pb::GridColumn(view, u"gvMain"_s + QString::fromUtf16(b.field), b.caption);
+        column->setFieldName(QString::fromUtf16(b.field));
+    }
+    (new pb::GridLevel(grid, u"glMain"_s))->setGridView(view);
+    view->setDataModel(table);
+    grid->resize(900, 200);
+    grid->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grid));
+    const auto cleanUp = qScopeGuard([grid] { delete grid; });
+    QAbstractItemModel *model = grid->tableView()->model();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    auto *header = qobject_cast<pb::GridHeaderView *>(grid->tableView()->horizontalHeader());
+    QVERIFY(header);
+
+    QCOMPARE(headers(model), (QStringList{u"CHK"_s, u"L_SERIAL"_s, u"NAME"_s, u"X"_s}));
+    header->setStyle(&recorder);
+    header->grab();
+    QCOMPARE(recorder.painted, (QStringList{u"CHK"_s, u"Serial no."_s, u"NAME"_s, wide}));
+    header->setStyle(nullptr);
+
+    // The field shows where the caption hides it, and only there.
+    const QStringList tips = {QString(), u"L_SERIAL"_s, QString(), u"X"_s};
+    for (int c = 0; c < 4; ++c)
+        QCOMPARE(model->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString(), tips.at(c));
+    QToolTip::hideText();
+    const QPoint over(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2);
+    QHelpEvent help(QEvent::ToolTip, over, header->viewport()->mapToGlobal(over));
+    QApplication::sendEvent(header->viewport(), &help);
+    QCOMPARE(QToolTip::text(), u"L_SERIAL"_s);
+    QToolTip::hideText();
+
+    // Measured by what is painted: the wide caption, not its short field.
+    QFont bold = header->font();
+    bold.setBold(true);
+    const int fittedToWide = header->sectionSize(3);
+    QVERIFY(fittedToWide > QFontMetrics(header->font()).horizontalAdvance(wide));
+    QVERIFY(header->sectionSizeHint(3) > QFontMetrics(bold).horizontalAdvance(wide));
+    grid->tableView()->resizeColumnToContents(3);
+    QVERIFY(header->sectionSize(3) > QFontMetrics(bold).horizontalAdvance(wide));
+
+    // A caption given later is painted and fitted; the other widths stay.
+    header->resizeSection(2, 150);
+    view->column(1)->setCaption(wide);
+    QCOMPARE(header->sectionText(1), wide);
+    QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), u"L_SERIAL"_s);
+    QCOMPARE(header->sectionSize(1), fittedToWide);
+    QCOMPARE(header->sectionSize(2), 150);
+}
+
 void tst_TableGrid::modelStaysConsistent()
 {
     // Every change a view's model goes through, watched by the model tester.
@@ -316,7 +410,8 @@ void tst_TableGrid::modelStaysConsistent()
     table->UpdateFilters();
     table->addField(u"mdD"_s, u"D"_s); // a new column in the table
     delete view->column(2);            // a column dropped from the view
-    QCOMPARE(headers(view->model()), (QStringList{u"CHK"_s, u"First"_s, u"C"_s, u"Late"_s}));
+    QCOMPARE(headers(view->model()), (QStringList{u"CHK"_s, u"A"_s, u"C"_s, u"Late"_s}));
+    QCOMPARE(view->model()->headerData(1, Qt::Horizontal, pb::HeaderCaptionRole).toString(), u"First"_s);
     QCOMPARE(view->model()->index(0, 2).data().toString(), u"c1"_s);
     QCOMPARE(grid->tableView()->horizontalHeader()->count(), 4);
     table->close();

@@ -1,11 +1,12 @@
 // The operator's column choices in a table grid: sorting by a header click,
 // moving, resizing, the column chooser, choices kept per view and restored
-// whole or not at all.
+// whole or not at all; captions in the chooser and in another language.
 
 #include "testsupport.h"
 
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridColumnChooser.h"
+#include "platform/grid/GridHeaderView.h"
 #include "platform/models/CoalescingProxyModel.h"
 #include "platform/models/MemTable.h"
 
@@ -16,10 +17,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QTranslator>
 #include <QtNumeric>
 
 #include <memory>
@@ -126,6 +129,21 @@ private:
     QVariantList m_values;
 };
 
+// French for the captions of these tests, a language with longer words.
+class FrenchTranslator final : public QTranslator {
+public:
+    QString translate(const char *context, const char *sourceText, const char * = nullptr, int = -1) const override
+    {
+        if (qstrcmp(context, "tst_GridColumns") != 0)
+            return {};
+        static const QHash<QString, QString> words{{u"Client"_s, u"Nom complet du client"_s},
+                                                   {u"Note"_s, u"Remarque"_s},
+                                                   {u"Second"_s, u"Deuxième colonne, bien plus large"_s}};
+        return words.value(QString::fromUtf8(sourceText));
+    }
+    bool isEmpty() const override { return false; }
+};
+
 } // namespace
 
 class tst_GridColumns : public LeftoverCheckedTest {
@@ -152,6 +170,8 @@ private Q_SLOTS:
     void offeredNumbersSortAsTheirValues_data();
     void offeredNumbersSortAsTheirValues();
     void chooserListsSearchesHidesAndShowsAll();
+    void chooserListsCaptionsBesideNames();
+    void captionsFollowTheLanguage();
     void lastShownColumnStays();
     void movedResizedHiddenAndSortedRoundTrip();
     void choicesArePerView();
@@ -402,6 +422,85 @@ void tst_GridColumns::chooserListsSearchesHidesAndShowsAll()
     QCOMPARE(visibleColumns(grid), (QStringList{u"dcolChk"_s, u"colNote"_s, u"colName"_s, u"colAmount"_s}));
     QCOMPARE(chooserItem(chooser, u"AMOUNT"_s)->checkState(), Qt::Checked);
     chooser->close();
+}
+
+void tst_GridColumns::chooserListsCaptionsBesideNames()
+{
+    view->column(1)->setCaption(u"Client"_s);
+    view->column(3)->setCaption(u"Remark"_s);
+    pb::GridColumnChooser *chooser = openChooser(grid);
+    QVERIFY(chooser);
+    QListWidget *list = chooser->columnList();
+    QStringList items;
+    for (int row = 0; row < list->count(); ++row)
+        items << list->item(row)->text();
+    QCOMPARE(items, (QStringList{u"CHK"_s, u"Client (NAME)"_s, u"AMOUNT"_s, u"Remark (NOTE)"_s}));
+    // Found by the caption and by the name alike.
+    for (const auto &[search, found] :
+         {std::pair{u"client"_s, u"Client (NAME)"_s}, std::pair{u"NOTE"_s, u"Remark (NOTE)"_s}}) {
+        chooser->searchBox()->setText(search);
+        QStringList listed;
+        for (int row = 0; row < list->count(); ++row)
+            if (!list->item(row)->isHidden())
+                listed << list->item(row)->text();
+        QCOMPARE(listed, QStringList{found});
+    }
+    chooserItem(chooser, u"Remark (NOTE)"_s)->setCheckState(Qt::Unchecked);
+    QCOMPARE(visibleColumns(grid), (QStringList{u"dcolChk"_s, u"colName"_s, u"colAmount"_s}));
+    chooser->close();
+}
+
+void tst_GridColumns::captionsFollowTheLanguage()
+{
+    // Translated captions change when the language does: a column at the
+    // width fitted to its caption is fitted to the new one, on screen and in
+    // a view kept off screen; a width the operator chose, the sort and the
+    // names the model gives stay.
+    const auto translated = [](const char *source) {
+        return [source] { return QCoreApplication::translate("tst_GridColumns", source); };
+    };
+    view->column(1)->setTranslatedCaption(translated("Client"));
+    view->column(3)->setTranslatedCaption(translated("Note"));
+    otherView->column(1)->setTranslatedCaption(translated("Second"));
+    grid->setActiveLevel(otherLevel); // kept off screen from now on
+    grid->setActiveLevel(level);
+    QHeaderView *header = grid->tableView()->horizontalHeader();
+    const auto *painted = qobject_cast<pb::GridHeaderView *>(header);
+    QVERIFY(painted);
+    const int designWidth = header->sectionSize(1);
+    const int otherDesignWidth = grid->columnState(otherView).value(u"widths"_s).toMap().value(u"colSecond"_s).toInt();
+    header->resizeSection(3, 150);
+    clickHeader(grid, 2);
+
+    FrenchTranslator french;
+    QCoreApplication::installTranslator(&french);
+    auto removeFrench = qScopeGuard([&french] { QCoreApplication::removeTranslator(&french); });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    QCOMPARE(painted->sectionText(1), u"Nom complet du client"_s);
+    QCOMPARE(painted->sectionText(3), u"Remarque"_s);
+    QCOMPARE(view->model()->headerData(1, Qt::Horizontal).toString(), u"NAME"_s);
+    // As wide as a grid built in French makes them.
+    pb::Grid fresh(nullptr, u"grdFrench"_s);
+    auto *frenchView = new pb::GridTableView(&fresh, u"gvFrench"_s);
+    (new pb::GridColumn(frenchView, u"colName"_s))->setTranslatedCaption(translated("Client"));
+    (new pb::GridColumn(frenchView, u"colSecond"_s))->setTranslatedCaption(translated("Second"));
+    (new pb::GridLevel(&fresh, u"glFrench"_s))->setGridView(frenchView);
+    const QHeaderView *frenchHeader = fresh.tableView()->horizontalHeader();
+    QVERIFY(frenchHeader->sectionSize(0) > designWidth);
+    QCOMPARE(header->sectionSize(1), frenchHeader->sectionSize(0));
+    QCOMPARE(grid->columnState(otherView).value(u"widths"_s).toMap().value(u"colSecond"_s).toInt(),
+             frenchHeader->sectionSize(1));
+    QCOMPARE(header->sectionSize(3), 150);
+    QCOMPARE(header->sortIndicatorSection(), 2);
+    QCOMPARE(shownValues(grid, 2), (QStringList{u"9"_s, u"10"_s, u"100"_s}));
+
+    removeFrench.dismiss();
+    QCoreApplication::removeTranslator(&french);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    QCOMPARE(painted->sectionText(1), u"Client"_s);
+    QCOMPARE(header->sectionSize(1), designWidth);
+    QCOMPARE(grid->columnState(otherView).value(u"widths"_s).toMap().value(u"colSecond"_s).toInt(), otherDesignWidth);
+    QCOMPARE(header->sectionSize(3), 150);
 }
 
 void tst_GridColumns::lastShownColumnStays()

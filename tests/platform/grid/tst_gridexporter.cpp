@@ -253,6 +253,12 @@ void tst_GridExporter::csvShowsWhatTheGridShows()
     for (qsizetype r = 0; r < shown.size(); ++r)
         QCOMPARE(records->at(r), shown.at(r));
 
+    // The columns are headed by their captions, not by the fields the
+    // model's header names.
+    QVERIFY(records->first().contains(u"Amount, CNY"_s));
+    for (const QString &field : {u"Name"_s, u"Amount"_s, u"Note"_s})
+        QVERIFY2(!records->first().contains(field), qPrintable(field));
+
     // The names come back as they went in, line break and all.
     QStringList names, expected;
     const int nameField = int(records->first().indexOf(u"名称"_s));

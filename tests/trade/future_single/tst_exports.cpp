@@ -20,6 +20,7 @@
 #include "platform/grid/GridExporter.h"
 #include "platform/kernel/Create.h"
 #include "platform/models/MemTable.h"
+#include "trade/future_single/uFutureSingleTradeAlertsForm.h"
 #include "trade/future_single/uFutureSingleTradeDealForm.h"
 #include "trade/future_single/uFutureSingleTradeFundForm.h"
 #include "trade/future_single/uFutureSingleTradeHqMainForm.h"
@@ -81,8 +82,14 @@ class tst_Exports : public LeftoverCheckedTest {
         QCOMPARE(core->entrusts()->rowCount(), 2);
         QVERIFY(core->deals()->rowCount() > 0);
         // Every grid shows its store's rows (the coalescing proxies within a frame).
+        // One the venue refuses, beyond the limit up: an alert.
+        desk::Order refused = binder()->ticketOrder();
+        refused.price = venue->quote(u"000001SZ"_s).limitUp + 100;
+        core->send(refused);
+        QVERIFY(core->alerts()->rowCount() > 0);
         for (pb::Grid *grid : {binder()->frmEntrust->grdMain, frmFutureSingleTradeDeal->grdMain,
-                               frmFutureSingleTradeUndeal->grdMain, frmFutureSingleTradePosition->grdMain})
+                               frmFutureSingleTradeUndeal->grdMain, frmFutureSingleTradePosition->grdMain,
+                               frmFutureSingleTradeAlerts->grdMain})
             QTRY_VERIFY(grid->tableView()->model()->rowCount() > 0);
     }
 
@@ -99,6 +106,7 @@ class tst_Exports : public LeftoverCheckedTest {
             {u"actExportPosition", frmFutureSingleTradePosition->grdMain},
             {u"actExportFund", frmFutureSingleTradeFund->grdMain},
             {u"actExportHq", frmFutureSingleTradeHqMain->grdMain},
+            {u"actExportAlerts", frmFutureSingleTradeAlerts->grdMain},
         };
         for (const auto &entry : grids)
             if (action == QString::fromUtf16(entry.action))
@@ -172,17 +180,25 @@ void tst_Exports::everyGridExportsWhatItShows_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("byKeys");
+    QTest::addColumn<QString>("field");   // of a column of the grid
+    QTest::addColumn<QString>("caption"); // what heads it in the file
     const struct {
-        const char16_t *action, *file;
+        const char16_t *action, *file, *field, *caption;
     } grids[] = {
-        {u"actExportEntrust", u"entrusts"},   {u"actExportDeal", u"fills"}, {u"actExportUndeal", u"open-entrusts"},
-        {u"actExportPosition", u"positions"}, {u"actExportFund", u"funds"}, {u"actExportHq", u"quotes"},
+        {u"actExportEntrust", u"entrusts", u"L_ENTRUST_SERIAL_NO", u"Entrust no."},
+        {u"actExportDeal", u"fills", u"EN_BUSIN_BALANCE", u"Deal amount"},
+        {u"actExportUndeal", u"open-entrusts", u"C_ENTRUST_STATUS", u"Status"},
+        {u"actExportPosition", u"positions", u"FloatingProfit", u"Floating P/L"},
+        {u"actExportFund", u"funds", u"Available", u"Available funds"},
+        {u"actExportHq", u"quotes", u"Sale1Volume", u"Ask 1 vol."},
+        {u"actExportAlerts", u"alerts", u"Text", u"Alert"},
     };
     for (const auto &grid : grids)
         for (bool byKeys : {false, true})
             QTest::addRow("%s, %s", QString::fromUtf16(grid.action).toUtf8().constData(),
                           byKeys ? "Ctrl+S" : "context menu")
-                << QString::fromUtf16(grid.action) << QString::fromUtf16(grid.file) << byKeys;
+                << QString::fromUtf16(grid.action) << QString::fromUtf16(grid.file) << byKeys
+                << QString::fromUtf16(grid.field) << QString::fromUtf16(grid.caption);
 }
 
 void tst_Exports::everyGridExportsWhatItShows()
@@ -190,6 +206,8 @@ void tst_Exports::everyGridExportsWhatItShows()
     QFETCH(QString, action);
     QFETCH(QString, file);
     QFETCH(bool, byKeys);
+    QFETCH(QString, field);
+    QFETCH(QString, caption);
     openTradedWorkspace();
     pb::Grid *grid = gridOf(action);
     QVERIFY(grid);
@@ -203,6 +221,9 @@ void tst_Exports::everyGridExportsWhatItShows()
     QCOMPARE(act->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     QCOMPARE(act->shortcutContext(), Qt::WidgetWithChildrenShortcut);
 
+    // The Alerts panel is closed until the operator opens it.
+    if (action == u"actExportAlerts"_s)
+        workspace->showAlerts();
     // A grid arranged by the operator: sorted by its second column, downwards.
     table->sortByColumn(1, Qt::DescendingOrder);
     answer = dir->filePath(u"export.csv"_s);
@@ -221,6 +242,17 @@ void tst_Exports::everyGridExportsWhatItShows()
     QCOMPARE(QFileInfo(requests.first().suggested).fileName(), file + u'-' + day() + u".csv"_s);
     waitForExports();
     verifyShows(answer, grid);
+    // Its columns are headed by their captions, not by the fields the grid's
+    // model names them by.
+    QStringList names;
+    for (int c = 0; c < table->model()->columnCount(); ++c)
+        names << table->model()->headerData(c, Qt::Horizontal).toString();
+    QVERIFY(names.contains(field));
+    QString fault;
+    const std::optional<QList<QStringList>> records = exported::readCsvFile(answer, &fault);
+    QVERIFY2(records && !records->isEmpty(), qPrintable(fault));
+    QVERIFY2(records->first().contains(caption), qPrintable(records->first().join(u'|')));
+    QVERIFY2(!records->first().contains(field), qPrintable(records->first().join(u'|')));
     QVERIFY2(binder()->lblOrderCheck->text().contains(QDir::toNativeSeparators(answer)),
              qPrintable(binder()->lblOrderCheck->text()));
 }

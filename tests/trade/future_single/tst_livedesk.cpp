@@ -11,6 +11,7 @@
 #include "app/uStartup.h"
 #include "desk/Desk.h"
 #include "desk/EntrustFields.h"
+#include "desk/FieldCaptions.h"
 #include "desk/Journal.h"
 #include "desk/SampleReference.h"
 #include "desk/SimVenue.h"
@@ -18,6 +19,7 @@
 #include "forms/common/uLiveDesk.h"
 #include "platform/docking/DockPanel.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridHeaderView.h"
 #include "platform/grid/VerticalGrid.h"
 #include "platform/kernel/Create.h"
 #include "platform/kernel/Guard.h"
@@ -558,13 +560,14 @@ void tst_LiveDesk::storeGridsShowTheirStores()
     const struct {
         pb::Grid *grid;
         QAbstractItemModel *store;
+        desk::FieldSet fields;
     } grids[] = {
-        {frmFutureSingleTradeFund->grdMain, core->funds()},
-        {frmFutureSingleTradeHqMain->grdMain, core->quotes()},
-        {frmFutureSingleTradePosition->grdMain, core->positions()},
-        {frmFutureSingleTradeUndeal->grdMain, live->openEntrusts},
-        {frmFutureSingleTradeDeal->grdMain, core->deals()},
-        {live->frmEntrust->grdMain, core->entrusts()},
+        {frmFutureSingleTradeFund->grdMain, core->funds(), desk::FieldSet::Fund},
+        {frmFutureSingleTradeHqMain->grdMain, core->quotes(), desk::FieldSet::Quote},
+        {frmFutureSingleTradePosition->grdMain, core->positions(), desk::FieldSet::Position},
+        {frmFutureSingleTradeUndeal->grdMain, live->openEntrusts, desk::FieldSet::Entrust},
+        {frmFutureSingleTradeDeal->grdMain, core->deals(), desk::FieldSet::Entrust},
+        {live->frmEntrust->grdMain, core->entrusts(), desk::FieldSet::Entrust},
     };
     for (const auto &entry : grids) {
         const QString name = entry.grid->parent()->objectName();
@@ -576,13 +579,23 @@ void tst_LiveDesk::storeGridsShowTheirStores()
             bound = proxy->sourceModel();
         QCOMPARE(bound, entry.store);
         QCOMPARE(shownRows(entry.grid), entry.store->rowCount());
-        // Every header of the store is a column of the grid.
+        // Every header of the store is a column of the grid, found by its
+        // field in the header of the grid's model, headed on screen by the
+        // field's caption, with the field in the tooltip.
+        const QAbstractItemModel *shown = entry.grid->tableView()->model();
+        const auto *header = qobject_cast<pb::GridHeaderView *>(entry.grid->tableView()->horizontalHeader());
+        QVERIFY2(header, qPrintable(name));
+        QStringList shownFields;
+        for (int c = 0; c < shown->columnCount(); ++c)
+            shownFields << shown->headerData(c, Qt::Horizontal).toString();
         for (int c = 0; c < entry.store->columnCount(); ++c) {
             const QString field = entry.store->headerData(c, Qt::Horizontal).toString();
-            const QList<pb::GridColumn *> columns = view->columns();
-            QVERIFY2(std::any_of(columns.begin(), columns.end(),
-                                 [&](const pb::GridColumn *column) { return column->fieldName() == field; }),
-                     qPrintable(name + u": "_s + field));
+            const int at = int(shownFields.indexOf(field));
+            QVERIFY2(at >= 0, qPrintable(name + u": "_s + field));
+            QCOMPARE(view->column(at)->fieldName(), field);
+            QCOMPARE(header->sectionText(at), desk::fieldCaption(entry.fields, field));
+            QCOMPARE(shown->headerData(at, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                     header->sectionText(at) == field ? QString() : field);
         }
     }
     QCOMPARE(shownValue(frmFutureSingleTradeFund->grdMain, 0, u"AssetId"_s), core->funds()->funds().at(0).assetId);
