@@ -5,6 +5,7 @@
 #include "desk/Desk.h"
 #include "desk/RiskLimits.h"
 #include "desksupport.h"
+#include "scriptedvenue.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -16,27 +17,12 @@
 using namespace Qt::StringLiterals;
 using namespace desk;
 
+using support::ScriptedVenue;
+
 namespace {
 
 const QString Sz = u"000001SZ"_s;
 const QString Ic = u"IC1609ZJ"_s;
-
-// A venue that takes orders and answers only what the test says.
-class ScriptedVenue final : public Venue {
-public:
-    QString name() const override { return u"scripted"_s; }
-    bool isRunning() const override { return true; }
-    void submit(qint64, const Order &) override {}
-    void cancel(qint64) override {}
-    void quote(const QString &interCode, Cents last)
-    {
-        Q_EMIT quoted(Quote{interCode, last * 11 / 10, last * 9 / 10, last, 0, {}, {}});
-    }
-    void fill(qint64 serial, qint64 amount, Cents price)
-    {
-        Q_EMIT dealt(Fill{serial, u"D%1"_s.arg(serial), amount, price, 0});
-    }
-};
 
 Order limitOrder(const QString &interCode, Direction direction, qint64 amount, Cents price)
 {
