@@ -156,12 +156,6 @@ QString booksDifference(const Books &live, const Books &replayed)
     return {};
 }
 
-qint64 lastSerial(const Desk &desk)
-{
-    const QList<EntrustRecord> &records = desk.entrusts()->records();
-    return records.isEmpty() ? 0 : records.constLast().serial;
-}
-
 int openEntrusts(const Desk &desk)
 {
     int count = 0;
@@ -204,60 +198,6 @@ bool advanceUntilEnded(const Desk &desk, SimVenue &venue, qint64 serial)
     for (int i = 0; i < 20000 && !isFinal(desk.entrusts()->find(serial)->status); ++i)
         venue.advance();
     return isFinal(desk.entrusts()->find(serial)->status);
-}
-
-// A seeded stretch of trading: opens of every price type (some resting, some
-// dealing, now and then one outside the limits), closes of what is held (now
-// and then more than is available), cancels of open entrusts and quote moves.
-// Every order gets the next serial.
-void trade(Desk &desk, SimVenue &venue, QRandomGenerator &flow, int steps)
-{
-    const ReferenceData &reference = desk.reference();
-    const QStringList units = {u"1001"_s, u"1002"_s, u"1004"_s};
-    for (int step = 0; step < steps; ++step) {
-        const int what = flow.bounded(10);
-        Order o;
-        if (what < 4) {
-            const QString unit = units.at(flow.bounded(int(units.size())));
-            o = sampleOrder({u"ProductId="_s + reference.assetUnit(unit)->productId, u"AssetId="_s + unit});
-            o.interCode = reference.instruments.at(flow.bounded(int(reference.instruments.size()))).interCode;
-            o.direction = flow.bounded(2) ? Direction::Buy : Direction::Sell;
-            o.openClose = OpenClose::Open;
-            o.amount = flow.bounded(1, 31);
-        } else if (what < 6) {
-            QList<PositionStore::Position> held;
-            for (const PositionStore::Position &p : desk.positions()->positions())
-                if (p.available > 0)
-                    held.append(p);
-            if (held.isEmpty())
-                continue;
-            const PositionStore::Position p = held.at(flow.bounded(int(held.size())));
-            o = sampleOrder(
-                {u"ProductId="_s + reference.assetUnit(p.key.assetId)->productId, u"AssetId="_s + p.key.assetId});
-            o.interCode = p.key.interCode;
-            o.investType = p.key.investType;
-            o.direction = p.key.side == PositionSide::Long ? Direction::Sell : Direction::Buy;
-            o.openClose = OpenClose::Close;
-            o.amount = qMin(flow.bounded(8) ? flow.bounded(1, int(p.available) + 1) : p.available + 1,
-                            reference.maxAmount);
-        } else if (what < 7) {
-            QList<qint64> open;
-            for (const EntrustRecord &e : desk.entrusts()->records())
-                if (canWithdraw(e.status))
-                    open.append(e.serial);
-            if (!open.isEmpty())
-                QVERIFY(desk.cancel(open.at(flow.bounded(int(open.size())))));
-            continue;
-        } else {
-            venue.advance(flow.bounded(1, 6));
-            continue;
-        }
-        o.priceType = QString::number(flow.bounded(1, 6));
-        const Quote q = venue.quote(o.interCode);
-        o.price = flow.bounded(15) ? q.last + flow.bounded(-6, 7) : q.limitUp + 1;
-        const qint64 next = lastSerial(desk) + 1;
-        QCOMPARE(desk.send(o), next);
-    }
 }
 
 // A short day on the journal: a buy that deals and one that rests.
@@ -463,7 +403,8 @@ private Q_SLOTS:
             Desk desk(reference, &venue);
             desk.attachJournal(&journal);
             venue.publishQuotes();
-            trade(desk, venue, flow, 300);
+            const QString traded = tradeSeeded(desk, venue, flow, 300, {true, false});
+            QVERIFY2(traded.isEmpty(), qPrintable(traded));
             if (QTest::currentTestFailed())
                 return;
             // And one partly dealt, its rest working, as the day stops.
@@ -512,7 +453,8 @@ private Q_SLOTS:
         QCOMPARE(next, live.entrusts.constLast().serial + 1);
         QCOMPARE(desk.entrusts()->find(next)->clientId, clientOrderId(idPrefix, next));
         QVERIFY(!clientIds.contains(clientOrderId(idPrefix, next)));
-        trade(desk, venue, flow, 120);
+        const QString traded = tradeSeeded(desk, venue, flow, 120, {true, false});
+        QVERIFY2(traded.isEmpty(), qPrintable(traded));
         if (QTest::currentTestFailed())
             return;
         QVERIFY(desk.deals()->rowCount() > live.deals.size());

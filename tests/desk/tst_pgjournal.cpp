@@ -40,26 +40,6 @@ const QString Sqlite = u"sqlite"_s;
 const QString Postgresql = u"postgresql"_s;
 const QDate Wednesday(2026, 3, 11);
 
-// Lets the flush thread's answers in until no order or cancel waits for the disk.
-bool settle(const Desk &desk)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (desk.waitingForDisk() > 0 && clock.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    return desk.waitingForDisk() == 0;
-}
-
-// The desk's own last serial: the other seats' entrusts have serials of their own.
-qint64 lastSerial(const Desk &desk)
-{
-    const QList<EntrustRecord> &records = desk.entrusts()->records();
-    for (auto e = records.crbegin(); e != records.crend(); ++e)
-        if (e->seat == desk.seat())
-            return e->serial;
-    return 0;
-}
-
 int openEntrusts(const Desk &desk)
 {
     int count = 0;
@@ -85,60 +65,6 @@ Order partlyDealing(const SimVenue &venue)
     o.price = venue.quote(Sz).sell[0].price;
     o.amount = venue.quote(Sz).sell[0].volume + 5;
     return o;
-}
-
-// A seeded stretch of trading: opens of every price type, closes of what is
-// held, cancels of open entrusts and quote moves, each order and cancel gone
-// to the venue before the next step.
-void trade(Desk &desk, SimVenue &venue, QRandomGenerator &flow, int steps)
-{
-    const ReferenceData &reference = desk.reference();
-    const QStringList units = {u"1001"_s, u"1002"_s, u"1004"_s};
-    for (int step = 0; step < steps; ++step) {
-        const int what = flow.bounded(10);
-        Order o;
-        if (what < 4) {
-            const QString unit = units.at(flow.bounded(int(units.size())));
-            o = sampleOrder({u"ProductId="_s + reference.assetUnit(unit)->productId, u"AssetId="_s + unit});
-            o.interCode = reference.instruments.at(flow.bounded(int(reference.instruments.size()))).interCode;
-            o.direction = flow.bounded(2) ? Direction::Buy : Direction::Sell;
-            o.openClose = OpenClose::Open;
-            o.amount = flow.bounded(1, 31);
-        } else if (what < 6) {
-            QList<PositionStore::Position> held;
-            for (const PositionStore::Position &p : desk.positions()->positions())
-                if (p.available > 0)
-                    held.append(p);
-            if (held.isEmpty())
-                continue;
-            const PositionStore::Position p = held.at(flow.bounded(int(held.size())));
-            o = sampleOrder(
-                {u"ProductId="_s + reference.assetUnit(p.key.assetId)->productId, u"AssetId="_s + p.key.assetId});
-            o.interCode = p.key.interCode;
-            o.investType = p.key.investType;
-            o.direction = p.key.side == PositionSide::Long ? Direction::Sell : Direction::Buy;
-            o.openClose = OpenClose::Close;
-            o.amount = qMin(flow.bounded(1, int(p.available) + 1), reference.maxAmount);
-        } else if (what < 7) {
-            QList<qint64> open;
-            for (const EntrustRecord &e : desk.entrusts()->records())
-                if (canWithdraw(e.status) && e.seat == desk.seat())
-                    open.append(e.serial);
-            if (!open.isEmpty())
-                QVERIFY(desk.cancel(open.at(flow.bounded(int(open.size())))));
-            QVERIFY(settle(desk));
-            continue;
-        } else {
-            venue.advance(flow.bounded(1, 6));
-            continue;
-        }
-        o.priceType = QString::number(flow.bounded(1, 6));
-        const Quote q = venue.quote(o.interCode);
-        o.price = q.last + flow.bounded(-6, 7);
-        const qint64 next = lastSerial(desk) + 1;
-        QCOMPARE(desk.send(o), next);
-        QVERIFY(settle(desk));
-    }
 }
 
 // Seqs from 1 without a gap, as many as the journal counts.
@@ -261,11 +187,12 @@ private Q_SLOTS:
             Desk desk(reference, &venue);
             desk.attachJournal(&journal);
             venue.publishQuotes();
-            trade(desk, venue, flow, 200);
+            const QString traded = tradeSeeded(desk, venue, flow, 200, {false, true});
+            QVERIFY2(traded.isEmpty(), qPrintable(traded));
             if (QTest::currentTestFailed())
                 return;
             QCOMPARE(desk.entrusts()->find(desk.send(partlyDealing(venue)))->status, EntrustStatus::Unreported);
-            QVERIFY(settle(desk));
+            QVERIFY(waitForDisk(desk));
             QVERIFY(desk.deals()->rowCount() > 20);
             const QString disagreement = storeDisagreement(desk, Desk::DefaultBalance);
             QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
@@ -294,10 +221,11 @@ private Q_SLOTS:
         venue.publishQuotes();
 
         const qint64 next = desk.send(restingBuy(venue));
-        QCOMPARE(next, lastSerial(desk));
+        QCOMPARE(next, lastOwnSerial(desk));
         QCOMPARE(desk.entrusts()->find(next)->clientId, clientOrderId(idPrefix, next));
-        QVERIFY(settle(desk));
-        trade(desk, venue, flow, 60);
+        QVERIFY(waitForDisk(desk));
+        const QString traded = tradeSeeded(desk, venue, flow, 60, {false, true});
+        QVERIFY2(traded.isEmpty(), qPrintable(traded));
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(seqProblem(journal), QString());
@@ -614,7 +542,8 @@ private Q_SLOTS:
         QRandomGenerator flow(41);
         for (int round = 0; round < 6; ++round)
             for (SeatDesk &seat : seats) {
-                trade(*seat.desk, *seat.venue, flow, 15);
+                const QString traded = tradeSeeded(*seat.desk, *seat.venue, flow, 15, {false, true});
+                QVERIFY2(traded.isEmpty(), qPrintable(traded));
                 if (QTest::currentTestFailed())
                     return;
             }

@@ -2,7 +2,9 @@
 
 #include "desk/Money.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 
@@ -325,4 +327,80 @@ bool writeTextFile(const QString &path, const QString &text)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0;
+}
+
+qint64 lastOwnSerial(const Desk &desk)
+{
+    const QList<EntrustRecord> &records = desk.entrusts()->records();
+    for (auto e = records.crbegin(); e != records.crend(); ++e)
+        if (e->seat == desk.seat())
+            return e->serial;
+    return 0;
+}
+
+bool waitForDisk(const Desk &desk)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (desk.waitingForDisk() > 0 && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    return desk.waitingForDisk() == 0;
+}
+
+QString tradeSeeded(Desk &desk, SimVenue &venue, QRandomGenerator &flow, int steps, SeededTrading how)
+{
+    const ReferenceData &reference = desk.reference();
+    const QStringList units = {u"1001"_s, u"1002"_s, u"1004"_s};
+    for (int step = 0; step < steps; ++step) {
+        const QString at = u"step %1: "_s.arg(step);
+        const int what = flow.bounded(10);
+        Order o;
+        if (what < 4) {
+            const QString unit = units.at(flow.bounded(int(units.size())));
+            o = sampleOrder({u"ProductId="_s + reference.assetUnit(unit)->productId, u"AssetId="_s + unit});
+            o.interCode = reference.instruments.at(flow.bounded(int(reference.instruments.size()))).interCode;
+            o.direction = flow.bounded(2) ? Direction::Buy : Direction::Sell;
+            o.openClose = OpenClose::Open;
+            o.amount = flow.bounded(1, 31);
+        } else if (what < 6) {
+            QList<PositionStore::Position> held;
+            for (const PositionStore::Position &p : desk.positions()->positions())
+                if (p.available > 0)
+                    held.append(p);
+            if (held.isEmpty())
+                continue;
+            const PositionStore::Position p = held.at(flow.bounded(int(held.size())));
+            o = sampleOrder(
+                {u"ProductId="_s + reference.assetUnit(p.key.assetId)->productId, u"AssetId="_s + p.key.assetId});
+            o.interCode = p.key.interCode;
+            o.investType = p.key.investType;
+            o.direction = p.key.side == PositionSide::Long ? Direction::Sell : Direction::Buy;
+            o.openClose = OpenClose::Close;
+            const bool tooMany = how.outliers && !flow.bounded(8);
+            o.amount = qMin(tooMany ? p.available + 1 : flow.bounded(1, int(p.available) + 1), reference.maxAmount);
+        } else if (what < 7) {
+            QList<qint64> open;
+            for (const EntrustRecord &e : desk.entrusts()->records())
+                if (canWithdraw(e.status) && e.seat == desk.seat())
+                    open.append(e.serial);
+            if (!open.isEmpty() && !desk.cancel(open.at(flow.bounded(int(open.size())))))
+                return at + u"a cancel was refused"_s;
+            if (how.settle && !waitForDisk(desk))
+                return at + u"the cancel did not reach the disk"_s;
+            continue;
+        } else {
+            venue.advance(flow.bounded(1, 6));
+            continue;
+        }
+        o.priceType = QString::number(flow.bounded(1, 6));
+        const Quote q = venue.quote(o.interCode);
+        const bool beyond = how.outliers && !flow.bounded(15);
+        o.price = beyond ? q.limitUp + 1 : q.last + flow.bounded(-6, 7);
+        const qint64 next = lastOwnSerial(desk) + 1;
+        if (const qint64 serial = desk.send(o); serial != next)
+            return at + u"the order went as entrust %1, not %2"_s.arg(serial).arg(next);
+        if (how.settle && !waitForDisk(desk))
+            return at + u"the order did not reach the disk"_s;
+    }
+    return {};
 }

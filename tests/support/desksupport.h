@@ -5,8 +5,10 @@
 
 #include "desk/Desk.h"
 #include "desk/SampleReference.h"
+#include "desk/SimVenue.h"
 
 #include <QHash>
+#include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +37,25 @@ QString storeDisagreement(const desk::Desk &desk, desk::Cents startBalance);
 QString storeText(const desk::Desk &desk, bool withTimes);
 // A short digest of storeText, for a child process to print.
 QString storeDigest(const desk::Desk &desk, bool withTimes);
+
+// The serial of the desk's own latest entrust (its seat's), 0 before the first.
+qint64 lastOwnSerial(const desk::Desk &desk);
+// Waits (the event loop turning) until nothing the desk journaled waits for
+// the disk, for at most 10 s; false when something still does.
+bool waitForDisk(const desk::Desk &desk);
+
+// A seeded stretch of trading on the desk's own seat: opens of every price
+// type (some resting, some dealing), closes of what is held, cancels of its
+// open entrusts and quote moves, every order under the next serial. With
+// outliers, now and then an order beyond the limit up or a close of more than
+// is available; with settle, each order and cancel is on the disk (and gone to
+// the venue) before the next step. The first thing that went wrong, or empty.
+struct SeededTrading {
+    bool outliers = false;
+    bool settle = false;
+};
+QString tradeSeeded(desk::Desk &desk, desk::SimVenue &venue, QRandomGenerator &flow, int steps,
+                    SeededTrading how);
 
 // Session settings on loopback for the desk's side (an initiator
 // reconnecting every second, open all day whatever the hour) and the venue's.

@@ -105,6 +105,18 @@ class tst_GridExporter : public LeftoverCheckedTest {
     std::unique_ptr<pb::Grid> grid;
     QAbstractItemModel *data = nullptr; // owned by the grid
 
+    // A grid of LargeRows generated rows of four columns, on screen.
+    void showLargeGrid()
+    {
+        grid = std::make_unique<pb::Grid>(nullptr, u"grdLarge"_s);
+        auto *view = new pb::GridDBTableView(grid.get(), u"gvLarge"_s);
+        (new pb::GridLevel(grid.get(), u"glLarge"_s))->setGridView(view);
+        for (const QString &field : {u"Serial"_s, u"Name"_s, u"Price"_s, u"Note"_s})
+            (new pb::GridColumn(view, u"col"_s + field))->setFieldName(field);
+        view->setDataModel(new GeneratedTable(LargeRows, grid.get()));
+        grid->show();
+    }
+
     // A grid over rows: an unbound check column (the second row checked),
     // then Name, Amount (two decimals), Count and Note, with captions that
     // need quoting too. Through a filter when one is given.
@@ -339,13 +351,7 @@ void tst_GridExporter::largeExportRunsFromTheEventLoop()
     QFETCH(QString, file);
     if (Exporter::formatOf(file) == Exporter::Format::Xlsx && !Exporter::xlsxAvailable())
         QSKIP("built without libxlsxwriter: XLSX is not offered (./dev installs libxlsxwriter-dev)");
-    grid = std::make_unique<pb::Grid>(nullptr, u"grdLarge"_s);
-    auto *view = new pb::GridDBTableView(grid.get(), u"gvLarge"_s);
-    (new pb::GridLevel(grid.get(), u"glLarge"_s))->setGridView(view);
-    for (const QString &field : {u"Serial"_s, u"Name"_s, u"Price"_s, u"Note"_s})
-        (new pb::GridColumn(view, u"col"_s + field))->setFieldName(field);
-    view->setDataModel(new GeneratedTable(LargeRows, grid.get()));
-    grid->show();
+    showLargeGrid();
 
     // The loop turns while the export runs: it goes in slices.
     int turns = 0;
@@ -390,13 +396,7 @@ void tst_GridExporter::cancelledExportLeavesNoFile()
     QFETCH(bool, byDestruction);
     if (Exporter::formatOf(file) == Exporter::Format::Xlsx && !Exporter::xlsxAvailable())
         QSKIP("built without libxlsxwriter: XLSX is not offered (./dev installs libxlsxwriter-dev)");
-    grid = std::make_unique<pb::Grid>(nullptr, u"grdLarge"_s);
-    auto *view = new pb::GridDBTableView(grid.get(), u"gvLarge"_s);
-    (new pb::GridLevel(grid.get(), u"glLarge"_s))->setGridView(view);
-    for (const QString &field : {u"Serial"_s, u"Name"_s, u"Price"_s, u"Note"_s})
-        (new pb::GridColumn(view, u"col"_s + field))->setFieldName(field);
-    view->setDataModel(new GeneratedTable(LargeRows, grid.get()));
-    grid->show();
+    showLargeGrid();
 
     auto exporter = std::make_unique<Exporter>(QList<Exporter::Target>{{grid.get(), dir->filePath(file)}});
     QSignalSpy finished(exporter.get(), &Exporter::finished);
