@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTimer>
 
 #include <cstdio>
@@ -203,6 +204,7 @@ int main(int argc, char *argv[])
     int done = 0;
     QTimer stepper;
     QElapsedTimer settling;
+    QSet<qint64> cancelled;
     // Over FIX a step waits for the line and leaves time for the answers.
     stepper.setInterval(sim ? 0 : 2);
     QObject::connect(&stepper, &QTimer::timeout, &app, [&] {
@@ -220,12 +222,16 @@ int main(int argc, char *argv[])
             app.quit();
             return;
         }
-        if (!settling.isValid()) {
+        if (!settling.isValid())
             settling.start();
-            for (const EntrustRecord &e : desk.entrusts()->records())
-                if (canWithdraw(e.status))
-                    desk.cancel(e.serial);
-        }
+        // An order whose answer was lost with a killed run is acknowledged
+        // only when the venue answers the status asked at logon, which may
+        // come after settling began: cancelled once it can be.
+        for (const EntrustRecord &e : desk.entrusts()->records())
+            if (canWithdraw(e.status) && !cancelled.contains(e.serial)) {
+                cancelled.insert(e.serial);
+                desk.cancel(e.serial);
+            }
         if (!anyOpen(desk) || settling.elapsed() > SettleMs) {
             say("state", desk, journal);
             std::printf("done %s\n", anyOpen(desk) ? "open" : "settled");

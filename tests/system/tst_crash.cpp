@@ -268,13 +268,28 @@ private Q_SLOTS:
         Replayed replayed(day);
         QVERIFY(replayed.desk);
         QHash<QString, const EntrustRecord *> byClientId;
+        const QList<fix::VenueOrder> orders = server->orders();
         for (const EntrustRecord &e : replayed.desk->entrusts()->records()) {
-            QVERIFY2(isFinal(e.status), qPrintable(u"entrust %1 still open"_s.arg(e.serial)));
+            if (!isFinal(e.status)) {
+                QString venueSays = u"never heard of it"_s;
+                for (const fix::VenueOrder &order : orders)
+                    if (order.clOrdId == e.clientId)
+                        venueSays = u"has it with status %1, dealt %2"_s.arg(codeText(order.status)).arg(order.cumQty);
+                QString history;
+                for (const JournalEvent &event : replayed.journal.events())
+                    if (event.serial == e.serial)
+                        history += u"\n  %1 %2 %3 %4 %5"_s.arg(event.seq)
+                                       .arg(JournalEvent::kindCode(event.kind))
+                                       .arg(event.amount)
+                                       .arg(event.ref, event.detail);
+                QFAIL(qPrintable(u"entrust %1 (%2) still open, status %3; the venue %4; its journal:%5"_s
+                                     .arg(e.serial)
+                                     .arg(e.clientId, codeText(e.status), venueSays, history)));
+            }
             if (!e.clientId.isEmpty())
                 QVERIFY2(!byClientId.contains(e.clientId), qPrintable(e.clientId));
             byClientId.insert(e.clientId, &e);
         }
-        const QList<fix::VenueOrder> orders = server->orders();
         QVERIFY(!orders.isEmpty());
         qint64 venueDealt = 0;
         for (const fix::VenueOrder &order : orders) {
