@@ -428,58 +428,68 @@ qint64 Desk::sendOne(const Order &order)
     if (m_journal && !m_journal->canWrite())
         return 0;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const qint64 serial = m_lastSerial + 1;
-    // What the venue will refuse holds nothing; the limits are the venue's to check.
-    const bool valid = orderProblem(order, m_reference).isEmpty();
-    Cents freezePrice = 0;
-    QString cause = valid ? bookProblem(order, &freezePrice) : QString();
-    if (cause.isEmpty() && !m_venue)
-        cause = tr("no venue to send to");
-    const bool sending = cause.isEmpty();
-
-    const ReferenceData::Instrument *instrument = m_reference.instrument(order.interCode);
-    QJsonObject fields{{u"product"_s, order.productId},
-                       {u"asset"_s, order.assetId},
-                       {u"instrument"_s, order.interCode},
-                       {u"market"_s, instrument ? instrument->marketNo : order.marketNo},
-                       {u"code"_s, instrument ? instrument->code : order.stockCode},
-                       {u"direction"_s, codeText(order.direction)},
-                       {u"openClose"_s, codeText(order.openClose)},
-                       {u"investType"_s, order.investType},
-                       {u"priceType"_s, order.priceType}};
-    if (valid && sending)
-        fields.insert(u"freezePrice"_s, freezePrice);
+    qint64 serial = 0;
+    QString cause;
     JournalEvent taken;
-    taken.at = now;
-    taken.kind = JournalEvent::Kind::Order;
-    taken.serial = serial;
-    taken.amount = order.amount;
-    taken.price = order.price;
-    taken.ref = m_idPrefix.isEmpty() ? QString() : clientOrderId(m_idPrefix, serial);
-    taken.detail = QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact));
     JournalEvent next;
-    next.at = now;
-    next.serial = serial;
-    next.kind = sending ? JournalEvent::Kind::Sent : JournalEvent::Kind::Rejected;
-    next.detail = cause;
-    if (m_journal && !m_journal->append({taken, next}, false))
-        return 0;
+    // Decided on the team's books: in a shared journal the other seats'
+    // orders of the unit come in first, and none comes between the check and
+    // the write.
+    const auto decide = [&]() -> QList<JournalEvent> {
+        serial = m_lastSerial + 1;
+        // What the venue will refuse holds nothing; the limits are the venue's to check.
+        const bool valid = orderProblem(order, m_reference).isEmpty();
+        Cents freezePrice = 0;
+        cause = valid ? bookProblem(order, &freezePrice) : QString();
+        if (cause.isEmpty() && !m_venue)
+            cause = tr("no venue to send to");
+        const ReferenceData::Instrument *instrument = m_reference.instrument(order.interCode);
+        QJsonObject fields{{u"product"_s, order.productId},
+                           {u"asset"_s, order.assetId},
+                           {u"instrument"_s, order.interCode},
+                           {u"market"_s, instrument ? instrument->marketNo : order.marketNo},
+                           {u"code"_s, instrument ? instrument->code : order.stockCode},
+                           {u"direction"_s, codeText(order.direction)},
+                           {u"openClose"_s, codeText(order.openClose)},
+                           {u"investType"_s, order.investType},
+                           {u"priceType"_s, order.priceType}};
+        if (valid && cause.isEmpty())
+            fields.insert(u"freezePrice"_s, freezePrice);
+        taken.at = now;
+        taken.kind = JournalEvent::Kind::Order;
+        taken.serial = serial;
+        taken.amount = order.amount;
+        taken.price = order.price;
+        taken.ref = m_idPrefix.isEmpty() ? QString() : clientOrderId(m_idPrefix, serial);
+        taken.detail = QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact));
+        next.at = now;
+        next.serial = serial;
+        next.kind = cause.isEmpty() ? JournalEvent::Kind::Sent : JournalEvent::Kind::Rejected;
+        next.detail = cause;
+        return {taken, next};
+    };
+    if (m_journal) {
+        if (!m_journal->appendReserved(order.assetId, decide))
+            return 0;
+    } else {
+        decide();
+    }
     apply(taken);
     apply(next);
-    if (!cause.isEmpty())
+    const bool sending = cause.isEmpty();
+    if (!sending)
         raise(AlertSeverity::Warning, AlertSource::Risk, serial, tr("Entrust %1 refused by the desk: %2").arg(serial).arg(cause));
     if (sending) {
         QList<qint64> &times = m_sentTimes[order.assetId];
         times.removeIf([now](qint64 at) { return at <= now - 1000; });
         times.append(now);
-    }
-    if (sending)
         whenOnDisk(
             [this, serial, order] {
                 if (m_venue)
                     m_venue->submit(serial, order);
             },
             serial);
+    }
     return serial;
 }
 

@@ -100,6 +100,8 @@ struct Journal::Private {
     QHash<QString, qint64> othersSeen;
     QTimer othersPoll;
     bool othersPollQueued = false;
+    // Within a reservation: appends wait for its one write.
+    bool reserving = false;
 };
 
 Journal::Journal(QObject *parent)
@@ -213,7 +215,7 @@ bool Journal::append(QList<JournalEvent> events, bool keep)
     for (qsizetype i = 0; i < events.size(); ++i)
         events[i].seq = before + i + 1;
     d->waiting.append(events);
-    if (writeWaiting())
+    if (d->reserving || writeWaiting())
         return true;
     if (!keep)
         d->waiting.resize(d->waiting.size() - events.size());
@@ -265,6 +267,46 @@ QList<JournalEvent> inOrder(QList<JournalEvent> read, QHash<QString, qint64> *se
 
 } // namespace
 
+bool Journal::appendReserved(const QString &key, const std::function<QList<JournalEvent>()> &decide)
+{
+    if (!canWrite())
+        return false;
+    if (!d->store->hasOtherSeats())
+        return append(decide(), false);
+    const auto fail = [this](const QString &error) {
+        d->store->release();
+        setProblem(tr("cannot write the journal %1: %2").arg(d->name, error));
+        if (!d->retry.isActive())
+            d->retry.start();
+        return false;
+    };
+    if (const QString error = d->store->reserve(key); !error.isEmpty())
+        return fail(error);
+    // What the desk writes meanwhile (its marks of the other seats' events,
+    // an alert) goes in the reservation's one write, after them.
+    d->reserving = true;
+    QString error;
+    if (d->othersPoll.isActive() && !takeOtherSeats(&error)) {
+        d->reserving = false;
+        d->waiting.clear();
+        return fail(error);
+    }
+    const qsizetype before = d->waiting.size();
+    append(decide(), false);
+    d->reserving = false;
+    if (d->waiting.isEmpty()) {
+        d->store->release();
+        return true;
+    }
+    if (writeWaiting())
+        return true;
+    // What decide gave is dropped, its marks wait for the retry.
+    d->waiting.resize(before);
+    if (!d->retry.isActive())
+        d->retry.start();
+    return false;
+}
+
 QList<JournalEvent> Journal::otherSeatsEvents() const
 {
     if (!d->open || !d->store->hasOtherSeats())
@@ -295,8 +337,7 @@ void Journal::pollOtherSeats()
     if (!d->open)
         return;
     QString error;
-    const QList<JournalEvent> read = d->store->otherSeatsAfter(d->othersSeen, &error);
-    if (!error.isEmpty()) {
+    if (!takeOtherSeats(&error)) {
         // A lost connection loses its notices too: the store makes it again
         // (listening again), or the journal cannot write either and says so
         // until the retry brings it back.
@@ -307,8 +348,16 @@ void Journal::pollOtherSeats()
         }
         return;
     }
+}
+
+bool Journal::takeOtherSeats(QString *error)
+{
+    const QList<JournalEvent> read = d->store->otherSeatsAfter(d->othersSeen, error);
+    if (!error->isEmpty())
+        return false;
     if (const QList<JournalEvent> events = inOrder(read, &d->othersSeen); !events.isEmpty())
         Q_EMIT otherSeatsWrote(events);
+    return true;
 }
 
 void Journal::setFlushInBackground(bool background)

@@ -173,6 +173,15 @@ public:
     // dropped. True when they are on the disk.
     bool append(QList<JournalEvent> events, bool keep = true);
 
+    // Appends what decide gives, decided on the team's books: in a database,
+    // under the lock on key (an asset unit) that every seat's reserved
+    // append of it takes, the other seats' events written before come first
+    // through otherSeatsWrote, and decide's events then commit in the same
+    // transaction; with no other seats, decide runs and its events are
+    // appended. False when the journal cannot write now (before deciding,
+    // or its events dropped), true when they are written.
+    bool appendReserved(const QString &key, const std::function<QList<JournalEvent>()> &decide);
+
     // The other seats' events of the day so far (in a database; a file has no
     // other seats), seat by seat in seq order from the first, their seat set.
     // Empty when there are none or the database cannot be read now.
@@ -195,6 +204,7 @@ private:
     bool writeWaiting();
     void setProblem(const QString &problem);
     void pollOtherSeats();
+    bool takeOtherSeats(QString *error);
 
     struct Private;
     std::unique_ptr<Private> d;

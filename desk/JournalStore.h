@@ -96,6 +96,18 @@ public:
     }
     // Whether the store has other seats to follow.
     virtual bool hasOtherSeats() const { return false; }
+    // Takes the team's lock on key (an asset unit) in a transaction that the
+    // next write commits, or release() gives up: meanwhile another seat's
+    // reservation of the key waits, and what this one reads is what every
+    // seat committed before. Empty, or why not. A store with no other seats
+    // has nothing to lock.
+    virtual QString reserve(const QString &key)
+    {
+        Q_UNUSED(key);
+        return {};
+    }
+    // Gives up a reservation that wrote nothing.
+    virtual void release() {}
 };
 
 } // namespace desk

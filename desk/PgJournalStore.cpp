@@ -16,6 +16,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +41,9 @@ constexpr Migration kMigrations[] = {
      "detail text NOT NULL, venue_seq bigint NOT NULL, PRIMARY KEY (trading_day, seat, seq))"},
     {2, "the server's clock at each write: one clock over seats whose machines' clocks differ",
      "ALTER TABLE event ADD COLUMN written timestamptz NOT NULL DEFAULT now()"},
+    {3, "a row per asset unit and day that each seat's order locks: the team's funds and limits reserved one order at a time",
+     "CREATE TABLE asset_unit (trading_day date NOT NULL, asset_id text NOT NULL, orders bigint NOT NULL, "
+     "PRIMARY KEY (trading_day, asset_id))"},
 };
 // clang-format on
 
@@ -107,6 +111,8 @@ struct PgJournalStore::Private {
     QString lastTryError;
     // Listening for the other seats' writes on the day's channel.
     bool watchingOthers = false;
+    // In a reservation's transaction, which the next write commits.
+    bool reserved = false;
 
     Q_DECLARE_TR_FUNCTIONS(desk::Journal)
 
@@ -585,6 +591,7 @@ QString PgJournalStore::write(const QList<JournalEvent> &events, bool mustKeep, 
         if (event.seq > after)
             rows.append(event);
     if (rows.isEmpty()) {
+        release();
         if (!events.isEmpty())
             d->acknowledged = qMax(d->acknowledged, events.constLast().seq);
         return {};
@@ -594,8 +601,12 @@ QString PgJournalStore::write(const QList<JournalEvent> &events, bool mustKeep, 
     QString sql = d->insertSql(rows) + u"; NOTIFY %1, %2"_s.arg(d->channel(), d->literal(d->seat));
     if (d->synchronous != int(synchronous))
         sql.prepend(synchronous ? u"SET synchronous_commit TO on; "_s : u"SET synchronous_commit TO off; "_s);
+    if (std::exchange(d->reserved, false))
+        sql += u"; COMMIT"_s;
     if (const QString error = d->exec(sql); !error.isEmpty()) {
         d->lastFailed = rows;
+        if (d->connected)
+            d->exec(u"ROLLBACK"_s);
         return error;
     }
     d->synchronous = int(synchronous);
@@ -698,6 +709,32 @@ bool PgJournalStore::watchOtherSeats(QObject *context, std::function<void()> wri
 bool PgJournalStore::hasOtherSeats() const
 {
     return true;
+}
+
+QString PgJournalStore::reserve(const QString &key)
+{
+    release();
+    if (!d->connected)
+        if (QString error = d->reconnect({}); !error.isEmpty())
+            return error;
+    // The upsert takes the row's lock, made or not, until the commit.
+    const QString error = d->exec(
+        u"BEGIN; INSERT INTO asset_unit (trading_day, asset_id, orders) VALUES (DATE '%1', %2, 1) "
+        "ON CONFLICT (trading_day, asset_id) DO UPDATE SET orders = asset_unit.orders + 1"_s.arg(
+            d->day.toString(Qt::ISODate), d->literal(key)));
+    if (!error.isEmpty()) {
+        if (d->connected)
+            d->exec(u"ROLLBACK"_s);
+        return error;
+    }
+    d->reserved = true;
+    return {};
+}
+
+void PgJournalStore::release()
+{
+    if (std::exchange(d->reserved, false) && d->connected)
+        d->exec(u"ROLLBACK"_s);
 }
 
 } // namespace desk

@@ -19,6 +19,17 @@
 //                    seq ...      bigint/text  and seat
 //                    written      timestamptz  the server's clock at the write (version 2):
 //                                              one clock over seats whose machines differ
+// asset_unit         trading_day  date         a row per asset unit and day that a seat's
+//                    asset_id     text         order locks (version 3) while it reads the
+//                    orders       bigint       other seats' events, checks and writes:
+//                                              the orders reserved so far
+//
+// Risk as a team takes a row lock rather than serializable transactions: an
+// order of a unit waits for the one before it (a millisecond or two), where
+// serializable ones would fail and be tried again under load. Under the lock
+// the seat reads every event committed before, so its books, and the funds
+// and positions it checks against, are the team's as they stand; the order's
+// events, their frozen funds with them, commit in the same transaction.
 //
 // A desk holds a session advisory lock on (day, seat) while it is open: a
 // second desk of the seat is refused, and a desk that dies lets go with its
@@ -70,6 +81,8 @@ public:
     QList<JournalEvent> otherSeatsAfter(const QHash<QString, qint64> &seen, QString *error) const override;
     bool watchOtherSeats(QObject *context, std::function<void()> written) override;
     bool hasOtherSeats() const override;
+    QString reserve(const QString &key) override;
+    void release() override;
 
 private:
     struct Private;

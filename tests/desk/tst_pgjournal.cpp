@@ -623,7 +623,7 @@ private Q_SLOTS:
         const ReferenceData reference = sample::reference();
         Journal journal;
         QVERIFY2(journal.open(url, Seat, u"20260310"_s), qPrintable(journal.problem()));
-        QCOMPARE(journal.meta(u"schema"_s), u"2"_s);
+        QCOMPARE(journal.meta(u"schema"_s), u"3"_s);
         QCOMPARE(journal.meta(u"idPrefix"_s), u"OLD1"_s);
         QCOMPARE(journal.lastSeq(), 2);
         const QList<JournalEvent> events = journal.events();
@@ -637,9 +637,9 @@ private Q_SLOTS:
 
         const QList<QVariantList> migrations =
             look(url, u"SELECT version FROM journal_migration ORDER BY applied, version"_s, 1);
-        QCOMPARE(migrations.size(), 2);
-        QCOMPARE(migrations.at(0).at(0).toInt(), 1);
-        QCOMPARE(migrations.at(1).at(0).toInt(), 2);
+        QCOMPARE(migrations.size(), 3);
+        for (int i = 0; i < migrations.size(); ++i)
+            QCOMPARE(migrations.at(i).at(0).toInt(), i + 1);
         QVERIFY(journal.append({JournalEvent{0, 1773100000002, JournalEvent::Kind::Venue, 0, 0, 0, u"sim"_s, {}, 0, {}}}));
         const QList<QVariantList> written = look(url,
                                                  u"SELECT count(*), count(written), count(DISTINCT seat) FROM event"_s,
@@ -662,7 +662,7 @@ private Q_SLOTS:
         QTest::newRow("another program's tables") << u"foreign tables"_s << Journal::Failure::Unreadable
                                                   << u"holds tables meta or event that are not a journal's"_s;
         QTest::newRow("a newer version") << u"newer"_s << Journal::Failure::OtherVersion
-                                         << u"is of version 99, newer than 2; it is kept as it is"_s;
+                                         << u"is of version 99, newer than 3; it is kept as it is"_s;
         QTest::newRow("the seat in use") << u"in use"_s << Journal::Failure::InUse
                                          << u"is in use by another pbdesk (process %1 on "_s.arg(
                                                 QCoreApplication::applicationPid());

@@ -242,6 +242,45 @@ QString storeDisagreement(const Desk &desk, Cents startBalance)
     return {};
 }
 
+QString teamBooks(const Desk &desk)
+{
+    QStringList entrusts, deals, rest;
+    for (const EntrustRecord &e : desk.entrusts()->records())
+        entrusts << u"E %1/%2 %3 %4 %5%6 %7x%8 %9 dealt %10/%11 cancelled %12 frozen %13 held %14 [%15]"_s.arg(e.seat)
+                        .arg(e.serial, 6, 10, QChar(u'0'))
+                        .arg(e.assetId, e.interCode, codeText(e.direction), codeText(e.openClose))
+                        .arg(e.amount)
+                        .arg(e.price)
+                        .arg(codeText(e.status))
+                        .arg(e.dealtAmount)
+                        .arg(e.dealtBalance)
+                        .arg(e.cancelledAmount)
+                        .arg(e.frozen)
+                        .arg(e.heldBack)
+                        .arg(e.confirmNo);
+    for (const EntrustRecord &d : desk.deals()->records())
+        deals << u"D %1/%2 %3 %4@%5 fee %6"_s.arg(d.seat)
+                     .arg(d.serial, 6, 10, QChar(u'0'))
+                     .arg(d.dealId)
+                     .arg(d.dealAmount)
+                     .arg(d.dealPrice)
+                     .arg(d.dealFee);
+    for (const PositionStore::Position &p : desk.positions()->positions())
+        rest << u"P %1 %2 %3 %4 %5 %6/%7 %8 %9"_s.arg(p.key.assetId, p.key.interCode, codeText(p.key.side))
+                    .arg(p.amount)
+                    .arg(p.available)
+                    .arg(p.today)
+                    .arg(p.yesterday)
+                    .arg(p.margin)
+                    .arg(p.realized);
+    for (const FundStore::Fund &f : desk.funds()->funds())
+        rest << u"F %1 %2 %3 %4 %5"_s.arg(f.assetId).arg(f.balance).arg(f.frozen).arg(f.usedMargin).arg(f.fees);
+    entrusts.sort();
+    deals.sort();
+    rest.sort();
+    return (entrusts + deals + rest).join(u'\n');
+}
+
 QString storeText(const Desk &desk, bool withTimes)
 {
     // Another seat's rows say whose they are; a desk of one seat's rows as ever.

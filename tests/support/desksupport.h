@@ -38,6 +38,12 @@ QString storeText(const desk::Desk &desk, bool withTimes);
 // A short digest of storeText, for a child process to print.
 QString storeDigest(const desk::Desk &desk, bool withTimes);
 
+// The books as every desk of a team must hold them, whatever order the
+// seats' events came in: entrusts by seat and serial, fills by seat, serial
+// and deal id (not the desk's own fill numbers), positions and funds; lines
+// sorted.
+QString teamBooks(const desk::Desk &desk);
+
 // The serial of the desk's own latest entrust (its seat's), 0 before the first.
 qint64 lastOwnSerial(const desk::Desk &desk);
 // Waits (the event loop turning) until nothing the desk journaled waits for
