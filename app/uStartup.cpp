@@ -256,7 +256,8 @@ QTime dayChange()
 constexpr int DefaultStaleQuoteSeconds = 30;
 
 // The risk rules of every asset unit: [risk] in the settings file over the
-// defaults, and [risk-ID] over that for unit ID; and [alerts]. A value that
+// defaults, and [risk-ID] over that for unit ID; [alerts]; and whether a seat
+// may ask the others to cancel ([journal] cancelOtherSeats). A value that
 // cannot be read keeps the rule as it was and is told on stderr.
 void applyDeskSettings(desk::Desk &core)
 {
@@ -276,6 +277,8 @@ void applyDeskSettings(desk::Desk &core)
         std::fprintf(stderr, "pbdesk: warning: alerts/staleQuoteSeconds is not a number of seconds in %s\n",
                      qPrintable(settingsPath()));
     core.setStaleQuoteAfter((ok && stale >= 0 ? stale : DefaultStaleQuoteSeconds) * 1000);
+    // A seat cancels only its own entrusts unless the team lets it ask the others.
+    core.setMayCancelOtherSeats(settings.value(u"journal/cancelOtherSeats"_s, false).toBool());
 }
 
 // Where the day's journal is kept: the PostgreSQL database of --journal, or

@@ -501,11 +501,24 @@ bool Desk::cancel(const EntrustKey &key)
     // The venue knows an order by the serial of the seat that sent it: asked
     // here, it would cancel this seat's order of the same serial.
     if (!isOwn(*entrust)) {
-        raise(AlertSeverity::Warning, AlertSource::Desk, 0,
-              tr("Entrust %1 of seat %2 not cancelled: only its own seat can cancel it")
-                  .arg(entrust->serial)
-                  .arg(entrust->seat));
-        return false;
+        if (!m_mayCancelOthers) {
+            raise(AlertSeverity::Warning, AlertSource::Desk, 0,
+                  tr("Entrust %1 of seat %2 not cancelled: only its own seat can cancel it")
+                      .arg(entrust->serial)
+                      .arg(entrust->seat));
+            return false;
+        }
+        JournalEvent request;
+        request.at = QDateTime::currentMSecsSinceEpoch();
+        request.kind = JournalEvent::Kind::CancelRequest;
+        request.serial = entrust->serial;
+        request.ref = entrust->seat;
+        const QString seat = entrust->seat;
+        if (m_journal && !m_journal->append({request}, false))
+            return false;
+        raise(AlertSeverity::Info, AlertSource::Desk, 0,
+              tr("Entrust %1 of seat %2: its seat is asked to cancel it").arg(request.serial).arg(seat));
+        return true;
     }
     const qint64 serial = entrust->serial;
     // The exchange flags an account that cancels too often: told before, none beyond.
@@ -553,6 +566,24 @@ QList<qint64> Desk::cancelAll(const QString &interCode)
         if (cancel(serial))
             asked.append(serial);
     return asked;
+}
+
+void Desk::setMayCancelOtherSeats(bool may)
+{
+    m_mayCancelOthers = may;
+}
+
+void Desk::honourCancelRequest(qint64 serial)
+{
+    // Out of the reading of the other seats' events: the cancel is journaled
+    // and goes to the venue as the operator's would.
+    QMetaObject::invokeMethod(
+        this,
+        [this, serial] {
+            if (m_cancelRequests.contains(serial))
+                cancel(EntrustKey(serial, m_seat));
+        },
+        Qt::QueuedConnection);
 }
 
 void Desk::setHalted(bool halted)
@@ -614,7 +645,7 @@ void Desk::applyOtherSeats(const QList<JournalEvent> &events)
         last = event.seq;
         moved = moved || event.kind == Kind::Order || event.kind == Kind::Sent || event.kind == Kind::Acknowledged
                 || event.kind == Kind::Rejected || event.kind == Kind::Fill || event.kind == Kind::FillCorrected
-                || event.kind == Kind::Cancelled;
+                || event.kind == Kind::Cancelled || event.kind == Kind::CancelRequest;
         if (!apply(event)) {
             // Another seat's books are that seat's to answer for: counted, not alerted.
             ++m_ignored;
@@ -742,6 +773,15 @@ bool Desk::apply(const JournalEvent &event)
     // alerts and its carried day say is that seat's own.
     const bool own = event.seat.isEmpty();
     const EntrustKey entrustKey(event.serial, event.seat);
+    if (event.kind == Kind::CancelRequest) {
+        // Another seat asks this one: done once the replay is over, or now.
+        if (!own && event.ref == m_seat && m_entrusts->find(event.serial)) {
+            m_cancelRequests.insert(event.serial);
+            if (!m_replaying)
+                honourCancelRequest(event.serial);
+        }
+        return true;
+    }
     if (own)
         m_lastVenueSeq = qMax(m_lastVenueSeq, event.venueSeq);
     else if (event.kind == Kind::Venue || event.kind == Kind::Alert || event.kind == Kind::CarryFund
@@ -802,6 +842,7 @@ bool Desk::apply(const JournalEvent &event)
         applyFill(event);
         return true;
     case Kind::CancelAsked:
+        m_cancelRequests.remove(event.serial);
         ++m_cancelsAsked[event.serial];
         if (const EntrustRecord *e = m_entrusts->find(event.serial))
             ++m_cancelsByInstrument[e->interCode];
@@ -809,6 +850,7 @@ bool Desk::apply(const JournalEvent &event)
     case Kind::Noted:
         return m_entrusts->note(entrustKey, event.detail, at);
     case Kind::Venue:
+    case Kind::CancelRequest: // taken above
     case Kind::Seen: // the replay takes the other seat's events in here
         return true;
     case Kind::Alert: {
@@ -1077,6 +1119,8 @@ void Desk::attachJournal(Journal *journal, const std::function<void(qint64 done,
     // Taken in now, after the own: marked so that the next replay does the same.
     if (!unseen.isEmpty())
         applyOtherSeats(unseen);
+    for (const qint64 serial : std::as_const(m_cancelRequests))
+        honourCancelRequest(serial);
     connect(journal, &Journal::otherSeatsWrote, this, &Desk::applyOtherSeats);
     journal->followOtherSeats(m_otherSeqs);
     if (m_venue)

@@ -109,8 +109,12 @@ public:
     int cancelsOf(const QString &interCode) const;
     // Asks the venue to cancel an open entrust; false, asking nothing, when it
     // cannot be withdrawn. Another seat's entrust is not this desk's venue
-    // session's to cancel: refused, the alert saying so.
+    // session's to cancel: refused, the alert saying so, unless this seat may
+    // ask the others (setMayCancelOtherSeats): then its seat is asked through
+    // the journal, and cancels it as soon as it reads the request, or when
+    // it takes the day up.
     bool cancel(const EntrustKey &key);
+    void setMayCancelOtherSeats(bool may);
     // Asks the venue where an open entrust of the desk's stands; false when it
     // cannot be asked.
     bool query(const EntrustKey &key);
@@ -219,6 +223,10 @@ private:
     QPointer<Journal> m_journal;
     QString m_idPrefix;
     QHash<qint64, int> m_cancelsAsked;
+    bool m_mayCancelOthers = false;
+    // Own entrusts another seat asked to cancel and this one has not yet.
+    QSet<qint64> m_cancelRequests;
+    void honourCancelRequest(qint64 serial);
     qint64 m_lastVenueSeq = 0;
     bool m_replaying = false;
     bool m_closeTodayFirst = false;

@@ -35,6 +35,7 @@ constexpr KindCode kKindCodes[] = {
     {Kind::Venue, u"venue", false},
     {Kind::CarryFund, u"carry-fund", true},    {Kind::CarryPosition, u"carry-position", true},
     {Kind::Alert, u"alert", false},            {Kind::Seen, u"seen", false},
+    {Kind::CancelRequest, u"cancel-request", false},
 };
 // clang-format on
 

@@ -38,6 +38,8 @@
 // alert             any     severity                source        what the operator was told
 // seen              0       seq                     seat          (in a database) the other seat's events up
 //                                                                 to seq were taken into the books here
+// cancel-request    yes                             seat          (in a database) this seat asks that seat
+//                                                                 to cancel its entrust of the serial
 //
 // Writes are in WAL mode. Flushed as written (the default), what goes to the
 // venue next (an order, its sending, a cancel asked) and the day's start
@@ -85,7 +87,8 @@ struct DESK_EXPORT JournalEvent {
         CarryFund,
         CarryPosition,
         Alert,
-        Seen
+        Seen,
+        CancelRequest
     };
 
     qint64 seq = 0; // given by the journal

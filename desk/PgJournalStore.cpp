@@ -714,21 +714,29 @@ bool PgJournalStore::hasOtherSeats() const
 QString PgJournalStore::reserve(const QString &key)
 {
     release();
-    if (!d->connected)
-        if (QString error = d->reconnect({}); !error.isEmpty())
-            return error;
     // The upsert takes the row's lock, made or not, until the commit.
-    const QString error = d->exec(
+    const QString lock =
         u"BEGIN; INSERT INTO asset_unit (trading_day, asset_id, orders) VALUES (DATE '%1', %2, 1) "
         "ON CONFLICT (trading_day, asset_id) DO UPDATE SET orders = asset_unit.orders + 1"_s.arg(
-            d->day.toString(Qt::ISODate), d->literal(key)));
-    if (!error.isEmpty()) {
-        if (d->connected)
+            d->day.toString(Qt::ISODate), d->literal(key));
+    QString error;
+    // A connection found lost here is made again once: the first order
+    // after a server's restart goes.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!d->connected)
+            if (error = d->reconnect({}); !error.isEmpty())
+                return error;
+        error = d->exec(lock);
+        if (error.isEmpty()) {
+            d->reserved = true;
+            return {};
+        }
+        if (d->connected) {
             d->exec(u"ROLLBACK"_s);
-        return error;
+            break;
+        }
     }
-    d->reserved = true;
-    return {};
+    return error;
 }
 
 void PgJournalStore::release()

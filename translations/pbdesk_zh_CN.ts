@@ -675,6 +675,10 @@
         <source>a mark of another seat&apos;s events</source>
         <translation>其他席位事件的标记</translation>
     </message>
+    <message>
+        <source>Entrust %1 of seat %2: its seat is asked to cancel it</source>
+        <translation>席位 %2 的委托 %1：已请其所属席位撤销</translation>
+    </message>
 </context>
 <context>
     <name>desk::FieldCaptions</name>

@@ -4,6 +4,7 @@
 // the day up later replays the same books. Two desks in this process, each
 // on its own journal connection and its own embedded venue (seeds differ).
 
+#include "desk/AlertStore.h"
 #include "desk/DayJournal.h"
 #include "desk/Desk.h"
 #include "desk/EntrustFields.h"
@@ -279,6 +280,112 @@ private Q_SLOTS:
         QTest::qWait(1500);
         QCOMPARE(a.journal.lastSeq(), quietA);
         QCOMPARE(b.journal.lastSeq(), quietB);
+    }
+
+    // While the database is down a seat sends nothing and says so; when it
+    // is back the seat catches up with what the other wrote meanwhile, and
+    // both hold one book again.
+    void aSeatWithoutTheDatabaseSendsNothingAndCatchesUp()
+    {
+        REQUIRE_POSTGRESQL(*m_server);
+        QString error;
+        QVERIFY2(m_server->createDatabase(u"lost"_s, &error), qPrintable(error));
+        const QString url = m_server->url(u"lost"_s);
+        SeatDesk a(u"A"_s, u"000001SZ"_s);
+        SeatDesk b(u"B"_s, u"609570SH"_s);
+        QVERIFY(openSeat(a, url, 51));
+        QVERIFY(openSeat(b, url, 52));
+        const auto restingOf = [](const SeatDesk &s) {
+            Order o = sampleOrder({u"PriceType=2"_s, u"Amount=3"_s});
+            o.interCode = s.interCode;
+            o.price = s.venue->quote(s.interCode).last - 5;
+            return o;
+        };
+        QVERIFY(a.desk->send(restingOf(a)) > 0);
+        QVERIFY(b.desk->send(restingOf(b)) > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(teamBooks(*a.desk), teamBooks(*b.desk), 1000);
+
+        m_server->kill();
+        const int venueOpen = a.venue->openOrderCount();
+        const qint64 entrusts = a.desk->entrusts()->rowCount();
+        QCOMPARE(a.desk->send(restingOf(a)), 0);
+        QCOMPARE(a.venue->openOrderCount(), venueOpen);
+        QCOMPARE(a.desk->entrusts()->rowCount(), entrusts);
+        QVERIFY(a.desk->check(restingOf(a)).contains(u"cannot write the journal"_s));
+        const Alert &told = a.desk->alerts()->alerts().constFirst();
+        QCOMPARE(told.source, AlertSource::Journal);
+        QCOMPARE(told.severity, AlertSeverity::Error);
+
+        // B finds the database gone too, within its second of reading.
+        QTRY_VERIFY_WITH_TIMEOUT(!b.journal.problem().isEmpty(), 3000);
+
+        // B is back first and sends: A learns of it once it is back too.
+        QVERIFY2(m_server->start(), qPrintable(m_server->problem()));
+        QTRY_VERIFY_WITH_TIMEOUT(b.journal.canWrite(), 15000);
+        const qint64 theirs = b.desk->send(restingOf(b));
+        QVERIFY(theirs > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(a.desk->entrusts()->find({theirs, u"B"_s}), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(a.journal.canWrite(), 15000);
+        QCOMPARE(a.desk->alerts()->alerts().constFirst().text, Desk::tr("The journal writes again"));
+        const qint64 ours = a.desk->send(restingOf(a));
+        QVERIFY(ours > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(b.desk->entrusts()->find({ours, u"A"_s}), 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(teamBooks(*a.desk), teamBooks(*b.desk), 1000);
+
+        Journal third;
+        QVERIFY(openDayJournal(third, url, u"C"_s, Wednesday, m_reference, Desk::DefaultBalance));
+        Desk replayed(m_reference, nullptr);
+        replayed.attachJournal(&third);
+        QCOMPARE(teamBooks(replayed), teamBooks(*a.desk));
+        QCOMPARE(a.desk->ignoredAnswers(), 0);
+        QCOMPARE(b.desk->ignoredAnswers(), 0);
+    }
+
+    // A seat the team lets ask the others cancels another's entrust through
+    // the journal: that seat cancels it at its venue within a second, and
+    // every book, a replay's too, says so.
+    void aSeatMayAskAnotherToCancel()
+    {
+        REQUIRE_POSTGRESQL(*m_server);
+        QString error;
+        QVERIFY2(m_server->createDatabase(u"relay"_s, &error), qPrintable(error));
+        const QString url = m_server->url(u"relay"_s);
+        SeatDesk a(u"A"_s, u"000001SZ"_s);
+        SeatDesk b(u"B"_s, u"609570SH"_s);
+        QVERIFY(openSeat(a, url, 61));
+        QVERIFY(openSeat(b, url, 62));
+        a.desk->setMayCancelOtherSeats(true);
+        Order resting = sampleOrder({u"PriceType=2"_s, u"Amount=4"_s});
+        resting.interCode = b.interCode;
+        resting.price = b.venue->quote(b.interCode).last - 5;
+        const qint64 theirs = b.desk->send(resting);
+        QVERIFY(theirs > 0);
+        const EntrustKey key(theirs, u"B"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(a.desk->entrusts()->find(key) && canWithdraw(a.desk->entrusts()->find(key)->status),
+                                 1000);
+        QCOMPARE(b.venue->openOrderCount(), 1);
+
+        QVERIFY(a.desk->cancel(key));
+        QVERIFY(a.desk->alerts()->alerts().constFirst().text.contains(u"asked to cancel"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(b.venue->openOrderCount(), 0, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(codeText(b.desk->entrusts()->find(theirs)->status),
+                                  codeText(EntrustStatus::Cancelled), 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(entrustText(*a.desk, key), entrustText(*b.desk, key), 1000);
+        // A request of an entrust already ended asks nothing.
+        QVERIFY(!a.desk->cancel(key));
+
+        // A third seat replays the same books.
+        QVERIFY(waitForDisk(*b.desk));
+        QTest::qWait(100);
+        Desk again(m_reference, nullptr);
+        {
+            Journal journal;
+            QVERIFY(journal.open(url, u"B2"_s, Wednesday.toString(u"yyyyMMdd"_s), u"B2"_s));
+            again.attachJournal(&journal);
+        }
+        QCOMPARE(teamBooks(again), teamBooks(*b.desk));
+        QCOMPARE(a.desk->ignoredAnswers(), 0);
+        QCOMPARE(b.desk->ignoredAnswers(), 0);
     }
 
     // A file has no other seats: nothing to take or follow, no seat on the
