@@ -59,6 +59,8 @@ constexpr int SeatWaitMs = 1000;
 // How often a lost connection is tried again, at most: the journal's retry
 // comes every second.
 constexpr int RetryPaceMs = 900;
+// The longest an order waits for another seat's order of the same asset unit.
+constexpr int ReserveWaitMs = 2000;
 
 bool isPassword(const QUrl &url)
 {
@@ -714,11 +716,14 @@ bool PgJournalStore::hasOtherSeats() const
 QString PgJournalStore::reserve(const QString &key)
 {
     release();
-    // The upsert takes the row's lock, made or not, until the commit.
+    // The upsert takes the row's lock, made or not, until the commit. A seat
+    // whose process hangs holding it holds the others up no longer than
+    // ReserveWaitMs: their orders are then not sent, saying why.
     const QString lock =
-        u"BEGIN; INSERT INTO asset_unit (trading_day, asset_id, orders) VALUES (DATE '%1', %2, 1) "
+        u"BEGIN; SET LOCAL lock_timeout = %3; INSERT INTO asset_unit (trading_day, asset_id, orders) VALUES (DATE '%1', %2, 1) "
         "ON CONFLICT (trading_day, asset_id) DO UPDATE SET orders = asset_unit.orders + 1"_s.arg(
-            d->day.toString(Qt::ISODate), d->literal(key));
+            d->day.toString(Qt::ISODate), d->literal(key))
+            .arg(ReserveWaitMs);
     QString error;
     // A connection found lost here is made again once: the first order
     // after a server's restart goes.

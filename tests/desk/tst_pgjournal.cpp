@@ -9,6 +9,7 @@
 // each test a database of its own. Without a server or Qt's driver the
 // database rows are skipped, or fail with PBDESK_REQUIRE_POSTGRESQL=1.
 
+#include "desk/AlertStore.h"
 #include "desk/DayJournal.h"
 #include "desk/Desk.h"
 #include "desk/Journal.h"
@@ -21,9 +22,14 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -472,6 +478,52 @@ private Q_SLOTS:
         Desk replayed(reference, nullptr);
         replayed.attachJournal(&journal);
         QCOMPARE(storeText(replayed, true), storeText(desk, true));
+    }
+
+    // A seat whose process hangs holding an asset unit's lock (here a
+    // session of the test's, in the middle of its transaction) holds the
+    // unit's other orders up only a moment: they are not sent, the journal
+    // says why, and once the lock is free the next order goes.
+    void aHungSeatHoldsTheUnitUpOnlyAMoment()
+    {
+        REQUIRE_POSTGRESQL(*m_server);
+        const QString url = newPlace(Postgresql);
+        QVERIFY(!url.isEmpty());
+        const ReferenceData reference = sample::reference();
+        Journal journal;
+        QVERIFY2(journal.open(url, Seat, u"20260311"_s), qPrintable(journal.problem()));
+        SimVenue venue(reference, 5);
+        venue.setQuoteRate(0);
+        Desk desk(reference, &venue);
+        desk.attachJournal(&journal);
+        venue.publishQuotes();
+        QVERIFY(desk.send(sampleOrder()) > 0);
+
+        const QUrl where(url);
+        QSqlDatabase holder = QSqlDatabase::addDatabase(u"QPSQL"_s, u"holder"_s);
+        holder.setHostName(where.host());
+        holder.setPort(where.port());
+        holder.setUserName(where.userName());
+        holder.setDatabaseName(databaseOf(url));
+        QVERIFY2(holder.open(), qPrintable(holder.lastError().text()));
+        QSqlQuery hold(holder);
+        QVERIFY2(hold.exec(u"BEGIN; UPDATE asset_unit SET orders = orders WHERE asset_id = '1001'"_s),
+                 qPrintable(hold.lastError().text()));
+        const qint64 entrusts = desk.entrusts()->rowCount();
+        QCOMPARE(desk.send(sampleOrder()), 0);
+        QCOMPARE(desk.entrusts()->rowCount(), entrusts);
+        // Told as the journal's error; the journal itself writes on.
+        const auto told = std::find_if(desk.alerts()->alerts().cbegin(), desk.alerts()->alerts().cend(),
+                                       [](const Alert &alert) { return alert.severity == AlertSeverity::Error; });
+        QVERIFY(told != desk.alerts()->alerts().cend());
+        QVERIFY2(told->text.contains(u"lock timeout"_s), qPrintable(told->text));
+        QVERIFY(hold.exec(u"ROLLBACK"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(journal.canWrite(), 3000);
+        QVERIFY(desk.send(sampleOrder()) > 0);
+        hold.finish();
+        holder.close();
+        holder = {};
+        QSqlDatabase::removeDatabase(u"holder"_s);
     }
 
     // The server ends the desk's session (an administrator, a restart of
