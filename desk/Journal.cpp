@@ -43,6 +43,10 @@ constexpr int RetryMs = 1000;
 // How often the other seats' events are asked for when no notice came: the
 // longest a lost notice delays them.
 constexpr int OthersPollMs = 1000;
+// How long the read of the other seats' events waits after a notice for more
+// to come: a busy seat writes hundreds of times a second, and a read of each
+// would hold every desk's thread up; an order reads them anyway.
+constexpr int OthersNoticeMs = 50;
 
 bool isFlushed(Kind kind)
 {
@@ -100,7 +104,8 @@ struct Journal::Private {
     // The other seats' events taken, by seat: the last seq of each.
     QHash<QString, qint64> othersSeen;
     QTimer othersPoll;
-    bool othersPollQueued = false;
+    // A notice's read, once however many notices came meanwhile.
+    QTimer othersSoon;
     // Within a reservation: appends wait for its one write.
     bool reserving = false;
 };
@@ -118,6 +123,9 @@ Journal::Journal(QObject *parent)
     });
     d->othersPoll.setInterval(OthersPollMs);
     connect(&d->othersPoll, &QTimer::timeout, this, &Journal::pollOtherSeats);
+    d->othersSoon.setSingleShot(true);
+    d->othersSoon.setInterval(OthersNoticeMs);
+    connect(&d->othersSoon, &QTimer::timeout, this, &Journal::pollOtherSeats);
 }
 
 Journal::~Journal()
@@ -144,6 +152,7 @@ bool Journal::open(const QString &path, const QString &profile, const QString &t
     d->lastSeq = 0;
     d->othersSeen.clear();
     d->othersPoll.stop();
+    d->othersSoon.stop();
     d->path = path;
     if (isJournalDatabase(path))
         d->store = std::make_unique<PgJournalStore>(path, seat.isEmpty() ? profile : seat);
@@ -281,17 +290,14 @@ bool Journal::appendReserved(const QString &key, const std::function<QList<Journ
             d->retry.start();
         return false;
     };
-    if (const QString error = d->store->reserve(key); !error.isEmpty())
+    QList<JournalEvent> others;
+    if (const QString error = d->store->reserve(key, d->othersSeen, &others); !error.isEmpty())
         return fail(error);
     // What the desk writes meanwhile (its marks of the other seats' events,
     // an alert) goes in the reservation's one write, after them.
     d->reserving = true;
-    QString error;
-    if (d->othersPoll.isActive() && !takeOtherSeats(&error)) {
-        d->reserving = false;
-        d->waiting.clear();
-        return fail(error);
-    }
+    if (d->othersPoll.isActive())
+        deliverOtherSeats(std::move(others));
     const qsizetype before = d->waiting.size();
     append(decide(), false);
     d->reserving = false;
@@ -325,16 +331,15 @@ void Journal::followOtherSeats(const QHash<QString, qint64> &from)
     // A notice arrives inside the driver's reading of the connection: the
     // events are read after it, once however many notices came.
     d->store->watchOtherSeats(this, [this] {
-        if (std::exchange(d->othersPollQueued, true))
-            return;
-        QMetaObject::invokeMethod(this, &Journal::pollOtherSeats, Qt::QueuedConnection);
+        if (!d->othersSoon.isActive())
+            d->othersSoon.start();
     });
     d->othersPoll.start();
 }
 
 void Journal::pollOtherSeats()
 {
-    d->othersPollQueued = false;
+    d->othersSoon.stop();
     if (!d->open)
         return;
     QString error;
@@ -356,9 +361,14 @@ bool Journal::takeOtherSeats(QString *error)
     const QList<JournalEvent> read = d->store->otherSeatsAfter(d->othersSeen, error);
     if (!error->isEmpty())
         return false;
-    if (const QList<JournalEvent> events = inOrder(read, &d->othersSeen); !events.isEmpty())
-        Q_EMIT otherSeatsWrote(events);
+    deliverOtherSeats(read);
     return true;
+}
+
+void Journal::deliverOtherSeats(QList<JournalEvent> read)
+{
+    if (const QList<JournalEvent> events = inOrder(std::move(read), &d->othersSeen); !events.isEmpty())
+        Q_EMIT otherSeatsWrote(events);
 }
 
 void Journal::setFlushInBackground(bool background)

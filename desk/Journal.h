@@ -208,6 +208,7 @@ private:
     void setProblem(const QString &problem);
     void pollOtherSeats();
     bool takeOtherSeats(QString *error);
+    void deliverOtherSeats(QList<JournalEvent> read);
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -98,12 +98,15 @@ public:
     virtual bool hasOtherSeats() const { return false; }
     // Takes the team's lock on key (an asset unit) in a transaction that the
     // next write commits, or release() gives up: meanwhile another seat's
-    // reservation of the key waits, and what this one reads is what every
-    // seat committed before. Empty, or why not. A store with no other seats
-    // has nothing to lock.
-    virtual QString reserve(const QString &key)
+    // reservation of the key waits. Puts the other seats' events after seen
+    // in *others, as otherSeatsAfter, read under the lock: what every seat
+    // committed before. Empty, or why not. A store with no other seats has
+    // nothing to lock.
+    virtual QString reserve(const QString &key, const QHash<QString, qint64> &seen, QList<JournalEvent> *others)
     {
         Q_UNUSED(key);
+        Q_UNUSED(seen);
+        Q_UNUSED(others);
         return {};
     }
     // Gives up a reservation that wrote nothing.

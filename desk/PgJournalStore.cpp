@@ -213,6 +213,24 @@ public:
         return {};
     }
 
+    // The other seats' events of the day after seen, seat by seat in seq
+    // order, with their seat. Asked every second by every desk of the day:
+    // the seats from their meta rows, then each one's new events along the
+    // key, never the whole day.
+    QString othersSql(const QHash<QString, qint64> &seen) const
+    {
+        QString after = u"0"_s;
+        if (!seen.isEmpty()) {
+            QStringList cases;
+            for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+                cases << u"WHEN %1 THEN %2"_s.arg(literal(it.key())).arg(it.value());
+            after = u"CASE m.seat %1 ELSE 0 END"_s.arg(cases.join(u' '));
+        }
+        return u"SELECT %1, e.seat FROM meta m JOIN event e ON e.trading_day = m.trading_day AND e.seat = m.seat "
+               "AND e.seq > %4 WHERE m.trading_day = DATE '%2' AND m.key = 'seat' AND m.seat <> %3 "
+               "ORDER BY e.seat, e.seq"_s.arg(journalColumnList(), day.toString(Qt::ISODate), literal(seat), after);
+    }
+
     // The seat's advisory lock for the day, in the two-int form.
     QString seatLock() const { return u"%1, hashtext(%2)"_s.arg(dayKey(), literal(seat)); }
 
@@ -669,20 +687,8 @@ QList<JournalEvent> PgJournalStore::otherSeatsAfter(const QHash<QString, qint64>
         *error = tr("the connection to the server is lost");
         return {};
     }
-    QString after = u"0"_s;
-    if (!seen.isEmpty()) {
-        QStringList cases;
-        for (auto it = seen.cbegin(); it != seen.cend(); ++it)
-            cases << u"WHEN %1 THEN %2"_s.arg(d->literal(it.key())).arg(it.value());
-        after = u"CASE m.seat %1 ELSE 0 END"_s.arg(cases.join(u' '));
-    }
-    // Asked every second by every desk of the day: the seats from their meta
-    // rows, then each one's new events along the key, never the whole day.
     QSqlQuery query(d->db());
-    if (!query.exec(u"SELECT %1, e.seat FROM meta m JOIN event e ON e.trading_day = m.trading_day AND e.seat = m.seat "
-                    "AND e.seq > %4 WHERE m.trading_day = DATE '%2' AND m.key = 'seat' AND m.seat <> %3 "
-                    "ORDER BY e.seat, e.seq"_s.arg(journalColumnList(), d->day.toString(Qt::ISODate),
-                                                   d->literal(d->seat), after))) {
+    if (!query.exec(d->othersSql(seen))) {
         *error = query.lastError().databaseText().simplified();
         if (!d->db().isOpen())
             d->connected = false;
@@ -713,7 +719,7 @@ bool PgJournalStore::hasOtherSeats() const
     return true;
 }
 
-QString PgJournalStore::reserve(const QString &key)
+QString PgJournalStore::reserve(const QString &key, const QHash<QString, qint64> &seen, QList<JournalEvent> *others)
 {
     release();
     // The upsert takes the row's lock, made or not, until the commit. A seat
@@ -731,11 +737,23 @@ QString PgJournalStore::reserve(const QString &key)
         if (!d->connected)
             if (error = d->reconnect({}); !error.isEmpty())
                 return error;
-        error = d->exec(lock);
-        if (error.isEmpty()) {
-            d->reserved = true;
-            return {};
+        // The other seats' events come in the same round trip, read under the lock.
+        QSqlQuery query(d->db());
+        if (query.exec(lock + u"; "_s + d->othersSql(seen))) {
+            while (!query.isSelect() && query.nextResult()) {
+            }
+            *others = readJournalEvents(query);
+            if (!query.lastError().isValid()) {
+                d->reserved = true;
+                return {};
+            }
         }
+        error = query.lastError().databaseText().simplified();
+        if (error.isEmpty())
+            error = query.lastError().text().simplified();
+        d->synchronous = -1;
+        if (!d->db().isOpen())
+            d->connected = false;
         if (d->connected) {
             d->exec(u"ROLLBACK"_s);
             break;

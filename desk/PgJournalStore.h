@@ -81,7 +81,7 @@ public:
     QList<JournalEvent> otherSeatsAfter(const QHash<QString, qint64> &seen, QString *error) const override;
     bool watchOtherSeats(QObject *context, std::function<void()> written) override;
     bool hasOtherSeats() const override;
-    QString reserve(const QString &key) override;
+    QString reserve(const QString &key, const QHash<QString, qint64> &seen, QList<JournalEvent> *others) override;
     void release() override;
 
 private:

@@ -162,6 +162,10 @@ TFutureSingleTradeLiveBinder::TFutureSingleTradeLiveBinder(TfrmFutureSingleTrade
     m_frame->setSingleShot(true);
     m_frame->setInterval(FrameMs);
     connect(m_frame, &QTimer::timeout, this, [this] { pb::guarded([this] { refreshLadder(); }); });
+    m_checkFrame = new QTimer(this);
+    m_checkFrame->setSingleShot(true);
+    m_checkFrame->setInterval(FrameMs);
+    connect(m_checkFrame, &QTimer::timeout, this, [this] { pb::guarded([this] { checkTicket(); }); });
     if (m_desk) {
         // Quotes arrive far more often than a screen can show them: the
         // ladder takes the newest once a frame.
@@ -244,11 +248,16 @@ void TFutureSingleTradeLiveBinder::bindOrderPanel()
             checkTicket();
         });
     });
-    // Fills move the funds and positions an order's check looks at.
+    // Fills move the funds and positions an order's check looks at, up to
+    // thousands of times a second: checked again once a frame.
+    const auto checkSoon = [this] {
+        if (!m_checkFrame->isActive())
+            m_checkFrame->start();
+    };
     for (QAbstractItemModel *store :
          {static_cast<QAbstractItemModel *>(m_desk->funds()), static_cast<QAbstractItemModel *>(m_desk->positions())}) {
-        connect(store, &QAbstractItemModel::dataChanged, this, [this] { pb::guarded([this] { checkTicket(); }); });
-        connect(store, &QAbstractItemModel::rowsInserted, this, [this] { pb::guarded([this] { checkTicket(); }); });
+        connect(store, &QAbstractItemModel::dataChanged, this, checkSoon);
+        connect(store, &QAbstractItemModel::rowsInserted, this, checkSoon);
     }
 
     // Nothing goes while the venue is away; the status bar says why.
@@ -687,7 +696,15 @@ bool TFutureSingleTradeLiveBinder::venueReady() const
 
 void TFutureSingleTradeLiveBinder::showCheck(const QString &text, bool problem)
 {
-    lblOrderCheck->setText(text);
+    // What is shown now stands until the books next move: a check they asked
+    // for before is done with.
+    m_checkFrame->stop();
+    if (lblOrderCheck->text() != text)
+        lblOrderCheck->setText(text);
+    // A style sheet set restyles the label, even the same one: only on a change.
+    const QVariant was = lblOrderCheck->property("problem");
+    if (was.isValid() && was.toBool() == problem)
+        return;
     lblOrderCheck->setProperty("problem", problem);
     lblOrderCheck->setStyleSheet(problem ? u"color: #c00000;"_s : QString());
 }

@@ -158,5 +158,6 @@ private:
     const QObject *m_undealTable = nullptr;
     const QObject *m_hqTable = nullptr;
     QTimer *m_frame = nullptr; // one ladder refresh a frame
+    QTimer *m_checkFrame = nullptr; // one check of the ticket a frame as the books move
     QString m_ladderInterCode; // the instrument the ladder shows
 };

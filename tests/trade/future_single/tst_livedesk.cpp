@@ -392,7 +392,8 @@ void tst_LiveDesk::checkFollowsTheBook()
     buy.openClose = desk::OpenClose::Open;
     core->send(buy);
     QCOMPARE(core->entrusts()->record(0).status, desk::EntrustStatus::Dealt);
-    QVERIFY(!live->lblOrderCheck->property("problem").toBool());
+    // Within a frame: the books move far more often than a screen shows.
+    QTRY_VERIFY(!live->lblOrderCheck->property("problem").toBool());
     QCOMPARE(live->lblOrderCheck->text(), QString());
 }
 
