@@ -5,6 +5,7 @@
 
 #include "Floors.h"
 #include "JournalFigures.h"
+#include "JournalServer.h"
 #include "Measure.h"
 #include "Painted.h"
 #include "Report.h"
@@ -37,6 +38,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -110,69 +112,144 @@ void idleScenario(int seconds)
                 qint64(idle.lateness.size()));
 }
 
+// A desk under the flow: on venue, writing its day to journal when there is
+// one, the futures workspace bound to it; once started, the operator's
+// orders go out and a probe watches how late the event loop comes round.
+// Several can flow at once, each with its own workspace.
+class FlowSeat final {
+public:
+    FlowSeat(const desk::ReferenceData &reference, desk::Venue &venue, desk::Journal *journal, quint32 seed)
+        : m_core(reference, &venue, desk::Cents(1) << 50)
+        , m_journal(journal)
+        , m_random(seed)
+    {
+        if (journal)
+            m_core.attachJournal(journal);
+        // The workspace binds to the live desk as it is first shown, and
+        // keeps it: another seat's may be made after.
+        setLiveDesk(&m_core);
+        m_workspace = openWorkspace();
+        settle();
+        QObject::connect(&venue, &desk::Venue::quoted, &m_core, [this] { ++m_quotes; });
+        m_orders.setInterval(10);
+        QObject::connect(&m_orders, &QTimer::timeout, &m_core, [this] { sendDue(); });
+    }
+
+    ~FlowSeat()
+    {
+        m_workspace.reset();
+        settle();
+        if (liveDesk() == &m_core)
+            setLiveDesk(nullptr);
+    }
+    Q_DISABLE_COPY_MOVE(FlowSeat)
+
+    void start()
+    {
+        m_clock.start();
+        m_orders.start();
+        m_probe.start();
+    }
+
+    void stop()
+    {
+        m_probe.stop();
+        m_orders.stop();
+    }
+
+    qint64 sent() const { return m_sent; }
+
+    // Entrusts in the desk's store that another seat sent.
+    int othersEntrusts() const { return othersIn(m_core.entrusts()->records()); }
+
+    // One line: the loop's lateness, what flowed (its own fills, the other
+    // seats' entrusts seen), and cpuMs, the process's processor time over
+    // the flow.
+    void print(const char *prefix, double cpuMs) const
+    {
+        const QList<desk::EntrustRecord> &deals = m_core.deals()->records();
+        std::printf("%sflow p50 %.4f p99 %.4f max %.4f n %lld quotes %lld orders %lld deals %d others %d cpu %.1f\n",
+                    prefix, percentile(m_probe.lateness, 0.5), percentile(m_probe.lateness, 0.99),
+                    percentile(m_probe.lateness, 1.0), qint64(m_probe.lateness.size()), m_quotes, m_sent,
+                    int(deals.size()) - othersIn(deals), othersEntrusts(), cpuMs);
+    }
+
+    // Ends the bench unless the journal took the flow: each order journaled
+    // as taken and as sent, at the least.
+    void checkJournal() const
+    {
+        if (m_journal && (!m_journal->problem().isEmpty() || m_journal->lastSeq() < 2 * m_sent))
+            qFatal("bench: the journal did not take the flow (%lld events): %s", m_journal->lastSeq(),
+                   qPrintable(m_journal->problem()));
+    }
+
+private:
+    int othersIn(const QList<desk::EntrustRecord> &records) const
+    {
+        return int(std::count_if(records.cbegin(), records.cend(),
+                                 [this](const desk::EntrustRecord &r) { return r.seat != m_core.seat(); }));
+    }
+
+    // The orders due by now at OrdersPerSecond; beyond MaxOpenOrders open,
+    // the oldest cancelled.
+    void sendDue()
+    {
+        const qint64 due = m_clock.elapsed() * OrdersPerSecond / 1000 - m_sent;
+        for (qint64 i = 0; i < due; ++i) {
+            const qint64 serial = m_core.send(flowOrder(m_random, m_core));
+            if (serial == 0)
+                qFatal("bench: the desk refused to send: %s", qPrintable(m_core.journalProblem()));
+            ++m_sent;
+            if (!desk::isFinal(m_core.entrusts()->find(serial)->status))
+                m_open.push_back(serial);
+        }
+        while (!m_open.empty() && desk::isFinal(m_core.entrusts()->find(m_open.front())->status))
+            m_open.pop_front();
+        while (m_open.size() > size_t(MaxOpenOrders)) {
+            m_core.cancel(m_open.front());
+            m_open.pop_front();
+        }
+    }
+
+    desk::Desk m_core;
+    desk::Journal *m_journal;
+    std::unique_ptr<TfrmFutureSingleTradeMain> m_workspace;
+    QRandomGenerator m_random;
+    std::deque<qint64> m_open;
+    qint64 m_quotes = 0;
+    qint64 m_sent = 0;
+    QElapsedTimer m_clock;
+    QTimer m_orders;
+    LatencyProbe m_probe;
+};
+
+// The seats' flows at once for seconds; the processor time they took.
+double runFlows(const QList<FlowSeat *> &seats, int seconds)
+{
+    const double cpu = processCpuMs();
+    for (FlowSeat *seat : seats)
+        seat->start();
+    runLoop(seconds * 1000);
+    for (FlowSeat *seat : seats)
+        seat->stop();
+    return processCpuMs() - cpu;
+}
+
 // The event loop for seconds, watched by the probe, while the venue's quotes
 // and the desk's orders flow into the workspace's views, the desk writing
 // its day to journal when there is one. The lines it prints start with prefix.
 void flowScenario(int seconds, const desk::ReferenceData &reference, desk::Venue &venue, const char *prefix,
                   desk::Journal *journal = nullptr)
 {
-    desk::Desk core(reference, &venue, desk::Cents(1) << 50);
-    if (journal)
-        core.attachJournal(journal);
-    setLiveDesk(&core);
-    std::unique_ptr<TfrmFutureSingleTradeMain> workspace = openWorkspace();
-    settle();
+    FlowSeat seat(reference, venue, journal, Seed + 1);
     const double rssStart = currentRssMb();
-
-    qint64 quotes = 0;
-    QObject::connect(&venue, &desk::Venue::quoted, &core, [&quotes] { ++quotes; });
-    QRandomGenerator random(Seed + 1);
-    std::deque<qint64> open;
-    qint64 sent = 0;
-    QElapsedTimer clock;
-    QTimer orders;
-    orders.setInterval(10);
-    QObject::connect(&orders, &QTimer::timeout, &core, [&] {
-        const qint64 due = clock.elapsed() * OrdersPerSecond / 1000 - sent;
-        for (qint64 i = 0; i < due; ++i) {
-            const qint64 serial = core.send(flowOrder(random, core));
-            if (serial == 0)
-                qFatal("bench: the desk refused to send: %s", qPrintable(core.journalProblem()));
-            ++sent;
-            if (!desk::isFinal(core.entrusts()->find(serial)->status))
-                open.push_back(serial);
-        }
-        while (!open.empty() && desk::isFinal(core.entrusts()->find(open.front())->status))
-            open.pop_front();
-        while (open.size() > size_t(MaxOpenOrders)) {
-            core.cancel(open.front());
-            open.pop_front();
-        }
-    });
-
-    LatencyProbe flow;
-    const double cpu = processCpuMs();
-    clock.start();
-    orders.start();
-    flow.start();
-    runLoop(seconds * 1000);
-    flow.stop();
-    orders.stop();
-    const double cpuMs = processCpuMs() - cpu;
+    const double cpuMs = runFlows({&seat}, seconds);
     settle();
     const double rssEnd = currentRssMb();
-    std::printf("%sflow p99 %.4f max %.4f n %lld quotes %lld orders %lld deals %d cpu %.1f\n", prefix,
-                percentile(flow.lateness, 0.99), percentile(flow.lateness, 1.0), qint64(flow.lateness.size()), quotes,
-                sent, core.deals()->rowCount(), cpuMs);
+    seat.print(prefix, cpuMs);
     std::printf("%srss start %.2f end %.2f\n", prefix, rssStart, rssEnd);
     std::fflush(stdout);
-    // Each order is journaled as taken and as sent, at the least.
-    if (journal && (!journal->problem().isEmpty() || journal->lastSeq() < 2 * sent))
-        qFatal("bench: the journal did not take the flow (%lld events): %s", journal->lastSeq(),
-               qPrintable(journal->problem()));
-    workspace.reset();
-    settle();
-    setLiveDesk(nullptr);
+    seat.checkJournal();
 }
 
 // A day's worth of entrusts: resting limits, some dealing as they come.
@@ -337,6 +414,40 @@ void journalFlowScenario(int seconds, const desk::ReferenceData &reference)
     venue.stop();
 }
 
+// The seats of the team flow, each in a process of its own as a team runs
+// them, on its own venue (seeded apart) and its own connection to one
+// database, for the same trading day.
+const char *const TeamSeats[] = {"a", "b"};
+
+// One seat of the team flow in this process: its journal on the database at
+// url as seat name. Its lines start with "team" and its name; it flows for
+// seconds, then takes the other seat's last events in before it says what
+// it saw.
+void seatFlowScenario(int seconds, const desk::ReferenceData &reference, const QString &name, const QString &url)
+{
+    const quint32 n = quint32(name == QString::fromLatin1(TeamSeats[0]) ? 0 : 1);
+    const QByteArray prefix = "team" + name.toLatin1();
+    desk::Journal journal;
+    openJournal(journal, url, name);
+    desk::SimVenue venue(reference, Seed + n);
+    venue.setQuoteRate(QuotesPerSecond);
+    venue.start();
+    {
+        FlowSeat flow(reference, venue, &journal, Seed + 1 + 10 * n);
+        const double rssStart = currentRssMb();
+        const double cpuMs = runFlows({&flow}, seconds);
+        // The other seat ends its flow at about the same moment.
+        runLoop(2000);
+        settle();
+        const double rssEnd = currentRssMb();
+        flow.print(prefix.constData(), cpuMs);
+        std::printf("%srss start %.2f end %.2f\n", prefix.constData(), rssStart, rssEnd);
+        std::fflush(stdout);
+        flow.checkJournal();
+    }
+    venue.stop();
+}
+
 // The value after name in a line of "name value" pairs.
 double field(const QStringList &line, const QString &name, int offset = 1)
 {
@@ -362,13 +473,18 @@ void addFlowRows(Report &report, const QString &group, const QStringList &flow, 
                    Target::atMost(start + 64));
 }
 
-// Runs this program's flow scenario in a process of its own, with options
-// added; its lines by their first word.
-QHash<QString, QStringList> flowLines(int seconds, const QStringList &options)
+// Starts this program's flow scenario in a process of its own, with options added.
+std::unique_ptr<QProcess> startFlow(int seconds, const QStringList &options)
 {
-    QProcess process;
-    process.start(QCoreApplication::applicationFilePath(),
-                  QStringList{u"--scenario"_s, u"flow"_s, u"--flow-seconds"_s, QString::number(seconds)} + options);
+    auto process = std::make_unique<QProcess>();
+    process->start(QCoreApplication::applicationFilePath(),
+                   QStringList{u"--scenario"_s, u"flow"_s, u"--flow-seconds"_s, QString::number(seconds)} + options);
+    return process;
+}
+
+// What a flow process said once it ended: its lines by their first word.
+QHash<QString, QStringList> linesOf(QProcess &process, int seconds)
+{
     if (!process.waitForFinished(seconds * 4000 + 600000) || process.exitStatus() != QProcess::NormalExit
         || process.exitCode() != 0) {
         std::fprintf(stderr, "%s\n", process.readAllStandardError().constData());
@@ -386,8 +502,88 @@ QHash<QString, QStringList> flowLines(int seconds, const QStringList &options)
     return lines;
 }
 
+// Runs this program's flow scenario in a process of its own, with options
+// added; its lines by their first word.
+QHash<QString, QStringList> flowLines(int seconds, const QStringList &options)
+{
+    const std::unique_ptr<QProcess> process = startFlow(seconds, options);
+    return linesOf(*process, seconds);
+}
+
 // Given to the flow scenario: run the flow with the journal on, and only that.
 const QString JournalOption = u"--flow-journal"_s;
+// Given to the flow scenario with a seat's name and the database's URL: run
+// that seat of the team, and only that.
+const QString SeatOption = u"--flow-seat"_s;
+const QString UrlOption = u"--flow-url"_s;
+
+// The two seats flowing at once, each in a process of its own, on one
+// database of a server started here: their lines, and "teamserver" with what
+// the server is; "teamskipped" with why when none can be had. Each seat must
+// have seen every entrust the other sent.
+QHash<QString, QStringList> teamLines(int seconds)
+{
+    const JournalServer server;
+    if (!server.problem().isEmpty())
+        return {{u"teamskipped"_s, QStringList{u"teamskipped"_s} + server.problem().split(u' ')}};
+    std::vector<std::unique_ptr<QProcess>> seats;
+    for (const char *seat : TeamSeats)
+        seats.push_back(startFlow(seconds, {SeatOption, QString::fromLatin1(seat), UrlOption, server.url()}));
+    QHash<QString, QStringList> lines{
+        {u"teamserver"_s, QStringList{u"teamserver"_s} + server.description().split(u' ')}};
+    for (const std::unique_ptr<QProcess> &seat : seats)
+        lines.insert(linesOf(*seat, seconds));
+    const QStringList a = lines.value(u"teamaflow"_s), b = lines.value(u"teambflow"_s);
+    if (field(a, u"others"_s) < field(b, u"orders"_s) || field(b, u"others"_s) < field(a, u"orders"_s))
+        qFatal("bench: the seats did not see each other's entrusts");
+    return lines;
+}
+
+// The rows of the seats flowing at once on one database, each seat's event
+// loop lateness beside one desk's flow without a journal (single); a note
+// instead when they could not run.
+void addTeamRows(Report &report, int seconds, const QHash<QString, QStringList> &lines, const QStringList &single)
+{
+    const auto rest = [&lines](const QString &name) { return lines.value(name).mid(1).join(u' '); };
+    if (lines.contains(u"teamskipped"_s)) {
+        report.addNote(u"flow: the two seats on one PostgreSQL database are skipped: "_s + rest(u"teamskipped"_s));
+        return;
+    }
+    QStringList flowed;
+    for (const char *seat : TeamSeats) {
+        const QString name = u"team"_s + QString::fromLatin1(seat) + u"flow"_s;
+        if (!lines.contains(name))
+            qFatal("bench: the team flow gave no line %s", qPrintable(name));
+        const QStringList flow = lines.value(name);
+        flowed << u"%1: %L2 orders, %L3 fills"_s.arg(QString::fromLatin1(seat))
+                      .arg(qint64(field(flow, u"orders"_s)))
+                      .arg(qint64(field(flow, u"deals"_s)));
+    }
+    const QString group = u"flow, two seats at once on one database (%1), each in a process of its own with its "
+                          u"venue, journal and workspace: %L2 quotes + %L3 orders a second each, %4 s (%5)"_s
+                              .arg(rest(u"teamserver"_s))
+                              .arg(QuotesPerSecond)
+                              .arg(OrdersPerSecond)
+                              .arg(seconds)
+                              .arg(flowed.join(u"; "_s));
+    const auto wall = [](double ms) { return Timing{ms, ms}; };
+    const QString base = u"one desk, journal off"_s;
+    for (const char *seat : TeamSeats) {
+        const QStringList flow = lines.value(u"team"_s + QString::fromLatin1(seat) + u"flow"_s);
+        const QString suffix = u", seat "_s + QString::fromLatin1(seat);
+        report.addTime(group, u"event-loop lateness, median"_s + suffix, wall(field(flow, u"p50"_s)), base,
+                       wall(field(single, u"p50"_s)), Target{});
+        report.addTime(group, u"event-loop lateness, 99th percentile"_s + suffix, wall(field(flow, u"p99"_s)), base,
+                       wall(field(single, u"p99"_s)), Target::atMost(Frame));
+        report.addTime(group, u"event-loop lateness, worst"_s + suffix, wall(field(flow, u"max"_s)), base,
+                       wall(field(single, u"max"_s)), Target{});
+    }
+    for (const char *seat : TeamSeats) {
+        const QStringList rss = lines.value(u"team"_s + QString::fromLatin1(seat) + u"rss"_s);
+        report.addSize(group, u"RSS at the end, seat "_s + QString::fromLatin1(seat), field(rss, u"end"_s),
+                       u"RSS at the start"_s, field(rss, u"start"_s), Target{});
+    }
+}
 
 } // namespace
 
@@ -397,6 +593,12 @@ int runFlowScenario(int seconds)
     const desk::ReferenceData reference = desk::sample::reference();
     if (QCoreApplication::arguments().contains(JournalOption)) {
         journalFlowScenario(seconds, reference);
+        return 0;
+    }
+    if (const qsizetype seat = QCoreApplication::arguments().indexOf(SeatOption); seat > 0) {
+        const QStringList arguments = QCoreApplication::arguments();
+        seatFlowScenario(seconds, reference, arguments.value(seat + 1),
+                         arguments.value(arguments.indexOf(UrlOption) + 1));
         return 0;
     }
     idleScenario(seconds);
@@ -421,6 +623,7 @@ void flowFigures(Report &report)
     // With the journal in a process of its own, so that its memory readings
     // are its own too.
     const QHash<QString, QStringList> journalLines = flowLines(seconds, {JournalOption});
+    const QHash<QString, QStringList> team = teamLines(seconds);
     for (const QString &name : {u"idle"_s, u"flow"_s, u"rss"_s, u"grid"_s})
         if (!lines.contains(name))
             qFatal("bench: the flow scenario gave no line %s", qPrintable(name));
@@ -438,6 +641,7 @@ void flowFigures(Report &report)
     addFlowRows(report, group, flow, rss, u"idle event loop"_s, idle);
     addFlowRows(report, group, journalLines.value(u"journalflow"_s), journalLines.value(u"journalrss"_s),
                 u"journal off"_s, flow, u", journal on"_s);
+    addTeamRows(report, seconds, team, flow);
 
     // The same flow over FIX, beside the embedded venue's figures.
     if (lines.contains(u"fixflow"_s) && lines.contains(u"fixrss"_s)) {

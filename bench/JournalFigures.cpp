@@ -1,5 +1,6 @@
 #include "JournalFigures.h"
 
+#include "JournalServer.h"
 #include "Measure.h"
 #include "Report.h"
 #include "desk/Desk.h"
@@ -38,11 +39,11 @@ std::unique_ptr<QTemporaryDir> journalFolder()
     return folder;
 }
 
-void openJournal(desk::Journal &journal, const QString &path)
+void openJournal(desk::Journal &journal, const QString &place, const QString &seat)
 {
     // As the program runs it.
     journal.setFlushInBackground(true);
-    if (!journal.open(path, u"bench"_s, QDate::currentDate().toString(u"yyyyMMdd"_s)))
+    if (!journal.open(place, u"bench"_s, QDate::currentDate().toString(u"yyyyMMdd"_s), seat))
         qFatal("bench: cannot open the journal: %s", qPrintable(journal.problem()));
 }
 
@@ -171,16 +172,17 @@ Replay replayFigures(const desk::ReferenceData &reference, const QString &path)
     return out;
 }
 
-// A desk on the simulated venue, with a journal at journalPath or without
-// one, and the times of its sends and fills, wall clock and processor.
+// A desk on the simulated venue, with a journal at journalPlace (a file or a
+// database) or without one, and the times of its sends and fills, wall clock
+// and processor.
 struct TimedDesk {
-    TimedDesk(const desk::ReferenceData &reference, const QString &journalPath)
+    TimedDesk(const desk::ReferenceData &reference, const QString &journalPlace)
         : venue(reference, Seed)
         , core(reference, &venue, Balance)
     {
         venue.setQuoteRate(0);
-        if (!journalPath.isEmpty()) {
-            openJournal(journal, journalPath);
+        if (!journalPlace.isEmpty()) {
+            openJournal(journal, journalPlace);
             core.attachJournal(&journal);
         }
         venue.start();
@@ -216,11 +218,11 @@ desk::Order restingOrder(const desk::Desk &core, int i)
 }
 
 // Sends a resting order on each desk in turn, then deals one lot of each,
-// so that both desks see the same moments of the machine.
-void timeSendsAndFills(TimedDesk &off, TimedDesk &on)
+// so that the desks see the same moments of the machine.
+void timeSendsAndFills(const QList<TimedDesk *> &desks)
 {
     for (int i = 0; i < WarmUp + Samples; ++i) {
-        for (TimedDesk *timed : {&off, &on}) {
+        for (TimedDesk *timed : desks) {
             const desk::Order order = restingOrder(timed->core, i);
             qint64 serial = 0;
             const Timing sent = timeOf([&] { serial = timed->core.send(order); });
@@ -248,7 +250,7 @@ void timeSendsAndFills(TimedDesk &off, TimedDesk &on)
         }
     }
     for (int i = 0; i < WarmUp + Samples; ++i) {
-        for (TimedDesk *timed : {&off, &on}) {
+        for (TimedDesk *timed : desks) {
             const qint64 serial = timed->resting.at(i);
             const desk::Fill fill{serial, u"B%1.1"_s.arg(serial), 1, timed->core.entrusts()->find(serial)->price, 0};
             const int deals = timed->core.deals()->rowCount();
@@ -270,18 +272,48 @@ QList<double> wallMs(const QList<Timing> &timings)
     return out;
 }
 
-// The median, by both clocks, and the 99th percentile by the wall clock: the
-// journal's cost is mostly waiting for the disk, which processor time does
-// not see, and the event loop waits with it.
-void addLatencyRows(Report &report, const QString &group, const QString &what, const QList<Timing> &on,
-                    const QList<Timing> &off)
+// A desk with a journal, and what its rows' names end with.
+struct JournaledDesk {
+    const TimedDesk *desk;
+    QString marker;
+};
+
+// Each figure's median and 99th percentile, each journal's row beside the
+// others', against the desk without one. The 99th percentile is by the wall
+// clock: the journal's cost is mostly waiting for the disk or the server,
+// which processor time does not see, and the event loop waits with it.
+void addLatencyRows(Report &report, const QString &group, const QList<JournaledDesk> &journaled, const TimedDesk &off)
 {
+    const struct {
+        const char16_t *what;
+        QList<Timing> TimedDesk::*timings;
+        // Paid on the screen's thread, within a frame; else on the way to the
+        // venue, by the wall clock alone.
+        bool onScreen;
+    } figures[] = {
+        {u"a send (an order that rests)", &TimedDesk::sends, true},
+        {u"a fill", &TimedDesk::fills, true},
+        {u"a send until the venue has it", &TimedDesk::gone, false},
+    };
     const QString journalOff = u"journal off"_s;
-    report.addTime(group, what + u", median"_s, median(on), journalOff, median(off), Target{});
-    const double p99On = percentile(wallMs(on), 0.99);
-    const double p99Off = percentile(wallMs(off), 0.99);
-    report.addTime(group, what + u", 99th percentile (wall)"_s, {p99On, p99On}, journalOff, {p99Off, p99Off},
-                   Target::atMost(Frame));
+    const auto wall = [](double ms) { return Timing{ms, ms}; };
+    for (const auto &figure : figures) {
+        const QString what = QString::fromUtf16(figure.what);
+        const QList<Timing> &base = off.*figure.timings;
+        for (const JournaledDesk &on : journaled) {
+            const QList<Timing> &timings = on.desk->*figure.timings;
+            if (figure.onScreen)
+                report.addTime(group, what + u", median"_s + on.marker, median(timings), journalOff, median(base),
+                               Target{});
+            else
+                report.addTime(group, what + u", median (wall)"_s + on.marker, wall(percentile(wallMs(timings), 0.5)),
+                               journalOff, wall(percentile(wallMs(base), 0.5)), Target{});
+        }
+        for (const JournaledDesk &on : journaled)
+            report.addTime(group, what + u", 99th percentile (wall)"_s + on.marker,
+                           wall(percentile(wallMs(on.desk->*figure.timings), 0.99)), journalOff,
+                           wall(percentile(wallMs(base), 0.99)), figure.onScreen ? Target::atMost(Frame) : Target{});
+    }
 }
 
 } // namespace
@@ -291,8 +323,14 @@ void journalFigures(Report &report)
     const desk::ReferenceData reference = desk::sample::reference();
     const std::unique_ptr<QTemporaryDir> folder = journalFolder();
     const QStorageInfo disk(folder->path());
-    const QString group = u"journal (SQLite WAL, orders flushed, answers not, on %1 %2)"_s
-                              .arg(QString::fromUtf8(disk.fileSystemType()), QString::fromUtf8(disk.device()));
+    // The database's figures beside the file's, when a server can be had.
+    const JournalServer server;
+    const bool database = server.problem().isEmpty();
+    if (!database)
+        report.addNote(u"journal: the PostgreSQL figures are skipped: "_s + server.problem());
+    const QString group = u"journal (SQLite WAL, orders flushed, answers not, on %1 %2%3)"_s
+                              .arg(QString::fromUtf8(disk.fileSystemType()), QString::fromUtf8(disk.device()),
+                                   database ? u"; "_s + server.description() : QString());
 
     const Replay replay = replayFigures(reference, folder->filePath(u"day.journal"_s));
     report.addTime(group,
@@ -302,20 +340,19 @@ void journalFigures(Report &report)
 
     TimedDesk off(reference, {});
     TimedDesk on(reference, folder->filePath(u"trading.journal"_s));
-    timeSendsAndFills(off, on);
-    if (on.core.journal()->lastSeq() < 4 * (WarmUp + Samples))
-        qFatal("bench: the journal did not take the sends and fills");
-    addLatencyRows(report, group, u"a send (an order that rests)"_s, on.sends, off.sends);
-    addLatencyRows(report, group, u"a fill"_s, on.fills, off.fills);
-    // Off the screen's thread: the order's way to the venue, flush included.
-    const double goneOn = percentile(wallMs(on.gone), 0.5);
-    const double goneOff = percentile(wallMs(off.gone), 0.5);
-    report.addTime(group, u"a send until the venue has it, median (wall)"_s, {goneOn, goneOn}, u"journal off"_s,
-                   {goneOff, goneOff}, Target{});
-    const double goneOn99 = percentile(wallMs(on.gone), 0.99);
-    const double goneOff99 = percentile(wallMs(off.gone), 0.99);
-    report.addTime(group, u"a send until the venue has it, 99th percentile (wall)"_s, {goneOn99, goneOn99},
-                   u"journal off"_s, {goneOff99, goneOff99}, Target{});
+    const std::unique_ptr<TimedDesk> inDatabase = database ? std::make_unique<TimedDesk>(reference, server.url())
+                                                           : nullptr;
+    QList<TimedDesk *> desks{&off, &on};
+    QList<JournaledDesk> journaled{{&on, {}}};
+    if (inDatabase) {
+        desks.append(inDatabase.get());
+        journaled.append({inDatabase.get(), u" (PostgreSQL)"_s});
+    }
+    timeSendsAndFills(desks);
+    for (const JournaledDesk &timed : std::as_const(journaled))
+        if (timed.desk->core.journal()->lastSeq() < 4 * (WarmUp + Samples))
+            qFatal("bench: the journal%s did not take the sends and fills", qPrintable(timed.marker));
+    addLatencyRows(report, group, journaled, off);
 }
 
 } // namespace bench

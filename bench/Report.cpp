@@ -62,6 +62,16 @@ void Report::addSize(const QString &group, const QString &figure, double valueMb
     m_rows.append({group, figure, u"MiB"_s, baseline, valueMb, -1, baseMb, -1, target});
 }
 
+void Report::addNote(const QString &note)
+{
+    m_notes.append(note);
+}
+
+QStringList Report::notes() const
+{
+    return m_notes;
+}
+
 QString Report::table() const
 {
     QList<QStringList> cells;

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace bench {
 
@@ -34,6 +35,10 @@ public:
     void addSize(const QString &group, const QString &figure, double valueMb, const QString &baseline, double baseMb,
                  Target target);
 
+    // A line for under the table: figures skipped, and why.
+    void addNote(const QString &note);
+    QStringList notes() const;
+
     // The table, in Markdown so that it reads the same in a terminal and in
     // the README.
     QString table() const;
@@ -47,6 +52,7 @@ private:
         Target target;
     };
     QList<Row> m_rows;
+    QStringList m_notes;
 };
 
 // No baseline.

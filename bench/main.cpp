@@ -7,7 +7,8 @@
 // The start-up, show, memory and flow figures run in fresh processes:
 // bench_bare and bench_startup beside this program, and this program itself
 // with --scenario desk-shows | floor-shows | flow (and flow --flow-journal,
-// the same on a day's journal); fix-rate's venue serves from one more, with
+// the same on a day's journal, and flow --flow-seat NAME --flow-url URL, a
+// seat of two on one PostgreSQL database); fix-rate's venue serves from one more, with
 // --scenario fix-rate-venue --folder DIR.
 
 #include "ChartFigures.h"
@@ -267,5 +268,7 @@ int main(int argc, char **argv)
                 "(wall) the wall clock. Machine: %s; load average %s before, %s after.\n",
                 report.targets() - report.missed(), report.targets(), qPrintable(bench::machine()),
                 qPrintable(loadBefore), qPrintable(bench::loadAverage()));
+    for (const QString &note : report.notes())
+        std::printf("%s\n", qPrintable(note));
     return 0;
 }

@@ -114,6 +114,7 @@ bool postgresqlRequired()
 }
 
 struct PgServer::Private {
+    PgServer::Disk disk = PgServer::Disk::Fast;
     QString problem;
     QString binaries;
     std::unique_ptr<QTemporaryDir> folder;
@@ -239,7 +240,8 @@ struct PgServer::Private {
             // crash would; sync commits reach the operating system.
             postgres = process(u"postgres"_s,
                                {u"-D"_s, dataFolder(), u"-p"_s, QString::number(port), u"-k"_s, folder->path(), u"-c"_s,
-                                u"listen_addresses=127.0.0.1"_s, u"-c"_s, u"fsync=off"_s, u"-c"_s,
+                                u"listen_addresses=127.0.0.1"_s, u"-c"_s,
+                                disk == PgServer::Disk::Fast ? u"fsync=off"_s : u"fsync=on"_s, u"-c"_s,
                                 u"wal_writer_delay=10s"_s, u"-c"_s, u"max_connections=40"_s});
             postgres->setStandardOutputFile(logFile(), QIODevice::Append);
             postgres->setProcessChannelMode(QProcess::MergedChannels);
@@ -341,9 +343,10 @@ struct PgServer::Private {
     }
 };
 
-PgServer::PgServer()
+PgServer::PgServer(Disk disk)
     : d(std::make_unique<Private>())
 {
+    d->disk = disk;
     if (!d->make())
         d->stop();
 }

@@ -21,8 +21,11 @@
 
 class PgServer {
 public:
+    // Fast: commits reach the operating system, not the disk (fsync off),
+    // which is all a test needs; Durable: as a real server runs, for figures.
+    enum class Disk { Fast, Durable };
     // Makes the server and starts it.
-    PgServer();
+    explicit PgServer(Disk disk = Disk::Fast);
     ~PgServer();
     Q_DISABLE_COPY_MOVE(PgServer)
 
