@@ -127,7 +127,8 @@ private Q_SLOTS:
         const QString settings = writeSettings(run.home, u"desk.cfg"_s, false, 9);
         run.process.start(QString::fromUtf8(PBDESK_EXECUTABLE), {u"--venue"_s, u"fix"_s, u"--fix-config"_s, settings});
         QVERIFY2(run.waitToMap(u"libpbdesk_fixvenue"_s), run.process.readAll().constData());
-        QVERIFY(maps(mappedLibraries(run.process.processId()), u"libquickfix"_s));
+        // Its dependencies are mapped after it, a moment later under load.
+        QVERIFY(run.waitToMap(u"libquickfix"_s));
 #endif
     }
 
