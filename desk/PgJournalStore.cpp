@@ -173,11 +173,17 @@ public:
                 }
             } while (query.nextResult());
         }
+        return failure(query);
+    }
+    // Why query failed, in one line, or empty; a failure's effect on the
+    // session noted.
+    QString failure(const QSqlQuery &query)
+    {
         if (!query.lastError().isValid())
             return {};
         // A failed statement takes the session's settings back with its transaction.
         synchronous = -1;
-        if (!database.isOpen())
+        if (!db().isOpen())
             connected = false;
         const QString text = query.lastError().databaseText().simplified();
         return text.isEmpty() ? query.lastError().text().simplified() : text;
@@ -743,17 +749,12 @@ QString PgJournalStore::reserve(const QString &key, const QHash<QString, qint64>
             while (!query.isSelect() && query.nextResult()) {
             }
             *others = readJournalEvents(query);
-            if (!query.lastError().isValid()) {
-                d->reserved = true;
-                return {};
-            }
         }
-        error = query.lastError().databaseText().simplified();
-        if (error.isEmpty())
-            error = query.lastError().text().simplified();
-        d->synchronous = -1;
-        if (!d->db().isOpen())
-            d->connected = false;
+        error = d->failure(query);
+        if (error.isEmpty()) {
+            d->reserved = true;
+            return {};
+        }
         if (d->connected) {
             d->exec(u"ROLLBACK"_s);
             break;
