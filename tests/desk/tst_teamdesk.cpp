@@ -79,6 +79,17 @@ Order nextOrder(const SeatDesk &s, QRandomGenerator &flow)
     return o;
 }
 
+// A limit buy of the seat's instrument five cents under its last price, of
+// amount lots: it rests at the seat's venue.
+Order restingOrder(const SeatDesk &s, qint64 amount)
+{
+    Order o = sampleOrder({u"PriceType=2"_s});
+    o.interCode = s.interCode;
+    o.amount = amount;
+    o.price = s.venue->quote(s.interCode).last - 5;
+    return o;
+}
+
 } // namespace
 
 class tst_TeamDesk : public QObject {
@@ -201,10 +212,7 @@ private Q_SLOTS:
                     return e.serial;
             return 0;
         };
-        Order resting = sampleOrder({u"PriceType=2"_s});
-        resting.interCode = b.interCode;
-        resting.amount = 3;
-        resting.price = b.venue->quote(b.interCode).last - 5;
+        const Order resting = restingOrder(b, 3);
         if (openOf(*b.desk, u"B"_s) == 0)
             QVERIFY(b.desk->send(resting) > 0);
         const qint64 theirs = openOf(*b.desk, u"B"_s);
@@ -295,23 +303,17 @@ private Q_SLOTS:
         SeatDesk b(u"B"_s, u"609570SH"_s);
         QVERIFY(openSeat(a, url, 51));
         QVERIFY(openSeat(b, url, 52));
-        const auto restingOf = [](const SeatDesk &s) {
-            Order o = sampleOrder({u"PriceType=2"_s, u"Amount=3"_s});
-            o.interCode = s.interCode;
-            o.price = s.venue->quote(s.interCode).last - 5;
-            return o;
-        };
-        QVERIFY(a.desk->send(restingOf(a)) > 0);
-        QVERIFY(b.desk->send(restingOf(b)) > 0);
+        QVERIFY(a.desk->send(restingOrder(a, 3)) > 0);
+        QVERIFY(b.desk->send(restingOrder(b, 3)) > 0);
         QTRY_COMPARE_WITH_TIMEOUT(teamBooks(*a.desk), teamBooks(*b.desk), 1000);
 
         m_server->kill();
         const int venueOpen = a.venue->openOrderCount();
         const qint64 entrusts = a.desk->entrusts()->rowCount();
-        QCOMPARE(a.desk->send(restingOf(a)), 0);
+        QCOMPARE(a.desk->send(restingOrder(a, 3)), 0);
         QCOMPARE(a.venue->openOrderCount(), venueOpen);
         QCOMPARE(a.desk->entrusts()->rowCount(), entrusts);
-        QVERIFY(a.desk->check(restingOf(a)).contains(u"cannot write the journal"_s));
+        QVERIFY(a.desk->check(restingOrder(a, 3)).contains(u"cannot write the journal"_s));
         const Alert &told = a.desk->alerts()->alerts().constFirst();
         QCOMPARE(told.source, AlertSource::Journal);
         QCOMPARE(told.severity, AlertSeverity::Error);
@@ -322,12 +324,12 @@ private Q_SLOTS:
         // B is back first and sends: A learns of it once it is back too.
         QVERIFY2(m_server->start(), qPrintable(m_server->problem()));
         QTRY_VERIFY_WITH_TIMEOUT(b.journal.canWrite(), 15000);
-        const qint64 theirs = b.desk->send(restingOf(b));
+        const qint64 theirs = b.desk->send(restingOrder(b, 3));
         QVERIFY(theirs > 0);
         QTRY_VERIFY_WITH_TIMEOUT(a.desk->entrusts()->find({theirs, u"B"_s}), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(a.journal.canWrite(), 15000);
         QCOMPARE(a.desk->alerts()->alerts().constFirst().text, Desk::tr("The journal writes again"));
-        const qint64 ours = a.desk->send(restingOf(a));
+        const qint64 ours = a.desk->send(restingOrder(a, 3));
         QVERIFY(ours > 0);
         QTRY_VERIFY_WITH_TIMEOUT(b.desk->entrusts()->find({ours, u"A"_s}), 1000);
         QTRY_COMPARE_WITH_TIMEOUT(teamBooks(*a.desk), teamBooks(*b.desk), 1000);
@@ -355,10 +357,7 @@ private Q_SLOTS:
         QVERIFY(openSeat(a, url, 61));
         QVERIFY(openSeat(b, url, 62));
         a.desk->setMayCancelOtherSeats(true);
-        Order resting = sampleOrder({u"PriceType=2"_s, u"Amount=4"_s});
-        resting.interCode = b.interCode;
-        resting.price = b.venue->quote(b.interCode).last - 5;
-        const qint64 theirs = b.desk->send(resting);
+        const qint64 theirs = b.desk->send(restingOrder(b, 4));
         QVERIFY(theirs > 0);
         const EntrustKey key(theirs, u"B"_s);
         QTRY_VERIFY_WITH_TIMEOUT(a.desk->entrusts()->find(key) && canWithdraw(a.desk->entrusts()->find(key)->status),
