@@ -423,6 +423,20 @@ qint64 Desk::send(const Order &order)
     return serial;
 }
 
+SendResult Desk::submit(const Order &order, bool confirmed)
+{
+    using Outcome = SendResult::Outcome;
+    if (!m_venue || !m_venue->isRunning())
+        return {Outcome::Refused, 0, tr("the venue is not connected")};
+    if (const QString problem = check(order); !problem.isEmpty())
+        return {Outcome::Refused, 0, problem};
+    if (const QString ask = confirmation(order); !ask.isEmpty() && !confirmed)
+        return {Outcome::AskFirst, 0, ask};
+    if (const qint64 serial = send(order))
+        return {Outcome::Sent, serial, {}};
+    return {Outcome::NotWritten, 0, journalProblem()};
+}
+
 qint64 Desk::sendOne(const Order &order)
 {
     if (m_journal && !m_journal->canWrite())

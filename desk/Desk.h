@@ -31,6 +31,7 @@
 #include "QuoteStore.h"
 #include "ReferenceData.h"
 #include "RiskLimits.h"
+#include "SendResult.h"
 #include "Venue.h"
 
 #include <QHash>
@@ -96,6 +97,11 @@ public:
     // the position has them (yesterday's first unless set otherwise), under
     // consecutive serials; the first is returned.
     qint64 send(const Order &order);
+    // The operator's order, decided in one place: refused while the venue is
+    // not running or when check() finds a problem; the question first when
+    // confirmation() asks one and the operator has not yet said yes
+    // (confirmed); not written when the journal cannot take it; else sent.
+    SendResult submit(const Order &order, bool confirmed = false);
     void setCloseTodayFirst(bool first);
 
     // The risk rules of every asset unit, or of one, which then has its own.

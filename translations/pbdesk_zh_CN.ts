@@ -94,10 +94,6 @@
         <translation>撤单</translation>
     </message>
     <message>
-        <source>Not sent: the venue is not connected</source>
-        <translation>未发送：交易场所未连接</translation>
-    </message>
-    <message>
         <source>The venue is not connected: nothing can be sent</source>
         <translation>交易场所未连接：无法发送</translation>
     </message>
@@ -475,6 +471,10 @@
 </context>
 <context>
     <name>desk::Desk</name>
+    <message>
+        <source>the venue is not connected</source>
+        <translation>交易场所未连接</translation>
+    </message>
     <message>
         <source>no quote for %1 yet</source>
         <translation>%1 尚无行情</translation>

@@ -543,26 +543,19 @@ void TFutureSingleTradeLiveBinder::btnSendClick()
             return;
     }
     const desk::Order order = ticketOrder();
-    if (!venueReady()) {
-        showCheck(tr("Not sent: the venue is not connected"), true);
-        return;
-    }
-    if (const QString problem = m_desk->check(order); !problem.isEmpty()) {
-        showCheck(tr("Not sent: %1").arg(problem), true);
-        return;
-    }
-    if (const QString ask = m_desk->confirmation(order); !ask.isEmpty()) {
+    desk::SendResult result = m_desk->submit(order);
+    if (result.outcome == desk::SendResult::Outcome::AskFirst) {
+        const QString ask = result.text;
         if (!pb::askQuestion(ask.at(0).toUpper() + ask.mid(1))) {
             showCheck(tr("Not sent: %1").arg(ask), true);
             return;
         }
+        result = m_desk->submit(order, true);
     }
-    const qint64 serial = m_desk->send(order);
-    if (serial == 0) {
-        showCheck(tr("Not sent: %1").arg(m_desk->journalProblem()), true);
-        return;
-    }
-    showCheck(tr("Sent as entrust %1.").arg(serial), false);
+    if (result.outcome == desk::SendResult::Outcome::Sent)
+        showCheck(tr("Sent as entrust %1.").arg(result.serial), false);
+    else
+        showCheck(tr("Not sent: %1").arg(result.text), true);
 }
 
 QList<desk::EntrustKey> TFutureSingleTradeLiveBinder::selectedOpenEntrusts() const
