@@ -17,6 +17,7 @@
 #include "platform/kernel/Panel.h"
 #include "platform/models/CoalescingProxyModel.h"
 #include "platform/models/MemTable.h"
+#include "trade/future_single/TicketOrder.h"
 #include "trade/future_single/uFutureSingleTradeAlertsForm.h"
 #include "trade/future_single/uFutureSingleTradeChartForm.h"
 #include "trade/future_single/uFutureSingleTradeDealForm.h"
@@ -527,7 +528,7 @@ desk::Order TFutureSingleTradeLiveBinder::ticketOrder() const
     QHash<QString, QString> record;
     for (const QString &field : ticket->mdMain->fieldNames())
         record.insert(field, ticket->mdMain->value(0, field));
-    return desk::Order::fromTicket(record);
+    return pbdesk::orderFromTicket(record);
 }
 
 void TFutureSingleTradeLiveBinder::btnSendClick()

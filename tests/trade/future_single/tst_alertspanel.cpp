@@ -16,6 +16,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/ribbon/Bar.h"
 #include "trade/future_single/uFutureSingleTradeAlertsForm.h"
+#include "trade/future_single/TicketOrder.h"
 #include "trade/future_single/uFutureSingleTradeMainForm.h"
 
 #include <QComboBox>
@@ -162,16 +163,16 @@ private Q_SLOTS:
     void aRefusalOfTheVenueIsListed()
     {
         frmPb->btnAlerts->click();
-        Order order = Order::fromTicket({{u"ProductId"_s, u"100"_s},
-                                         {u"AssetId"_s, u"1001"_s},
-                                         {u"InterCode"_s, u"000001SZ"_s},
-                                         {u"StockCode"_s, u"000001"_s},
-                                         {u"InvestType"_s, u"a"_s},
-                                         {u"MM"_s, u"Buy"_s},
-                                         {u"KP"_s, u"Open"_s},
-                                         {u"Amount"_s, u"10"_s},
-                                         {u"PriceType"_s, u"2"_s},
-                                         {u"Price"_s, u"100000"_s}}); // beyond the limit up
+        Order order = pbdesk::orderFromTicket({{u"ProductId"_s, u"100"_s},
+                                               {u"AssetId"_s, u"1001"_s},
+                                               {u"InterCode"_s, u"000001SZ"_s},
+                                               {u"StockCode"_s, u"000001"_s},
+                                               {u"InvestType"_s, u"a"_s},
+                                               {u"MM"_s, u"Buy"_s},
+                                               {u"KP"_s, u"Open"_s},
+                                               {u"Amount"_s, u"10"_s},
+                                               {u"PriceType"_s, u"2"_s},
+                                               {u"Price"_s, u"100000"_s}}); // beyond the limit up
         core->send(order);
         QTRY_COMPARE(shownTexts().size(), 1);
         QVERIFY2(shownTexts().constFirst().startsWith(u"Entrust 1 refused by the venue: "_s),
