@@ -1,5 +1,5 @@
 // pbdesk: starts the workstation.
-#include "app/uStartup.h"
+#include "app/Startup.h"
 
 #include <QApplication>
 #include <cstdio>

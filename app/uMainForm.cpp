@@ -10,7 +10,6 @@
 #include "testbench/uLoginForm.h"
 
 #include "desk/Desk.h"
-#include "forms/common/uLiveDesk.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -60,8 +59,9 @@ constexpr int kButtonHeight = 25;
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget *owner)
+TfrmMain::TfrmMain(QWidget *owner, desk::Desk *desk)
     : pb::Form(owner)
+    , m_desk(desk)
 {
     setObjectName(u"frmMain"_s);
     setCaption(u"frmMain"_s);
@@ -117,13 +117,17 @@ void TfrmMain::btnTestCreateFrameClick()
 
 void TfrmMain::btnPbClick()
 {
-    pb::createOnceAndShow(frmPb, nullptr);
+    pb::createOnceAndShow(frmPb, nullptr, pb::Embedding::Never, m_desk.data());
+}
+
+desk::Desk *TfrmMain::desk() const
+{
+    return m_desk;
 }
 
 bool TfrmMain::closeQuery()
 {
-    const desk::Desk *live = liveDesk();
-    const int open = live ? live->openCount() : 0;
+    const int open = m_desk ? m_desk->openCount() : 0;
     if (open == 0 || !isVisible())
         return true;
     return pb::askQuestion(tr("%n entrust(s) still open at the venue keep working there after pbdesk closes. "

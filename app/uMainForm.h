@@ -7,6 +7,9 @@
 #include <QPointer>
 
 class QPushButton;
+namespace desk {
+class Desk;
+} // namespace desk
 namespace pb {
 class Panel;
 }
@@ -14,7 +17,12 @@ class Panel;
 class TfrmMain final : public pb::Form {
     Q_OBJECT
 public:
-    explicit TfrmMain(QWidget *owner);
+    // With desk (not owned, followed by a guarded pointer), the PB workspace
+    // it opens trades on it.
+    explicit TfrmMain(QWidget *owner, desk::Desk *desk = nullptr);
+
+    // The desk the windows trade on; null without a venue.
+    desk::Desk *desk() const;
 
     pb::Panel *Panel1;
     pb::Panel *Panel2;
@@ -36,6 +44,9 @@ public Q_SLOTS:
 protected:
     // With entrusts still working at the venue, asks before pbdesk ends.
     bool closeQuery() override;
+
+private:
+    QPointer<desk::Desk> m_desk;
 };
 
 extern QPointer<TfrmMain> frmMain;

@@ -1,10 +1,10 @@
 #include "app/uPbForm.h"
 
+#include "app/TradeIcons.h"
+#include "app/VenueState.h"
 #include "app/uFutureMultiTradeMainForm.h"
-#include "app/uTradeIcons.h"
 #include "desk/Desk.h"
-#include "forms/common/uDockingLook.h"
-#include "forms/common/uLiveDesk.h"
+#include "forms/common/DockingLook.h"
 #include "platform/docking/DockPanel.h"
 #include "platform/docking/DockSite.h"
 #include "platform/docking/DockTree.h"
@@ -41,16 +41,17 @@ struct ButtonDef {
     pb::BarButton *TfrmPb::*member;
     const char16_t *name;
     const char16_t *caption;
-    TradeIcon icon;
+    pbdesk::TradeIcon icon;
     void (TfrmPb::*handler)(); // none for the stock buttons
 };
 
 const ButtonDef kButtons[] = {
-    {&TfrmPb::btnStockSingleTrade, u"btnStockSingleTrade", u"StockSingleTrade", TradeIcon::StockSingle, nullptr},
-    {&TfrmPb::btnStockMultiTrade, u"btnStockMultiTrade", u"StockMultiTrade", TradeIcon::StockMulti, nullptr},
-    {&TfrmPb::btnFutureSingleTrade, u"btnFutureSingleTrade", u"FutureSingleTrade", TradeIcon::FutureSingle,
+    {&TfrmPb::btnStockSingleTrade, u"btnStockSingleTrade", u"StockSingleTrade", pbdesk::TradeIcon::StockSingle,
+     nullptr},
+    {&TfrmPb::btnStockMultiTrade, u"btnStockMultiTrade", u"StockMultiTrade", pbdesk::TradeIcon::StockMulti, nullptr},
+    {&TfrmPb::btnFutureSingleTrade, u"btnFutureSingleTrade", u"FutureSingleTrade", pbdesk::TradeIcon::FutureSingle,
      &TfrmPb::btnFutureSingleTradeClick},
-    {&TfrmPb::btnFutureMultiTrade, u"btnFutureMultiTrade", u"FutureMultiTrade", TradeIcon::FutureMulti,
+    {&TfrmPb::btnFutureMultiTrade, u"btnFutureMultiTrade", u"FutureMultiTrade", pbdesk::TradeIcon::FutureMulti,
      &TfrmPb::btnFutureMultiTradeClick},
 };
 
@@ -89,12 +90,13 @@ const ButtonWords kButtonWords[] = {
 
 } // namespace
 
-TfrmPb::TfrmPb(QWidget *owner)
+TfrmPb::TfrmPb(QWidget *owner, desk::Desk *desk)
     : pb::RibbonForm(owner)
+    , m_desk(desk)
 {
     setObjectName(u"frmPb"_s);
     setCaption(u"frmPb"_s);
-    setFont(deskFont());
+    setFont(pbdesk::deskFont());
 
     bmMain = new pb::BarManager(this, u"bmMain"_s);
     bmMain->addCategory(u"Default"_s);
@@ -104,7 +106,7 @@ TfrmPb::TfrmPb(QWidget *owner)
         const QString caption = QString::fromUtf16(def.caption);
         auto *button = new pb::BarButton(bmMain, QString::fromUtf16(def.name), caption, caption);
         button->setCategory(u"Default"_s);
-        button->setIcon(tradeIcon(def.icon));
+        button->setIcon(pbdesk::tradeIcon(def.icon));
         if (def.handler)
             pb::bindHandler(button, &pb::BarButton::clicked, this, def.handler);
         this->*def.member = button;
@@ -136,21 +138,21 @@ TfrmPb::TfrmPb(QWidget *owner)
 
     rsbMain = new pb::RibbonStatusBar(this, u"rsbMain"_s);
     rsbMain->setRibbon(rbMain);
-    rsbMain->setFont(deskFont());
+    rsbMain->setFont(pbdesk::deskFont());
     setStatusBar(rsbMain);
     // With a venue the bar names it, its state and its seed, for the whole run.
-    if (desk::Desk *live = liveDesk(); live && live->venue()) {
-        connect(live->venue(), &desk::Venue::runningChanged, this, &TfrmPb::showVenueState);
-        connect(live, &desk::Desk::journalProblemChanged, this, &TfrmPb::showVenueState);
+    if (m_desk && m_desk->venue()) {
+        connect(m_desk->venue(), &desk::Venue::runningChanged, this, &TfrmPb::showVenueState);
+        connect(m_desk, &desk::Desk::journalProblemChanged, this, &TfrmPb::showVenueState);
     }
-    if (desk::Desk *live = liveDesk()) {
+    if (m_desk) {
         btnAlerts = new QToolButton(rsbMain);
         btnAlerts->setObjectName(u"btnAlerts"_s);
         btnAlerts->setAutoRaise(true);
         btnAlerts->setFocusPolicy(Qt::NoFocus);
         rsbMain->setPermanentWidget(btnAlerts);
         pb::bindHandler(btnAlerts, &QToolButton::clicked, this, &TfrmPb::btnAlertsClick);
-        connect(live->alerts(), &desk::AlertStore::unreadCountChanged, this, &TfrmPb::showUnreadAlerts);
+        connect(m_desk->alerts(), &desk::AlertStore::unreadCountChanged, this, &TfrmPb::showUnreadAlerts);
     }
 
     rpmMain = new pb::RibbonPopupMenu(this, u"rpmMain"_s);
@@ -159,8 +161,8 @@ TfrmPb::TfrmPb(QWidget *owner)
     bstMain = new pb::BarScreenTipRepository(this, u"bstMain"_s);
     lfcMain = new pb::LookAndFeelController(this, u"lfcMain"_s);
 
-    dmMain = createWorkspaceDockingManager(this);
-    dsMain = buildFillingDockTree(body(), kDockTree, dmMain);
+    dmMain = pbdesk::createWorkspaceDockingManager(this);
+    dsMain = pbdesk::buildFillingDockTree(body(), kDockTree, dmMain);
     pnlFutureSingleTrade = pb::dockNode<pb::DockPanel>(dsMain, u"pnlFutureSingleTrade");
     pnlFutureMultiTrade = pb::dockNode<pb::DockPanel>(dsMain, u"pnlFutureMultiTrade");
 
@@ -176,7 +178,7 @@ void TfrmPb::FormCreate()
 
 void TfrmPb::btnFutureSingleTradeClick()
 {
-    pb::createOnceAndShow(frmFutureSingleTradeMain, pnlFutureSingleTrade, pb::Embedding::AfterCreate);
+    pb::createOnceAndShow(frmFutureSingleTradeMain, pnlFutureSingleTrade, pb::Embedding::AfterCreate, m_desk.data());
 }
 
 void TfrmPb::btnFutureMultiTradeClick()
@@ -193,10 +195,9 @@ void TfrmPb::btnAlertsClick()
 
 void TfrmPb::showUnreadAlerts()
 {
-    desk::Desk *live = liveDesk();
-    if (!btnAlerts || !live)
+    if (!btnAlerts || !m_desk)
         return;
-    const int unread = live->alerts()->unreadCount();
+    const int unread = m_desk->alerts()->unreadCount();
     btnAlerts->setText(unread ? tr("Alerts: %n unread", nullptr, unread) : tr("Alerts"));
     btnAlerts->setStyleSheet(unread ? u"color: #c00000; font-weight: bold;"_s : QString());
     btnAlerts->setToolTip(tr("Warnings and errors not yet seen; click to open the Alerts panel"));
@@ -229,6 +230,6 @@ void TfrmPb::retranslate()
 
 void TfrmPb::showVenueState()
 {
-    if (desk::Desk *live = liveDesk())
-        rsbMain->setPermanentText(venueStateText(live));
+    if (m_desk)
+        rsbMain->setPermanentText(pbdesk::venueStateText(m_desk));
 }

@@ -7,6 +7,9 @@
 #include <QPointer>
 
 class QToolButton;
+namespace desk {
+class Desk;
+} // namespace desk
 
 namespace pb {
 class Bar;
@@ -27,7 +30,9 @@ class RibbonTab;
 class TfrmPb final : public pb::RibbonForm {
     Q_OBJECT
 public:
-    explicit TfrmPb(QWidget *owner);
+    // With desk (not owned, followed by a guarded pointer), the status bar
+    // follows its venue and alerts, and the futures workspace trades on it.
+    explicit TfrmPb(QWidget *owner, desk::Desk *desk = nullptr);
 
     pb::BarManager *bmMain;
     pb::Ribbon *rbMain;
@@ -68,6 +73,8 @@ private:
     // The venue line at the right of the status bar, when there is a venue.
     void showVenueState();
     void showUnreadAlerts();
+
+    QPointer<desk::Desk> m_desk;
 };
 
 extern QPointer<TfrmPb> frmPb;

@@ -18,13 +18,13 @@
 #include "fix/FixVenue.h"
 #endif
 #include "forms/common/uCommonGridForm.h"
-#include "forms/common/uLiveDesk.h"
 #include "platform/docking/DockPanel.h"
 #include "platform/docking/TabContainerDockSite.h"
 #include "platform/grid/Grid.h"
 #include "platform/kernel/Create.h"
-#include "trade/future_single/uFutureSingleTradeLiveBinder.h"
 #include "trade/future_single/uFutureSingleTradeMainForm.h"
+#include "trade/live/LiveBinder.h"
+#include "trade/live/StoreGrids.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -60,10 +60,10 @@ constexpr int GridEntrusts = 100000;
 constexpr int GridRuns = 5;
 
 // The futures workspace on a window of its own at its design size, bound to
-// the live desk, with the Entrust page in front.
-std::unique_ptr<TfrmFutureSingleTradeMain> openWorkspace()
+// core, with the Entrust page in front.
+std::unique_ptr<TfrmFutureSingleTradeMain> openWorkspace(desk::Desk *core)
 {
-    std::unique_ptr<TfrmFutureSingleTradeMain> workspace(pb::create<TfrmFutureSingleTradeMain>(nullptr));
+    std::unique_ptr<TfrmFutureSingleTradeMain> workspace(pb::create<TfrmFutureSingleTradeMain>(nullptr, core));
     workspace->resize(1362, 741);
     workspace->show();
     settle();
@@ -125,10 +125,8 @@ public:
     {
         if (journal)
             m_core.attachJournal(journal);
-        // The workspace binds to the live desk as it is first shown, and
-        // keeps it: another seat's may be made after.
-        setLiveDesk(&m_core);
-        m_workspace = openWorkspace();
+        // Each seat's workspace trades on its own desk.
+        m_workspace = openWorkspace(&m_core);
         settle();
         QObject::connect(&venue, &desk::Venue::quoted, &m_core, [this] { ++m_quotes; });
         m_orders.setInterval(10);
@@ -139,8 +137,6 @@ public:
     {
         m_workspace.reset();
         settle();
-        if (liveDesk() == &m_core)
-            setLiveDesk(nullptr);
     }
     Q_DISABLE_COPY_MOVE(FlowSeat)
 
@@ -301,9 +297,8 @@ void gridScenario()
 
     GridTimings ours;
     {
-        setLiveDesk(&core);
-        std::unique_ptr<TfrmFutureSingleTradeMain> workspace = openWorkspace();
-        TfrmCommonGrid *entrust = workspace->liveBinder->frmEntrust;
+        std::unique_ptr<TfrmFutureSingleTradeMain> workspace = openWorkspace(&core);
+        TfrmCommonGrid *entrust = workspace->liveBinder->storeGrids()->frmEntrust;
         QTableView *table = entrust->grdMain->tableView();
         int amountColumn = -1;
         const QList<pb::GridColumn *> columns = entrust->gvMain->columns();
@@ -315,7 +310,6 @@ void gridScenario()
         gridCycle(ours, workspace->objectName(), table, amountColumn, sendOne);
         workspace.reset();
         settle();
-        setLiveDesk(nullptr);
     }
 
     // The floor: a plain table view sorting through a plain proxy.

@@ -3,9 +3,9 @@
 #include "DeskWindows.h"
 #include "Floors.h"
 #include "Painted.h"
+#include "app/Startup.h"
 #include "app/uMainForm.h"
 #include "app/uPbForm.h"
-#include "app/uStartup.h"
 #include "platform/docking/TabContainerDockSite.h"
 #include "testbench/uLoginForm.h"
 

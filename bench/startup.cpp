@@ -6,11 +6,11 @@
 //                  grid and reports what they take:
 //                  "rows <N> text <MiB> before <MiB> after <MiB> rss <peak MiB>"
 
+#include "app/Startup.h"
 #include "DeskData.h"
 #include "DeskWindows.h"
 #include "IdleProbe.h"
 #include "Painted.h"
-#include "app/uStartup.h"
 #include "platform/grid/Grid.h"
 #include "platform/models/MemTable.h"
 #include "trade/future_single/uFutureSingleTradeDealForm.h"

@@ -5,7 +5,6 @@
 #include "Codes.h"
 #include "DeskExport.h"
 
-#include <QHash>
 #include <QString>
 
 namespace desk {
@@ -25,11 +24,6 @@ struct DESK_EXPORT Order {
     qint64 amount = 0; // 0 when the ticket's text is not a whole number
     QString priceType;
     Cents price = 0; // 0 when the ticket's text is not a price in whole cents
-
-    // Reads the ticket record's columns by name ("ProductId", "MM", "Amount",
-    // ...). "MM" is "Buy" or "Sale" and "KP" "Open" or "Close"; anything else,
-    // such as the ticket's initial "W", chooses nothing.
-    static Order fromTicket(const QHash<QString, QString> &ticket);
 };
 
 // Why the order must be refused, as a sentence the operator reads, in the

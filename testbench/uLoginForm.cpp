@@ -1,6 +1,6 @@
 #include "testbench/uLoginForm.h"
 
-#include "forms/common/uDockingLook.h"
+#include "forms/common/DockingLook.h"
 #include "platform/docking/DockLayout.h"
 #include "platform/docking/DockPanel.h"
 #include "platform/docking/DockSite.h"
@@ -72,8 +72,8 @@ TfrmLogin::TfrmLogin(QWidget *owner)
     setCaption(u"frmLogin"_s);
     resize(920, 592);
 
-    dm1 = createDockingManager(this, u"dm1"_s);
-    dxDockSite1 = buildFillingDockTree(this, kDockTree, dm1);
+    dm1 = pbdesk::createDockingManager(this, u"dm1"_s);
+    dxDockSite1 = pbdesk::buildFillingDockTree(this, kDockTree, dm1);
     dxLayoutDockSite1 = pb::dockNode<pb::LayoutDockSite>(dxDockSite1, u"dxLayoutDockSite1");
     dxLayoutDockSite2 = pb::dockNode<pb::LayoutDockSite>(dxDockSite1, u"dxLayoutDockSite2");
     dxTabContainerDockSite1 = pb::dockNode<pb::TabContainerDockSite>(dxDockSite1, u"dxTabContainerDockSite1");
@@ -139,11 +139,11 @@ TfrmLogin::TfrmLogin(QWidget *owner)
     pb::setAlign(sbLayout, pb::Align::Bottom);
     connect(sbLayout, &QStatusBar::messageChanged, sbLayout,
             [this](const QString &text) { sbLayout->setVisible(!text.isEmpty()); });
-    layoutKeeper = new pb::LayoutKeeper(this, deskLayoutFile(), u"Login"_s);
+    layoutKeeper = new pb::LayoutKeeper(this, pbdesk::deskLayoutFile(), u"Login"_s);
     layoutKeeper->addPart(pb::dockLayoutPart(dxDockSite1, tr("the panels")));
     dxDockSite1->setLayoutKeeper(layoutKeeper);
     connect(layoutKeeper, &pb::LayoutKeeper::message, this,
-            [this](const QString &text) { sbLayout->showMessage(text, LayoutMessageMs); });
+            [this](const QString &text) { sbLayout->showMessage(text, pbdesk::LayoutMessageMs); });
 }
 
 void TfrmLogin::FormShow()

@@ -21,148 +21,6 @@
     </message>
 </context>
 <context>
-    <name>LiveDesk</name>
-    <message>
-        <source>No venue</source>
-        <translation>无交易场所</translation>
-    </message>
-    <message>
-        <source>running</source>
-        <translation>运行中</translation>
-    </message>
-    <message>
-        <source>stopped</source>
-        <translation>已停止</translation>
-    </message>
-    <message>
-        <source>Venue %1: %2, seed %3</source>
-        <translation>交易场所 %1：%2，种子 %3</translation>
-    </message>
-    <message>
-        <source>Venue %1: %2</source>
-        <translation>交易场所 %1：%2</translation>
-    </message>
-    <message>
-        <source>Venue %1: %2 (%3)</source>
-        <translation>交易场所 %1：%2（%3）</translation>
-    </message>
-    <message>
-        <source>; nothing can be sent: %1</source>
-        <translation>；无法发送：%1</translation>
-    </message>
-</context>
-<context>
-    <name>TFutureSingleTradeLiveBinder</name>
-    <message>
-        <source>the columns of Entrust</source>
-        <translation>委托的列</translation>
-    </message>
-    <message>
-        <source>the columns of Undeal</source>
-        <translation>未成交的列</translation>
-    </message>
-    <message>
-        <source>the columns of Position</source>
-        <translation>持仓的列</translation>
-    </message>
-    <message>
-        <source>the columns of Fund</source>
-        <translation>资金的列</translation>
-    </message>
-    <message>
-        <source>the columns of Hq</source>
-        <translation>行情的列</translation>
-    </message>
-    <message>
-        <source>Not sent: %1</source>
-        <translation>未发送：%1</translation>
-    </message>
-    <message>
-        <source>Sent as entrust %1.</source>
-        <translation>已发送，委托号 %1。</translation>
-    </message>
-    <message>
-        <source>Would be refused: %1</source>
-        <translation>将被拒绝：%1</translation>
-    </message>
-    <message>
-        <source>Send</source>
-        <translation>发送</translation>
-    </message>
-    <message>
-        <source>Cancel entrust</source>
-        <translation>撤单</translation>
-    </message>
-    <message>
-        <source>The venue is not connected: nothing can be sent</source>
-        <translation>交易场所未连接：无法发送</translation>
-    </message>
-    <message numerus="yes">
-        <source>Asked to cancel %n open entrust(s)</source>
-        <translation>
-            <numerusform>已申请撤销 %n 笔未成交委托</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Asked to cancel %n open entrust(s) of %1</source>
-        <translation>
-            <numerusform>已申请撤销 %1 的 %n 笔未成交委托</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>The venue cannot be asked about entrust %1 now</source>
-        <translation>现在无法向交易场所查询委托 %1</translation>
-    </message>
-    <message>
-        <source>Asked the venue where entrust %1 stands</source>
-        <translation>已向交易场所查询委托 %1 的状态</translation>
-    </message>
-    <message>
-        <source>Ask the venue where it stands</source>
-        <translation>向交易场所查询状态</translation>
-    </message>
-    <message>
-        <source>Cancel all</source>
-        <translation>全部撤单</translation>
-    </message>
-    <message>
-        <source>Cancel all of this instrument</source>
-        <translation>撤销该合约全部委托</translation>
-    </message>
-    <message>
-        <source>Kill switch: cancel all and stop orders</source>
-        <translation>紧急停止：全部撤单并停止下单</translation>
-    </message>
-    <message>
-        <source>Export</source>
-        <translation>导出</translation>
-    </message>
-    <message>
-        <source>Export the day into</source>
-        <translation>导出当日数据到</translation>
-    </message>
-    <message>
-        <source>Nothing was exported: %1</source>
-        <translation>未导出任何内容：%1</translation>
-    </message>
-    <message>
-        <source>Exported to %1</source>
-        <translation>已导出到 %1</translation>
-    </message>
-    <message>
-        <source>Export the day…</source>
-        <translation>导出当日数据…</translation>
-    </message>
-    <message>
-        <source>Export…</source>
-        <translation>导出…</translation>
-    </message>
-    <message>
-        <source>the columns of Alerts</source>
-        <translation>告警的列</translation>
-    </message>
-</context>
-<context>
     <name>TfrmCommonHq</name>
     <message>
         <source>LimitUp</source>
@@ -215,44 +73,6 @@
     <message>
         <source>LimitDown</source>
         <translation>跌停价</translation>
-    </message>
-</context>
-<context>
-    <name>TfrmFutureSingleTradeAlerts</name>
-    <message>
-        <source>All</source>
-        <translation>全部</translation>
-    </message>
-    <message>
-        <source>Warnings and errors</source>
-        <translation>警告和错误</translation>
-    </message>
-    <message>
-        <source>Errors</source>
-        <translation>错误</translation>
-    </message>
-    <message>
-        <source>Filter by source or text</source>
-        <translation>按来源或内容筛选</translation>
-    </message>
-</context>
-<context>
-    <name>TfrmFutureSingleTradeChart</name>
-    <message>
-        <source>Limit up</source>
-        <translation>涨停</translation>
-    </message>
-    <message>
-        <source>Limit down</source>
-        <translation>跌停</translation>
-    </message>
-    <message>
-        <source>Bought %1 at %2, %3</source>
-        <translation>买入 %1 手，价格 %2，%3</translation>
-    </message>
-    <message>
-        <source>Sold %1 at %2, %3</source>
-        <translation>卖出 %1 手，价格 %2，%3</translation>
     </message>
 </context>
 <context>
@@ -1817,6 +1637,198 @@
     <message>
         <source>Reading the reference file…</source>
         <translation>正在读取参考数据文件…</translation>
+    </message>
+</context>
+<context>
+    <name>pbdesk::AlertsForm</name>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Warnings and errors</source>
+        <translation>警告和错误</translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Filter by source or text</source>
+        <translation>按来源或内容筛选</translation>
+    </message>
+</context>
+<context>
+    <name>pbdesk::ChartForm</name>
+    <message>
+        <source>Limit up</source>
+        <translation>涨停</translation>
+    </message>
+    <message>
+        <source>Limit down</source>
+        <translation>跌停</translation>
+    </message>
+    <message>
+        <source>Bought %1 at %2, %3</source>
+        <translation>买入 %1 手，价格 %2，%3</translation>
+    </message>
+    <message>
+        <source>Sold %1 at %2, %3</source>
+        <translation>卖出 %1 手，价格 %2，%3</translation>
+    </message>
+</context>
+<context>
+    <name>pbdesk::CheckLine</name>
+    <message>
+        <source>Sent as entrust %1.</source>
+        <translation>已发送，委托号 %1。</translation>
+    </message>
+    <message>
+        <source>Not sent: %1</source>
+        <translation>未发送：%1</translation>
+    </message>
+</context>
+<context>
+    <name>pbdesk::EntrustActions</name>
+    <message numerus="yes">
+        <source>Asked to cancel %n open entrust(s)</source>
+        <translation>
+            <numerusform>已申请撤销 %n 笔未成交委托</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Asked to cancel %n open entrust(s) of %1</source>
+        <translation>
+            <numerusform>已申请撤销 %1 的 %n 笔未成交委托</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The venue cannot be asked about entrust %1 now</source>
+        <translation>现在无法向交易场所查询委托 %1</translation>
+    </message>
+    <message>
+        <source>Asked the venue where entrust %1 stands</source>
+        <translation>已向交易场所查询委托 %1 的状态</translation>
+    </message>
+    <message>
+        <source>Cancel entrust</source>
+        <translation>撤单</translation>
+    </message>
+    <message>
+        <source>Ask the venue where it stands</source>
+        <translation>向交易场所查询状态</translation>
+    </message>
+    <message>
+        <source>Cancel all</source>
+        <translation>全部撤单</translation>
+    </message>
+    <message>
+        <source>Cancel all of this instrument</source>
+        <translation>撤销该合约全部委托</translation>
+    </message>
+    <message>
+        <source>Kill switch: cancel all and stop orders</source>
+        <translation>紧急停止：全部撤单并停止下单</translation>
+    </message>
+</context>
+<context>
+    <name>pbdesk::GridExports</name>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Export the day into</source>
+        <translation>导出当日数据到</translation>
+    </message>
+    <message>
+        <source>Nothing was exported: %1</source>
+        <translation>未导出任何内容：%1</translation>
+    </message>
+    <message>
+        <source>Exported to %1</source>
+        <translation>已导出到 %1</translation>
+    </message>
+    <message>
+        <source>Export the day…</source>
+        <translation>导出当日数据…</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>导出…</translation>
+    </message>
+</context>
+<context>
+    <name>pbdesk::OrderPanelBinding</name>
+    <message>
+        <source>The venue is not connected: nothing can be sent</source>
+        <translation>交易场所未连接：无法发送</translation>
+    </message>
+    <message>
+        <source>Would be refused: %1</source>
+        <translation>将被拒绝：%1</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>发送</translation>
+    </message>
+</context>
+<context>
+    <name>pbdesk::StoreGrids</name>
+    <message>
+        <source>the columns of Entrust</source>
+        <translation>委托的列</translation>
+    </message>
+    <message>
+        <source>the columns of Undeal</source>
+        <translation>未成交的列</translation>
+    </message>
+    <message>
+        <source>the columns of Position</source>
+        <translation>持仓的列</translation>
+    </message>
+    <message>
+        <source>the columns of Fund</source>
+        <translation>资金的列</translation>
+    </message>
+    <message>
+        <source>the columns of Hq</source>
+        <translation>行情的列</translation>
+    </message>
+    <message>
+        <source>the columns of Alerts</source>
+        <translation>告警的列</translation>
+    </message>
+</context>
+<context>
+    <name>pbdesk::VenueState</name>
+    <message>
+        <source>No venue</source>
+        <translation>无交易场所</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <translation>运行中</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>已停止</translation>
+    </message>
+    <message>
+        <source>Venue %1: %2, seed %3</source>
+        <translation>交易场所 %1：%2，种子 %3</translation>
+    </message>
+    <message>
+        <source>Venue %1: %2 (%3)</source>
+        <translation>交易场所 %1：%2（%3）</translation>
+    </message>
+    <message>
+        <source>Venue %1: %2</source>
+        <translation>交易场所 %1：%2</translation>
+    </message>
+    <message>
+        <source>; nothing can be sent: %1</source>
+        <translation>；无法发送：%1</translation>
     </message>
 </context>
 </TS>

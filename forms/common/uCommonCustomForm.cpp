@@ -1,6 +1,6 @@
 #include "forms/common/uCommonCustomForm.h"
 
-#include "forms/common/uDeskLanguage.h"
+#include "forms/common/DeskLanguage.h"
 #include "platform/kernel/LookAndFeel.h"
 
 using namespace Qt::StringLiterals;
@@ -21,7 +21,7 @@ void TfrmCommonCustom::setLookAndFeel()
 
 void TfrmCommonCustom::setLanguage()
 {
-    applyDeskLanguage();
+    pbdesk::applyDeskLanguage();
 }
 
 void TfrmCommonCustom::setSkin()

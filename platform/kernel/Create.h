@@ -6,17 +6,19 @@
 
 #include <QPointer>
 #include <type_traits>
+#include <utility>
 
 namespace pb {
 
-// Constructs T with owner (definitions, root class first), opens its tables
-// marked open, then runs its most derived FormCreate through the guard: an
-// exception there is reported once and creation goes on. An exception from the
-// constructor itself propagates and nothing is left behind.
-template <class T>
-T *create(QWidget *owner)
+// Constructs T with owner and whatever else its constructor takes after it
+// (definitions, root class first), opens its tables marked open, then runs its
+// most derived FormCreate through the guard: an exception there is reported
+// once and creation goes on. An exception from the constructor itself
+// propagates and nothing is left behind.
+template <class T, class... Args>
+T *create(QWidget *owner, Args &&...args)
 {
-    T *instance = new T(owner);
+    T *instance = new T(owner, std::forward<Args>(args)...);
     if constexpr (std::is_base_of_v<Form, T>) {
         instance->openTables();
         guarded([instance] { instance->FormCreate(); });
@@ -50,14 +52,15 @@ enum class Embedding {
 // Shows widget and brings it to the front (of its window, or of its container).
 void showAndRaise(QWidget *widget);
 
-// Create-once-and-show: creates T with owner into ref only while ref is empty,
-// then shows it on every request. ref is written as soon as creation returns,
-// so a construction that fails leaves it empty and the next request tries again.
-template <class T>
-T *createOnceAndShow(QPointer<T> &ref, QWidget *owner, Embedding embedding = Embedding::Never)
+// Create-once-and-show: creates T with owner (and args) into ref only while ref
+// is empty, then shows it on every request. ref is written as soon as creation
+// returns, so a construction that fails leaves it empty and the next request
+// tries again.
+template <class T, class... Args>
+T *createOnceAndShow(QPointer<T> &ref, QWidget *owner, Embedding embedding = Embedding::Never, Args &&...args)
 {
     if (!ref) {
-        ref = create<T>(owner);
+        ref = create<T>(owner, std::forward<Args>(args)...);
         if (embedding == Embedding::AfterCreate || embedding == Embedding::AfterCreateAndEveryShow)
             embed(ref.data(), owner);
     }

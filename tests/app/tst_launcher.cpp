@@ -1,8 +1,8 @@
 // The start-up sequence and the launcher with its test targets.
 
+#include "app/Startup.h"
 #include "app/uMainForm.h"
 #include "app/uPbForm.h"
-#include "app/uStartup.h"
 #include "app/uTestCreateForm.h"
 #include "app/uTestCreateFrame.h"
 #include "app/uTestForm.h"
@@ -318,7 +318,7 @@ static int runStartupChild(int argc, char **argv)
 
 // Run as a child process: a start-up that fails, before its first window or
 // after both. The boxes are printed, so that no modal box waits for a click.
-static int runFailingStartup(int argc, char **argv, void (*createForms)())
+static int runFailingStartup(int argc, char **argv, void (*createForms)(desk::Desk *desk))
 {
     QApplication app(argc, argv);
     pb::setDialogSink(
@@ -330,13 +330,13 @@ static int runFailingStartup(int argc, char **argv, void (*createForms)())
 
 static int runStartupFailsFirst(int argc, char **argv)
 {
-    return runFailingStartup(argc, argv, [] { throw pb::Error(u"no launcher today"_s); });
+    return runFailingStartup(argc, argv, [](desk::Desk *) { throw pb::Error(u"no launcher today"_s); });
 }
 
 static int runStartupFailsLast(int argc, char **argv)
 {
-    return runFailingStartup(argc, argv, [] {
-        pbdesk::createStartupForms();
+    return runFailingStartup(argc, argv, [](desk::Desk *desk) {
+        pbdesk::createStartupForms(desk);
         throw std::runtime_error("start-up failed");
     });
 }

@@ -3,10 +3,10 @@
 
 #include "formsupport.h"
 
+#include "app/Startup.h"
 #include "app/uFutureMultiTradeMainForm.h"
 #include "app/uMainForm.h"
 #include "app/uPbForm.h"
-#include "app/uStartup.h"
 #include "data/uFutureSingleTradeDataCenterForm.h"
 #include "platform/docking/DockCaptionBar.h"
 #include "platform/docking/DockPanel.h"

@@ -1,8 +1,8 @@
 // Windows on a small screen at double scale: each opens inside the screen.
 
+#include "app/Startup.h"
 #include "app/uMainForm.h"
 #include "app/uPbForm.h"
-#include "app/uStartup.h"
 #include "formsupport.h"
 #include "platform/docking/DockPanel.h"
 #include "platform/kernel/Form.h"

@@ -1,13 +1,12 @@
 // The program's options: what they ask for, what is refused, and that a
 // refused option ends the program with exit code 2 before any window.
 
+#include "app/Startup.h"
 #include "app/uMainForm.h"
-#include "app/uStartup.h"
 #include "data/uFutureSingleTradeDataCenterForm.h"
 #include "desk/Desk.h"
 #include "desk/FundStore.h"
 #include "desk/QuoteStore.h"
-#include "forms/common/uLiveDesk.h"
 #include "formsupport.h"
 #include "pgserver.h"
 #include "platform/kernel/Create.h"
@@ -435,7 +434,7 @@ static int runReferenceStartupChild(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QTimer::singleShot(300, &app, [] {
-        const desk::Desk *core = liveDesk();
+        const desk::Desk *core = frmMain->desk();
         QStringList instruments, quoted, funds, table;
         for (const desk::ReferenceData::Instrument &instrument : core->reference().instruments) {
             instruments << instrument.interCode;

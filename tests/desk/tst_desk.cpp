@@ -144,52 +144,6 @@ private Q_SLOTS:
         QCOMPARE(headers, names);
     }
 
-    void anOrderFromTheTicket_data()
-    {
-        QTest::addColumn<QStringList>("changes");
-        QTest::addColumn<Direction>("direction");
-        QTest::addColumn<OpenClose>("openClose");
-        QTest::addColumn<qint64>("amount");
-        QTest::addColumn<Cents>("price");
-        QTest::newRow("the ticket with Buy and Open")
-            << QStringList{} << Direction::Buy << OpenClose::Open << qint64(10) << Cents(10000);
-        QTest::newRow("the ticket's initial W")
-            << QStringList{u"MM=W"_s, u"KP=W"_s} << Direction::None << OpenClose::None << qint64(10) << Cents(10000);
-        QTest::newRow("Sale and Close") << QStringList{u"MM=Sale"_s, u"KP=Close"_s} << Direction::Sell
-                                        << OpenClose::Close << qint64(10) << Cents(10000);
-        QTest::newRow("amount between spaces")
-            << QStringList{u"Amount= 7 "_s} << Direction::Buy << OpenClose::Open << qint64(7) << Cents(10000);
-        QTest::newRow("amount not whole")
-            << QStringList{u"Amount=1.5"_s} << Direction::Buy << OpenClose::Open << qint64(0) << Cents(10000);
-        QTest::newRow("amount empty") << QStringList{u"Amount="_s} << Direction::Buy << OpenClose::Open << qint64(0)
-                                      << Cents(10000);
-        QTest::newRow("price with one decimal")
-            << QStringList{u"Price=12.3"_s} << Direction::Buy << OpenClose::Open << qint64(10) << Cents(1230);
-        QTest::newRow("price with two decimals")
-            << QStringList{u"Price=12.34"_s} << Direction::Buy << OpenClose::Open << qint64(10) << Cents(1234);
-        QTest::newRow("price with three decimals is none")
-            << QStringList{u"Price=12.345"_s} << Direction::Buy << OpenClose::Open << qint64(10) << Cents(0);
-        QTest::newRow("negative price is none")
-            << QStringList{u"Price=-3"_s} << Direction::Buy << OpenClose::Open << qint64(10) << Cents(0);
-        QTest::newRow("text price is none")
-            << QStringList{u"Price=abc"_s} << Direction::Buy << OpenClose::Open << qint64(10) << Cents(0);
-    }
-
-    void anOrderFromTheTicket()
-    {
-        QFETCH(QStringList, changes);
-        const Order o = sampleOrder(changes);
-        QTEST(o.direction, "direction");
-        QTEST(o.openClose, "openClose");
-        QTEST(o.amount, "amount");
-        QTEST(o.price, "price");
-        QCOMPARE(o.productId, u"100"_s);
-        QCOMPARE(o.assetId, u"1001"_s);
-        QCOMPARE(o.interCode, Sz);
-        QCOMPARE(o.investType, u"a"_s);
-        QCOMPARE(o.priceType, u"1"_s);
-    }
-
     void everyPathEndsInOneFinalState_data()
     {
         QTest::addColumn<Shape>("shape");

@@ -9,6 +9,7 @@
 #include "desk/Money.h"
 #include "desk/SimVenue.h"
 #include "desksupport.h"
+#include "filesizecap.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,11 +24,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-#ifdef Q_OS_LINUX
-#include <csignal>
-#include <sys/resource.h>
-#endif
 
 using namespace Qt::StringLiterals;
 using namespace desk;
@@ -327,35 +323,6 @@ void emptyDatabaseOfOtherVersion(const QString &folder, Fault *fault)
     fault->path = QDir(folder).filePath(u"day.journal"_s);
     QVERIFY(writeBytes(fault->path, emptyDatabase(99)));
 }
-
-#ifdef Q_OS_LINUX
-// Caps the size of every file this process writes, for as long as it lives:
-// a write past the cap fails for real (EFBIG, as ENOSPC on a full disk), and
-// SIGXFSZ, which would end the process, is ignored meanwhile.
-class FileSizeCap {
-public:
-    explicit FileSizeCap(qint64 bytes)
-    {
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit cap = m_saved;
-        cap.rlim_cur = rlim_t(bytes);
-        m_capped = setrlimit(RLIMIT_FSIZE, &cap) == 0;
-    }
-    ~FileSizeCap()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    Q_DISABLE_COPY_MOVE(FileSizeCap)
-    bool isCapped() const { return m_capped; }
-
-private:
-    rlimit m_saved{};
-    void (*m_previousHandler)(int) = SIG_DFL;
-    bool m_capped = false;
-};
-#endif
 
 } // namespace
 

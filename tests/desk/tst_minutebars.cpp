@@ -270,7 +270,7 @@ void tst_MinuteBars::barsOfTheSimulatedVenueAddUpToItsVolume()
     // An order that deals adds its lots to the day's volume.
     const Quote before = venue.quote(Sz);
     QVERIFY(before.volume > opened);
-    Order buy = Order::fromTicket(sampleTicket());
+    Order buy = sampleOrder();
     buy.priceType = u"2"_s;
     buy.direction = Direction::Buy;
     buy.price = before.sell[0].price;

@@ -49,7 +49,7 @@ public:
 
 Order order(const QString &priceType, Direction direction, qint64 amount, Cents price = 0)
 {
-    Order o = Order::fromTicket(sampleTicket());
+    Order o = sampleOrder();
     o.priceType = priceType;
     o.direction = direction;
     o.amount = amount;
@@ -237,11 +237,11 @@ private Q_SLOTS:
                 .replace(u"{up}"_s, centsText(book.limitUp))
                 .replace(u"{down}"_s, centsText(book.limitDown));
         };
-        QHash<QString, QString> ticket = sampleTicket();
+        QStringList changes;
         for (const QString &change : std::as_const(ticketChanges))
-            ticket.insert(change.section(u'=', 0, 0), limits(change.section(u'=', 1)));
+            changes << change.section(u'=', 0, 0) + u'=' + limits(change.section(u'=', 1));
         VenueLog log(&venue);
-        venue.submit(1, Order::fromTicket(ticket));
+        venue.submit(1, sampleOrder(changes));
         QVERIFY(!log.updates.isEmpty());
         if (cause.isEmpty()) {
             QCOMPARE(log.updates.first().status, EntrustStatus::Reported);

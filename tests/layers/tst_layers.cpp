@@ -101,7 +101,7 @@ private Q_SLOTS:
         row("desk reaching the platform", u"desk/Desk.cpp", u"platform/kernel/Form.h", true, false);
         row("desk beside itself", u"desk/Desk.cpp", u"Order.h", true, true);
         row("fix on the desk", u"fix/FixVenue.h", u"desk/Venue.h", true, true);
-        row("fix reaching the app", u"fix/venue_main.cpp", u"app/uStartup.h", true, false);
+        row("fix reaching the app", u"fix/venue_main.cpp", u"app/Startup.h", true, false);
         row("fix reaching the platform", u"fix/FixVenue.cpp", u"platform/kernel/Guard.h", true, false);
         row("base view reaching a trade form", u"forms/common/uCommonForm.h", u"trade/future_single/uConsts.h", true,
             false);
@@ -114,13 +114,13 @@ private Q_SLOTS:
         row("test bench on trade", u"testbench/uFutureSingleTradeTest.h",
             u"trade/future_single/uFutureSingleTradeOrderInputGridForm.h", true, true);
         row("app on everything", u"app/uPbForm.cpp", u"testbench/uLoginForm.h", true, true);
-        row("app on fix", u"app/uStartup.cpp", u"fix/FixVenue.h", true, false);
+        row("app on fix", u"app/Startup.cpp", u"fix/FixVenue.h", true, false);
         row("climbing out", u"trade/future_single/x.cpp", u"../../app/uPbForm.h", true, false);
         row("a header of another root", u"forms/common/uCommonForm.cpp", u"kernel/Form.h", true, false);
         row("Qt", u"platform/grid/Grid.cpp", u"QTableView", false, true);
         row("generated moc", u"platform/grid/Grid.cpp", u"moc_Grid.cpp", true, true);
         row("a platform test reaching the desk", u"tests/platform/grid/tst_grid.cpp", u"desk/Desk.h", true, false);
-        row("a desk test reaching a form", u"tests/desk/tst_desk.cpp", u"forms/common/uLiveDesk.h", true, false);
+        row("a desk test reaching a form", u"tests/desk/tst_desk.cpp", u"forms/common/DeskLanguage.h", true, false);
         row("a form test on the app", u"tests/app/tst_launcher.cpp", u"app/uMainForm.h", true, true);
         row("test support", u"tests/desk/tst_desk.cpp", u"desksupport.h", true, true);
     }

@@ -7,28 +7,72 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace desk;
 
-QHash<QString, QString> sampleTicket()
+namespace {
+
+// The order's text fields by the ticket's names.
+const std::pair<const char16_t *, QString Order::*> kTextFields[] = {
+    {u"ProductId", &Order::productId}, {u"AssetId", &Order::assetId},     {u"InterCode", &Order::interCode},
+    {u"MarketNo", &Order::marketNo},   {u"StockCode", &Order::stockCode}, {u"InvestType", &Order::investType},
+    {u"PriceType", &Order::priceType},
+};
+
+// Whole cents, as "12.3" or "12.30", or 0.
+Cents priceCents(const QString &text)
 {
-    // clang-format off
-    return {{u"ProductId"_s, u"100"_s},  {u"ProductName"_s, u"产品1"_s}, {u"AssetId"_s, u"1001"_s},
-            {u"AssetName"_s, u"单元1"_s}, {u"InterCode"_s, u"000001SZ"_s}, {u"MarketNo"_s, QString()},
-            {u"StockCode"_s, u"000001"_s}, {u"StockName"_s, u"深发展A"_s}, {u"InvestType"_s, u"a"_s},
-            {u"MM"_s, u"Buy"_s},          {u"KP"_s, u"Open"_s},          {u"EntrustDirection"_s, u"W"_s},
-            {u"Amount"_s, u"10"_s},       {u"AmountMax"_s, u"100"_s},     {u"PriceType"_s, u"1"_s},
-            {u"Price"_s, u"100"_s}};
-    // clang-format on
+    static const QRegularExpression pattern(u"^(\\d+)(?:\\.(\\d{1,2}))?$"_s);
+    const QRegularExpressionMatch match = pattern.match(text);
+    return match.hasMatch()
+               ? match.captured(1).toLongLong() * 100 + match.captured(2).leftJustified(2, u'0').toLongLong()
+               : 0;
 }
+
+} // namespace
 
 desk::Order sampleOrder(const QStringList &changes)
 {
-    QHash<QString, QString> ticket = sampleTicket();
-    for (const QString &change : changes)
-        ticket.insert(change.section(u'=', 0, 0), change.section(u'=', 1));
-    return desk::Order::fromTicket(ticket);
+    Order order;
+    order.productId = u"100"_s;
+    order.assetId = u"1001"_s;
+    order.interCode = u"000001SZ"_s;
+    order.stockCode = u"000001"_s;
+    order.investType = u"a"_s;
+    order.direction = Direction::Buy;
+    order.openClose = OpenClose::Open;
+    order.amount = 10;
+    order.priceType = u"1"_s;
+    order.price = 10000;
+    for (const QString &change : changes) {
+        const QString field = change.section(u'=', 0, 0);
+        const QString value = change.section(u'=', 1);
+        const auto text = std::find_if(std::begin(kTextFields), std::end(kTextFields),
+                                       [&](const auto &entry) { return field == QStringView(entry.first); });
+        if (text != std::end(kTextFields))
+            order.*(text->second) = value;
+        else if (field == u"MM"_s)
+            order.direction = value == u"Buy"_s    ? Direction::Buy
+                              : value == u"Sale"_s ? Direction::Sell
+                                                   : Direction::None;
+        else if (field == u"KP"_s)
+            order.openClose = value == u"Open"_s    ? OpenClose::Open
+                              : value == u"Close"_s ? OpenClose::Close
+                                                    : OpenClose::None;
+        else if (field == u"Amount"_s)
+            order.amount = value.toLongLong(); // 0 when not a whole number
+        else if (field == u"Price"_s)
+            order.price = priceCents(value);
+        else
+            qFatal("sampleOrder: no field %s", qPrintable(field));
+    }
+    return order;
 }
 
 namespace {

@@ -1,22 +1,23 @@
 #pragma once
-// Helpers for the tests of the desk core, which see no widget: the ticket's
-// default order and the check that the stores agree with each other. The
-// sample reference data are the desk's own (desk/SampleReference.h).
+// Helpers for the tests of the desk core, which see no widget: an order like
+// the ticket's default one, and the check that the stores agree with each
+// other. The sample reference data are the desk's own (desk/SampleReference.h).
 
 #include "desk/Desk.h"
 #include "desk/SampleReference.h"
 #include "desk/SimVenue.h"
 
-#include <QHash>
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 
-// The ticket's default record with Buy and Open chosen: product 100, asset
-// unit 1001, 000001SZ, investment type "a", amount 10, price type "1", price 100.
-QHash<QString, QString> sampleTicket();
-
-// The order of that ticket with changes made to it, each "Field=value".
+// The order of the ticket's default record with Buy and Open chosen:
+// product 100, asset unit 1001, 000001SZ (code 000001, no market), investment
+// type "a", amount 10, price type "1", price 100.00; with changes made to it,
+// each "Field=value" by the ticket's field names: "MM=Sale", "KP=Close" ("W",
+// or anything but Buy/Sale and Open/Close, chooses nothing), "Amount=5" (not a
+// whole number: 0), "Price=12.30" (not in whole cents: 0), "InterCode=..." and
+// so on.
 desk::Order sampleOrder(const QStringList &changes = {});
 
 // The first way the desk's stores disagree with each other, or empty:

@@ -6,10 +6,10 @@
 
 #include "formsupport.h"
 
+#include "app/Startup.h"
 #include "app/uFutureMultiTradeMainForm.h"
 #include "app/uMainForm.h"
 #include "app/uPbForm.h"
-#include "app/uStartup.h"
 #include "app/uTestCreateForm.h"
 #include "app/uTestCreateFrame.h"
 #include "app/uTestForm.h"

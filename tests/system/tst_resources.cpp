@@ -11,10 +11,10 @@
 
 #include "formsupport.h"
 
+#include "app/Startup.h"
 #include "app/uFutureMultiTradeMainForm.h"
 #include "app/uMainForm.h"
 #include "app/uPbForm.h"
-#include "app/uStartup.h"
 #include "app/uTestForm.h"
 #include "platform/docking/DockFloatingWindow.h"
 #include "platform/docking/DockPanel.h"

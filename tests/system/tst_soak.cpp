@@ -17,10 +17,10 @@
 
 #include "formsupport.h"
 
+#include "app/Startup.h"
 #include "app/uFutureMultiTradeMainForm.h"
 #include "app/uMainForm.h"
 #include "app/uPbForm.h"
-#include "app/uStartup.h"
 #include "app/uTestCreateForm.h"
 #include "app/uTestCreateFrame.h"
 #include "app/uTestForm.h"
@@ -29,7 +29,6 @@
 #include "desk/SampleReference.h"
 #include "desk/SimVenue.h"
 #include "desksupport.h"
-#include "forms/common/uLiveDesk.h"
 #include "platform/docking/DockCaptionBar.h"
 #include "platform/docking/DockFloatingWindow.h"
 #include "platform/docking/DockPanel.h"
@@ -53,13 +52,16 @@
 #include "trade/future_single/uFutureSingleTradeDealForm.h"
 #include "trade/future_single/uFutureSingleTradeFundForm.h"
 #include "trade/future_single/uFutureSingleTradeHqMainForm.h"
-#include "trade/future_single/uFutureSingleTradeLiveBinder.h"
 #include "trade/future_single/uFutureSingleTradeMainForm.h"
 #include "trade/future_single/uFutureSingleTradeOrderForm.h"
 #include "trade/future_single/uFutureSingleTradeOrderHqForm.h"
 #include "trade/future_single/uFutureSingleTradeOrderInputGridForm.h"
 #include "trade/future_single/uFutureSingleTradePositionForm.h"
 #include "trade/future_single/uFutureSingleTradeUndealForm.h"
+#include "trade/live/EntrustActions.h"
+#include "trade/live/LiveBinder.h"
+#include "trade/live/OrderPanelBinding.h"
+#include "trade/live/StoreGrids.h"
 
 #include <QAction>
 #include <QApplication>
@@ -511,7 +513,7 @@ void Soak::start()
     m_dialogs = std::make_unique<DialogRecorder>();
     if (m_live)
         startDesk();
-    pbdesk::createStartupForms();
+    pbdesk::createStartupForms(m_desk.get());
     frmMain->show();
     m_pbOpen = m_testOpen = m_loginOpen = false;
     m_firstInstance.clear();
@@ -553,7 +555,6 @@ void Soak::startDesk()
                      [this](const QModelIndex &from, const QModelIndex &to) { watchEntrusts(from.row(), to.row()); });
     QObject::connect(entrusts, &QAbstractItemModel::rowsInserted, entrusts,
                      [this](const QModelIndex &, int first, int last) { watchEntrusts(first, last); });
-    setLiveDesk(m_desk.get());
     m_venue->start();
 }
 
@@ -594,7 +595,6 @@ QStringList Soak::endDesk()
     if (m_venue->openOrderCount() != 0)
         problems << u"the venue still works %1 orders"_s.arg(m_venue->openOrderCount());
     checkDesk(problems);
-    setLiveDesk(nullptr);
     m_desk.reset();
     m_venue.reset();
     return problems;
@@ -1120,7 +1120,9 @@ bool Soak::restart()
 // would refuse must not become an entrust; one it would take must, once.
 bool Soak::sendOrder()
 {
-    TFutureSingleTradeLiveBinder *live = frmFutureSingleTradeMain ? frmFutureSingleTradeMain->liveBinder : nullptr;
+    pbdesk::OrderPanelBinding *live = frmFutureSingleTradeMain && frmFutureSingleTradeMain->liveBinder
+                                          ? frmFutureSingleTradeMain->liveBinder->orderPanel()
+                                          : nullptr;
     TfrmFutureSingleTradeOrderInputGrid *ticket = frmFutureSingleTradeOrderInputGrid;
     if (!live || !ticket || !live->btnSend || !live->btnSend->isVisible()
         || clippedRectInWindow(live->btnSend).isEmpty())
@@ -1206,7 +1208,9 @@ bool Soak::sendOrder()
 // context menu: it ends at once, cancelled, in part if some had dealt.
 bool Soak::cancelFromUndeal()
 {
-    TFutureSingleTradeLiveBinder *live = frmFutureSingleTradeMain ? frmFutureSingleTradeMain->liveBinder : nullptr;
+    pbdesk::EntrustActions *live = frmFutureSingleTradeMain && frmFutureSingleTradeMain->liveBinder
+                                       ? frmFutureSingleTradeMain->liveBinder->entrustActions()
+                                       : nullptr;
     TfrmFutureSingleTradeUndeal *undeal = frmFutureSingleTradeUndeal;
     if (!live || !undeal || !live->actCancelEntrust)
         return false;
@@ -1322,7 +1326,7 @@ bool Soak::moveMarket()
     m_venue->advance(updates);
     if (chance(20)) {
         note(u"a frame"_s);
-        QTest::qWait(TFutureSingleTradeLiveBinder::FrameMs + 4);
+        QTest::qWait(pbdesk::LiveBinder::FrameMs + 4);
     }
     return true;
 }
@@ -1365,8 +1369,9 @@ void Soak::checkDesk(QStringList &problems)
     if (m_desk->ignoredAnswers() != 0)
         problems << u"the desk ignored %1 answers of the venue"_s.arg(m_desk->ignoredAnswers());
     // Undeal lists exactly the open entrusts.
-    const TFutureSingleTradeLiveBinder *live = frmFutureSingleTradeMain ? frmFutureSingleTradeMain->liveBinder
-                                                                        : nullptr;
+    const pbdesk::StoreGrids *live = frmFutureSingleTradeMain && frmFutureSingleTradeMain->liveBinder
+                                         ? frmFutureSingleTradeMain->liveBinder->storeGrids()
+                                         : nullptr;
     if (live && live->openEntrusts) {
         int open = 0;
         for (const desk::EntrustRecord &e : entrusts->records())

@@ -4,9 +4,9 @@
 
 #include "formsupport.h"
 
+#include "app/Startup.h"
 #include "app/uMainForm.h"
-#include "app/uStartup.h"
-#include "forms/common/uDockingLook.h"
+#include "forms/common/DockingLook.h"
 #include "platform/docking/DockCaptionBar.h"
 #include "platform/docking/DockPanel.h"
 #include "platform/docking/DockSite.h"
@@ -73,7 +73,7 @@ void choose(TfrmLogin *form, const QString &action)
 
 void removeLayoutFile()
 {
-    removeSettingsFile(deskLayoutFile());
+    removeSettingsFile(pbdesk::deskLayoutFile());
 }
 
 } // namespace
@@ -174,7 +174,7 @@ void tst_LoginLayout::savedLayoutOpensWithTheWindow()
 void tst_LoginLayout::badSavedFileIsSaidAtTheBottom()
 {
     {
-        QSettings settings(deskLayoutFile(), QSettings::IniFormat);
+        QSettings settings(pbdesk::deskLayoutFile(), QSettings::IniFormat);
         settings.setValue(u"Login/version"_s, pb::LayoutKeeper::FormatVersion);
         settings.setValue(u"Login/docking/dxDockPanel9/extent"_s, 10);
     }

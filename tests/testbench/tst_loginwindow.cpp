@@ -2,9 +2,9 @@
 // stand-alone editors, the test ticket made afresh on every showing, and the
 // worker threads, also while the process ends.
 
+#include "app/Startup.h"
 #include "app/uMainForm.h"
 #include "app/uPbForm.h"
-#include "app/uStartup.h"
 #include "data/uFutureSingleTradeDataCenterForm.h"
 #include "formsupport.h"
 #include "platform/docking/DockCaptionBar.h"

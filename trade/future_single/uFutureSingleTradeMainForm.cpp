@@ -1,7 +1,7 @@
 #include "trade/future_single/uFutureSingleTradeMainForm.h"
 
-#include "forms/common/uDockingLook.h"
-#include "forms/common/uLiveDesk.h"
+#include "desk/Desk.h"
+#include "forms/common/DockingLook.h"
 #include "platform/docking/DockLayout.h"
 #include "platform/docking/DockPanel.h"
 #include "platform/docking/DockSite.h"
@@ -14,16 +14,17 @@
 #include "platform/kernel/Panel.h"
 #include "platform/ribbon/Ribbon.h"
 #include "platform/ribbon/RibbonForm.h"
-#include "trade/future_single/uFutureSingleTradeAlertsForm.h"
-#include "trade/future_single/uFutureSingleTradeChartForm.h"
+#include "trade/future_single/AlertsForm.h"
+#include "trade/future_single/ChartForm.h"
 #include "trade/future_single/uFutureSingleTradeDealForm.h"
 #include "trade/future_single/uFutureSingleTradeFundForm.h"
 #include "trade/future_single/uFutureSingleTradeHqMainForm.h"
-#include "trade/future_single/uFutureSingleTradeLiveBinder.h"
 #include "trade/future_single/uFutureSingleTradeOrderForm.h"
+#include "trade/future_single/uFutureSingleTradeOrderHqForm.h"
 #include "trade/future_single/uFutureSingleTradeOrderInputGridForm.h"
 #include "trade/future_single/uFutureSingleTradePositionForm.h"
 #include "trade/future_single/uFutureSingleTradeUndealForm.h"
+#include "trade/live/LiveBinder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -189,15 +190,16 @@ void focusDockPanel(pb::DockPanel *panel)
 
 } // namespace
 
-TfrmFutureSingleTradeMain::TfrmFutureSingleTradeMain(QWidget *owner)
+TfrmFutureSingleTradeMain::TfrmFutureSingleTradeMain(QWidget *owner, desk::Desk *desk)
     : pb::Form(owner)
+    , m_desk(desk)
 {
     setObjectName(u"frmFutureSingleTradeMain"_s);
     setCaption(u"frmTruadeFutureMain"_s);
-    setFont(deskFont());
+    setFont(pbdesk::deskFont());
     setClientSize(1362, 741);
 
-    dmMain = createWorkspaceDockingManager(this);
+    dmMain = pbdesk::createWorkspaceDockingManager(this);
 
     // Where the workspace gets less room than its panels need (a laptop
     // screen at 200 %), the page scrolls instead of the lower rows giving way.
@@ -210,12 +212,12 @@ TfrmFutureSingleTradeMain::TfrmFutureSingleTradeMain(QWidget *owner)
     Panel1->setMinimumSize(MinimumPanelsSize);
     scrPanel1->setWidget(Panel1);
     std::vector<pb::DockNodeSpec> tree(std::begin(kDockTree), std::end(kDockTree));
-    if (liveDesk())
+    if (m_desk)
         tree.insert(tree.end(), std::begin(kLiveRows), std::end(kLiveRows));
-    dxDockSite1 = buildFillingDockTree(Panel1, tree, dmMain);
+    dxDockSite1 = pbdesk::buildFillingDockTree(Panel1, tree, dmMain);
     for (const PanelMember &p : kPanels)
         this->*p.member = pb::dockNode<pb::DockPanel>(dxDockSite1, p.name);
-    if (liveDesk()) {
+    if (m_desk) {
         for (const PanelMember &p : kLivePanels) {
             this->*p.member = pb::dockNode<pb::DockPanel>(dxDockSite1, p.name);
             // Closed in the design too, so that resetting the layout closes it again.
@@ -224,13 +226,13 @@ TfrmFutureSingleTradeMain::TfrmFutureSingleTradeMain(QWidget *owner)
     }
 
     // A live desk shows other grids: its layout is kept apart.
-    layoutKeeper = new pb::LayoutKeeper(this, deskLayoutFile(),
-                                        liveDesk() ? u"FutureSingleTradeLive"_s : u"FutureSingleTrade"_s);
+    layoutKeeper = new pb::LayoutKeeper(this, pbdesk::deskLayoutFile(),
+                                        m_desk ? u"FutureSingleTradeLive"_s : u"FutureSingleTrade"_s);
     layoutKeeper->addPart(pb::dockLayoutPart(dxDockSite1, tr("the panels")));
     dxDockSite1->setLayoutKeeper(layoutKeeper);
     connect(layoutKeeper, &pb::LayoutKeeper::message, this, [this](const QString &text) {
         if (pb::RibbonStatusBar *bar = pb::ribbonStatusBarOf(this))
-            bar->showMessage(text, LayoutMessageMs);
+            bar->showMessage(text, pbdesk::LayoutMessageMs);
     });
     retranslate();
 
@@ -271,12 +273,37 @@ void TfrmFutureSingleTradeMain::showDockPanel()
     pb::createOnceAndShow(frmFutureSingleTradePosition, pnlPosition, Embedding::AfterCreate);
     pb::createOnceAndShow(frmFutureSingleTradeUndeal, pnlUndeal, Embedding::AfterCreate);
     pb::createOnceAndShow(frmFutureSingleTradeDeal, pnlDeal, Embedding::AfterCreate);
-    if (desk::Desk *desk = liveDesk()) {
-        pb::createOnceAndShow(frmFutureSingleTradeAlerts, pnlAlerts, Embedding::AfterCreate);
-        pb::createOnceAndShow(frmFutureSingleTradeChart, pnlChart, Embedding::AfterCreate);
-        if (!liveBinder)
-            liveBinder = new TFutureSingleTradeLiveBinder(this, desk);
-        liveBinder->bindViews();
+    if (!m_desk)
+        return;
+    pb::createOnceAndShow(alertsForm, pnlAlerts, Embedding::AfterCreate);
+    pb::createOnceAndShow(chartForm, pnlChart, Embedding::AfterCreate);
+    if (!liveBinder) {
+        liveBinder = new pbdesk::LiveBinder(m_desk, this);
+        pb::bindHandler(liveBinder, &pbdesk::LiveBinder::chartWanted, this, &TfrmFutureSingleTradeMain::showChart);
+        widenOrderPanel();
+    }
+    pbdesk::LiveViews views;
+    views.order = frmFutureSingleTradeOrder;
+    views.ticket = frmFutureSingleTradeOrderInputGrid;
+    views.ladder = frmFutureSingleTradeOrderHq;
+    views.deal = frmFutureSingleTradeDeal;
+    views.undeal = frmFutureSingleTradeUndeal;
+    views.position = frmFutureSingleTradePosition;
+    views.fund = frmFutureSingleTradeFund;
+    views.hq = frmFutureSingleTradeHqMain;
+    views.alerts = alertsForm;
+    views.chart = chartForm;
+    views.entrustPanel = pnlEntrust;
+    views.layoutKeeper = layoutKeeper;
+    liveBinder->bindViews(views);
+}
+
+void TfrmFutureSingleTradeMain::widenOrderPanel()
+{
+    const int spare = pnlOrder->designExtent() + pnlPosition->designExtent() - pbdesk::LiveBinder::OrderPanelWidth;
+    if (spare > 0) {
+        pnlOrder->setExtent(pbdesk::LiveBinder::OrderPanelWidth);
+        pnlPosition->setExtent(spare);
     }
 }
 
@@ -328,6 +355,8 @@ void TfrmFutureSingleTradeMain::retranslate()
     for (const PanelWord &def : kPanelWords)
         if (pb::DockPanel *panel = this->*def.panel)
             panel->setCaption(tr(def.word));
+    if (liveBinder)
+        liveBinder->retranslate();
 }
 
 void TfrmFutureSingleTradeMain::focusPanel(int step)

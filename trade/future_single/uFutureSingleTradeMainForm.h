@@ -10,7 +10,9 @@
 
 class QAction;
 class QScrollArea;
-class TFutureSingleTradeLiveBinder;
+namespace desk {
+class Desk;
+} // namespace desk
 namespace pb {
 class DockPanel;
 class DockSite;
@@ -18,11 +20,19 @@ class DockingManager;
 class LayoutKeeper;
 class Panel;
 } // namespace pb
+namespace pbdesk {
+class AlertsForm;
+class ChartForm;
+class LiveBinder;
+} // namespace pbdesk
 
 class TfrmFutureSingleTradeMain final : public pb::Form {
     Q_OBJECT
 public:
-    explicit TfrmFutureSingleTradeMain(QWidget *owner);
+    // With desk (not owned, followed by a guarded pointer: the program's
+    // venue), the views are bound to it as they are made; without, they show
+    // no data.
+    explicit TfrmFutureSingleTradeMain(QWidget *owner, desk::Desk *desk = nullptr);
 
     // The least room the panels keep before the page scrolls: every row
     // with its caption and a line or more of its view, the order band whole.
@@ -55,9 +65,13 @@ public:
     QAction *actPreviousPanel;
     QAction *actOrderTicket;
 
-    // With a live desk (the program started with a venue): binds the views to
-    // it as they are made. Null without one, and the views show no data.
-    TFutureSingleTradeLiveBinder *liveBinder = nullptr;
+    // With a live desk: the views of the Alerts and Chart panels, made as
+    // the others are; null before, and without a desk.
+    QPointer<pbdesk::AlertsForm> alertsForm;
+    QPointer<pbdesk::ChartForm> chartForm;
+    // With a live desk: binds the views to it as they are made. Null without
+    // one.
+    pbdesk::LiveBinder *liveBinder = nullptr;
 
 public Q_SLOTS:
     void FormShow() override;
@@ -81,13 +95,17 @@ private:
     // Adds the grids made so far to the layout; the first time, opens the
     // saved layout.
     void keepLayout();
-    // The panel captions in the desk's language.
+    // The panel captions in the desk's language, and the live views' words.
     void retranslate();
+    // The order panel takes the room the live binder's Send button and check
+    // line need beside the ticket, from the Position panel.
+    void widenOrderPanel();
     // Moves the focus step panels on from the one that holds it, in the
     // order of the design (Fund, Hq, Order, Position, Undeal, Entrust,
     // Deal), skipping closed panels and going round at the ends.
     void focusPanel(int step);
 
+    QPointer<desk::Desk> m_desk;
     bool m_layoutOpened = false;
 };
 

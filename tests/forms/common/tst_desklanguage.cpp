@@ -8,9 +8,9 @@
 
 #include "formsupport.h"
 
+#include "app/Startup.h"
 #include "app/uMainForm.h"
 #include "app/uPbForm.h"
-#include "app/uStartup.h"
 #include "desk/Desk.h"
 #include "desk/EntrustFields.h"
 #include "desk/FieldCaptions.h"
@@ -19,8 +19,7 @@
 #include "desk/QuoteStore.h"
 #include "desk/SampleReference.h"
 #include "desk/SimVenue.h"
-#include "forms/common/uDeskLanguage.h"
-#include "forms/common/uLiveDesk.h"
+#include "forms/common/DeskLanguage.h"
 #include "platform/docking/DockCaptionBar.h"
 #include "platform/docking/DockPanel.h"
 #include "platform/docking/TabContainerDockSite.h"
@@ -36,10 +35,11 @@
 #include "testbench/uFutureSingleTradeTest.h"
 #include "testbench/uLoginForm.h"
 #include "trade/future_single/uFutureSingleTradeDealForm.h"
-#include "trade/future_single/uFutureSingleTradeLiveBinder.h"
 #include "trade/future_single/uFutureSingleTradeMainForm.h"
 #include "trade/future_single/uFutureSingleTradeOrderHqForm.h"
 #include "trade/future_single/uFutureSingleTradeOrderInputGridForm.h"
+#include "trade/live/LiveBinder.h"
+#include "trade/live/OrderPanelBinding.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -214,9 +214,9 @@ class tst_DeskLanguage : public LeftoverCheckedTest {
 
     // The start-up, the two buttons an operator presses for the trading
     // workspace and the component test window.
-    void openDesk()
+    void openDesk(desk::Desk *desk = nullptr)
     {
-        pbdesk::createStartupForms();
+        pbdesk::createStartupForms(desk);
         frmMain->show();
         frmMain->btnLogin->click();
         frmPb->show();
@@ -235,7 +235,7 @@ class tst_DeskLanguage : public LeftoverCheckedTest {
     {
         pbdesk::destroyStartupForms();
         setLocale({});
-        applyDeskLanguage();
+        pbdesk::applyDeskLanguage();
         deliverLanguageChange();
         const QStringList reported = dialogs->texts();
         dialogs.reset();
@@ -274,8 +274,8 @@ void tst_DeskLanguage::stepFollowsTheLocale()
     QFETCH(QString, locale);
     QFETCH(bool, chinese);
     setLocale(locale);
-    QCOMPARE(applyDeskLanguage(), chinese);
-    QCOMPARE(applyDeskLanguage(), chinese); // a second step changes nothing
+    QCOMPARE(pbdesk::applyDeskLanguage(), chinese);
+    QCOMPARE(pbdesk::applyDeskLanguage(), chinese); // a second step changes nothing
     QCOMPARE(QCoreApplication::translate("TfrmFutureSingleTradeMain", "Fund"), chinese ? u"资金"_s : u"Fund"_s);
     // Qt's dialogs speak the locale's own script.
     const QString ok = messageBoxOk();
@@ -315,7 +315,7 @@ void tst_DeskLanguage::wordsChangeWithTheLanguage()
     const QList<Word> words = deskWords();
     for (const bool chinese : {true, false, true}) {
         setLocale(chinese ? u"zh_CN"_s : u"en_GB"_s);
-        QCOMPARE(applyDeskLanguage(), chinese);
+        QCOMPARE(pbdesk::applyDeskLanguage(), chinese);
         deliverLanguageChange();
         for (const Word &word : words)
             QVERIFY2(word.read() == (chinese ? word.chinese : word.english), qPrintable(word.where));
@@ -370,12 +370,12 @@ void tst_DeskLanguage::everyFieldCaptionInChinese()
     QFETCH(desk::FieldSet, set);
     QFETCH(QStringList, fields);
     setLocale(u"en_US"_s);
-    QVERIFY(!applyDeskLanguage());
+    QVERIFY(!pbdesk::applyDeskLanguage());
     QStringList english;
     for (const QString &field : std::as_const(fields))
         english << desk::fieldCaption(set, field);
     setLocale(u"zh_CN"_s);
-    QVERIFY(applyDeskLanguage());
+    QVERIFY(pbdesk::applyDeskLanguage());
     QSet<QString> seen;
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const QString chinese = desk::fieldCaption(set, fields.at(i));
@@ -392,19 +392,16 @@ void tst_DeskLanguage::ticketSaysWhyInTheDesksLanguage()
     // Bound to a live desk, the ticket gives the reason an order would be
     // refused in Chinese too, before anything is sent.
     setLocale(u"zh_CN"_s);
-    QVERIFY(applyDeskLanguage());
+    QVERIFY(pbdesk::applyDeskLanguage());
     const desk::ReferenceData reference = desk::sample::reference();
     desk::SimVenue venue(reference, 1);
     venue.setQuoteRate(0);
     desk::Desk core(reference, &venue);
-    setLiveDesk(&core);
-    const auto unbind = qScopeGuard([] {
-        pbdesk::destroyStartupForms();
-        setLiveDesk(nullptr);
-    });
+    const auto unbind = qScopeGuard([] { pbdesk::destroyStartupForms(); });
     venue.start();
-    openDesk();
-    TFutureSingleTradeLiveBinder *live = frmFutureSingleTradeMain->liveBinder;
+    openDesk(&core);
+    QVERIFY(frmFutureSingleTradeMain->liveBinder);
+    pbdesk::OrderPanelBinding *live = frmFutureSingleTradeMain->liveBinder->orderPanel();
     QVERIFY(live && live->lblOrderCheck);
     pb::MemTable *ticket = frmFutureSingleTradeOrderInputGrid->mdMain;
     ticket->setValue(0, u"MM"_s, u"Buy"_s);

@@ -4,18 +4,18 @@
 
 #include "formsupport.h"
 
+#include "app/Startup.h"
 #include "app/uPbForm.h"
-#include "app/uStartup.h"
 #include "desk/AlertStore.h"
 #include "desk/Desk.h"
 #include "desk/SampleReference.h"
 #include "desk/SimVenue.h"
-#include "forms/common/uLiveDesk.h"
 #include "platform/docking/DockPanel.h"
 #include "platform/docking/DockSite.h"
 #include "platform/grid/Grid.h"
 #include "platform/ribbon/Bar.h"
-#include "trade/future_single/uFutureSingleTradeAlertsForm.h"
+#include "trade/future_single/AlertsForm.h"
+#include "trade/future_single/TicketOrder.h"
 #include "trade/future_single/uFutureSingleTradeMainForm.h"
 
 #include <QComboBox>
@@ -43,9 +43,15 @@ class tst_AlertsPanel : public LeftoverCheckedTest {
     }
 
     // The texts the Alerts grid shows, top to bottom.
+    // The Alerts panel's view, once the workspace has made it.
+    static pbdesk::AlertsForm *alertsForm()
+    {
+        return frmFutureSingleTradeMain ? frmFutureSingleTradeMain->alertsForm.data() : nullptr;
+    }
+
     static QStringList shownTexts()
     {
-        const QAbstractItemModel *shown = frmFutureSingleTradeAlerts->grdMain->tableView()->model();
+        const QAbstractItemModel *shown = alertsForm()->grdMain->tableView()->model();
         QStringList texts;
         for (int row = 0; row < shown->rowCount(); ++row)
             texts << shown->index(row, AlertStore::Text).data().toString();
@@ -60,16 +66,14 @@ class tst_AlertsPanel : public LeftoverCheckedTest {
         venue = std::make_unique<SimVenue>(reference, 7);
         venue->setQuoteRate(0);
         core = std::make_unique<Desk>(reference, venue.get());
-        setLiveDesk(core.get());
         venue->start();
-        pbdesk::createStartupForms();
+        pbdesk::createStartupForms(core.get());
         frmPb->show();
         QVERIFY(QTest::qWaitForWindowExposed(frmPb));
     }
     void cleanupTest() override
     {
         pbdesk::destroyStartupForms();
-        setLiveDesk(nullptr);
         core.reset();
         venue.reset();
         const QStringList reported = dialogs->texts();
@@ -113,7 +117,7 @@ private Q_SLOTS:
         QTest::mouseClick(count, Qt::LeftButton);
         TfrmFutureSingleTradeMain *w = frmFutureSingleTradeMain;
         QVERIFY(w && pb::DockSite::isPanelShown(w->pnlAlerts));
-        QTRY_VERIFY(frmFutureSingleTradeAlerts && frmFutureSingleTradeAlerts->isVisible());
+        QTRY_VERIFY(alertsForm() && alertsForm()->isVisible());
         QCOMPARE(core->alerts()->unreadCount(), 0);
         QCOMPARE(count->text(), u"Alerts"_s);
         QCOMPARE(shownTexts(), (QStringList{u"refused"_s, u"stale"_s, u"up"_s}));
@@ -145,12 +149,12 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QStringList, shown);
         frmPb->btnAlerts->click();
-        QVERIFY(frmFutureSingleTradeAlerts);
+        QVERIFY(alertsForm());
         raise(AlertSeverity::Info, AlertSource::Line, u"line up"_s);
         raise(AlertSeverity::Error, AlertSource::Venue, u"refused: closed"_s);
         raise(AlertSeverity::Warning, AlertSource::Quotes, u"quotes of IC1609 stale"_s);
-        frmFutureSingleTradeAlerts->cbSeverity->setCurrentIndex(severity);
-        QTest::keyClicks(frmFutureSingleTradeAlerts->edFilter, text);
+        alertsForm()->cbSeverity->setCurrentIndex(severity);
+        QTest::keyClicks(alertsForm()->edFilter, text);
         QCOMPARE(shownTexts(), shown);
         // What comes later is narrowed the same way.
         raise(AlertSeverity::Error, AlertSource::Venue, u"refused again: IC1609 closed"_s);
@@ -162,16 +166,16 @@ private Q_SLOTS:
     void aRefusalOfTheVenueIsListed()
     {
         frmPb->btnAlerts->click();
-        Order order = Order::fromTicket({{u"ProductId"_s, u"100"_s},
-                                         {u"AssetId"_s, u"1001"_s},
-                                         {u"InterCode"_s, u"000001SZ"_s},
-                                         {u"StockCode"_s, u"000001"_s},
-                                         {u"InvestType"_s, u"a"_s},
-                                         {u"MM"_s, u"Buy"_s},
-                                         {u"KP"_s, u"Open"_s},
-                                         {u"Amount"_s, u"10"_s},
-                                         {u"PriceType"_s, u"2"_s},
-                                         {u"Price"_s, u"100000"_s}}); // beyond the limit up
+        Order order = pbdesk::orderFromTicket({{u"ProductId"_s, u"100"_s},
+                                               {u"AssetId"_s, u"1001"_s},
+                                               {u"InterCode"_s, u"000001SZ"_s},
+                                               {u"StockCode"_s, u"000001"_s},
+                                               {u"InvestType"_s, u"a"_s},
+                                               {u"MM"_s, u"Buy"_s},
+                                               {u"KP"_s, u"Open"_s},
+                                               {u"Amount"_s, u"10"_s},
+                                               {u"PriceType"_s, u"2"_s},
+                                               {u"Price"_s, u"100000"_s}}); // beyond the limit up
         core->send(order);
         QTRY_COMPARE(shownTexts().size(), 1);
         QVERIFY2(shownTexts().constFirst().startsWith(u"Entrust 1 refused by the venue: "_s),

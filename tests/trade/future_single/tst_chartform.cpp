@@ -9,7 +9,7 @@
 #include "desk/DealStore.h"
 #include "platform/chart/PriceChart.h"
 #include "platform/kernel/Create.h"
-#include "trade/future_single/uFutureSingleTradeChartForm.h"
+#include "trade/future_single/ChartForm.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -90,11 +90,12 @@ class tst_ChartForm : public LeftoverCheckedTest {
     std::unique_ptr<QWidget> host;
     std::unique_ptr<BarStore> bars;
     std::unique_ptr<DealStore> deals;
+    QPointer<pbdesk::ChartForm> chart; // made once, as the workspace makes it
 
     QStringList liveReferences() const override
     {
         QStringList live = liveGlobalReferences();
-        if (frmFutureSingleTradeChart)
+        if (chart)
             live << u"frmFutureSingleTradeChart"_s;
         return live;
     }
@@ -124,9 +125,9 @@ private Q_SLOTS:
 
 void tst_ChartForm::createdOnceAsTheOtherViews()
 {
-    auto *form = pb::createOnceAndShow(frmFutureSingleTradeChart, host.get(), pb::Embedding::AfterCreate);
+    auto *form = pb::createOnceAndShow(chart, host.get(), pb::Embedding::AfterCreate);
     QCOMPARE(form->objectName(), u"frmFutureSingleTradeChart"_s);
-    QCOMPARE(pb::createOnceAndShow(frmFutureSingleTradeChart, host.get(), pb::Embedding::AfterCreate), form);
+    QCOMPARE(pb::createOnceAndShow(chart, host.get(), pb::Embedding::AfterCreate), form);
     QCOMPARE(child<PriceChart>(form, u"chMain"_s), form->chMain);
     host->show();
     QVERIFY(QTest::qWaitForWindowExposed(host.get()));
@@ -135,7 +136,7 @@ void tst_ChartForm::createdOnceAsTheOtherViews()
     QCOMPARE(form->chMain->geometry(), form->rect());
     QVERIFY(form->chMain->width() >= form->chMain->minimumSizeHint().width());
     host.reset();
-    QVERIFY(!frmFutureSingleTradeChart);
+    QVERIFY(!chart);
 }
 
 void tst_ChartForm::showsTheInstrumentsBarsLimitsAndFills()
@@ -150,7 +151,7 @@ void tst_ChartForm::showsTheInstrumentsBarsLimitsAndFills()
     fill(*deals, Sz, Direction::Buy, u"D4"_s, 1, 1230, u"09:32:12"_s);
     fill(*deals, Sz, Direction::Buy, u"D4"_s, -1, 1230, u"09:32:30"_s); // taken back by the venue
 
-    auto *form = pb::createOnceAndShow(frmFutureSingleTradeChart, host.get(), pb::Embedding::AfterCreate);
+    auto *form = pb::createOnceAndShow(chart, host.get(), pb::Embedding::AfterCreate);
     // Set before it is bound: shown once bound.
     form->setInstrument(Sz);
     QVERIFY(form->chMain->candles().isEmpty());
@@ -182,7 +183,7 @@ void tst_ChartForm::showsTheInstrumentsBarsLimitsAndFills()
 void tst_ChartForm::followsQuotesAndFillsLive()
 {
     quoted(Sz, 1230, 100, u"09:30:05"_s);
-    auto *form = pb::createOnceAndShow(frmFutureSingleTradeChart, host.get(), pb::Embedding::AfterCreate);
+    auto *form = pb::createOnceAndShow(chart, host.get(), pb::Embedding::AfterCreate);
     form->bind(bars.get(), deals.get());
     form->setInstrument(Sz);
     host->show();

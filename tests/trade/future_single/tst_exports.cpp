@@ -8,27 +8,29 @@
 
 #include "../../platform/grid/exportedfiles.h"
 
-#include "app/uStartup.h"
+#include "app/Startup.h"
 #include "desk/DayJournal.h"
 #include "desk/Desk.h"
 #include "desk/SampleReference.h"
 #include "desk/SimVenue.h"
 #include "forms/common/uCommonGridForm.h"
-#include "forms/common/uLiveDesk.h"
 #include "platform/docking/TabContainerDockSite.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridExporter.h"
 #include "platform/kernel/Create.h"
 #include "platform/models/MemTable.h"
-#include "trade/future_single/uFutureSingleTradeAlertsForm.h"
+#include "trade/future_single/AlertsForm.h"
 #include "trade/future_single/uFutureSingleTradeDealForm.h"
 #include "trade/future_single/uFutureSingleTradeFundForm.h"
 #include "trade/future_single/uFutureSingleTradeHqMainForm.h"
-#include "trade/future_single/uFutureSingleTradeLiveBinder.h"
 #include "trade/future_single/uFutureSingleTradeMainForm.h"
 #include "trade/future_single/uFutureSingleTradeOrderInputGridForm.h"
 #include "trade/future_single/uFutureSingleTradePositionForm.h"
 #include "trade/future_single/uFutureSingleTradeUndealForm.h"
+#include "trade/live/GridExports.h"
+#include "trade/live/LiveBinder.h"
+#include "trade/live/OrderPanelBinding.h"
+#include "trade/live/StoreGrids.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -55,7 +57,9 @@ class tst_Exports : public LeftoverCheckedTest {
     QList<Exporter::PathRequest> requests;
     QString answer; // what the operator picks in the file dialog
 
-    TFutureSingleTradeLiveBinder *binder() const { return workspace->liveBinder; }
+    pbdesk::LiveBinder *binder() const { return workspace->liveBinder; }
+    pbdesk::OrderPanelBinding *orderPanel() const { return binder()->orderPanel(); }
+    pbdesk::AlertsForm *alertsForm() const { return workspace->alertsForm; }
 
     // The workspace on a live desk with a fill (Deal, Position, Fund) and
     // an open entrust (Undeal).
@@ -65,9 +69,8 @@ class tst_Exports : public LeftoverCheckedTest {
         venue = std::make_unique<desk::SimVenue>(reference, 7);
         venue->setQuoteRate(0);
         core = std::make_unique<desk::Desk>(reference, venue.get());
-        setLiveDesk(core.get());
         venue->start();
-        workspace.reset(pb::create<TfrmFutureSingleTradeMain>(nullptr));
+        workspace.reset(pb::create<TfrmFutureSingleTradeMain>(nullptr, core.get()));
         workspace->resize(1362, 741);
         workspace->show();
         QVERIFY(QTest::qWaitForWindowExposed(workspace.get()));
@@ -75,21 +78,21 @@ class tst_Exports : public LeftoverCheckedTest {
         pb::MemTable *ticket = frmFutureSingleTradeOrderInputGrid->mdMain;
         ticket->setValue(0, u"MM"_s, u"Buy"_s);
         ticket->setValue(0, u"KP"_s, u"Open"_s);
-        binder()->btnSendClick();
+        orderPanel()->btnSendClick();
         ticket->setValue(0, u"PriceType"_s, u"2"_s);
         ticket->setValue(0, u"Price"_s, desk::centsText(venue->quote(u"000001SZ"_s).limitDown));
-        binder()->btnSendClick();
+        orderPanel()->btnSendClick();
         QCOMPARE(core->entrusts()->rowCount(), 2);
         QVERIFY(core->deals()->rowCount() > 0);
         // Every grid shows its store's rows (the coalescing proxies within a frame).
         // One the venue refuses, beyond the limit up: an alert.
-        desk::Order refused = binder()->ticketOrder();
+        desk::Order refused = orderPanel()->ticketOrder();
         refused.price = venue->quote(u"000001SZ"_s).limitUp + 100;
         core->send(refused);
         QVERIFY(core->alerts()->rowCount() > 0);
-        for (pb::Grid *grid : {binder()->frmEntrust->grdMain, frmFutureSingleTradeDeal->grdMain,
-                               frmFutureSingleTradeUndeal->grdMain, frmFutureSingleTradePosition->grdMain,
-                               frmFutureSingleTradeAlerts->grdMain})
+        for (pb::Grid *grid :
+             {binder()->storeGrids()->frmEntrust->grdMain, frmFutureSingleTradeDeal->grdMain,
+              frmFutureSingleTradeUndeal->grdMain, frmFutureSingleTradePosition->grdMain, alertsForm()->grdMain})
             QTRY_VERIFY(grid->tableView()->model()->rowCount() > 0);
     }
 
@@ -100,13 +103,13 @@ class tst_Exports : public LeftoverCheckedTest {
             const char16_t *action;
             pb::Grid *grid;
         } grids[] = {
-            {u"actExportEntrust", binder()->frmEntrust->grdMain},
+            {u"actExportEntrust", binder()->storeGrids()->frmEntrust->grdMain},
             {u"actExportDeal", frmFutureSingleTradeDeal->grdMain},
             {u"actExportUndeal", frmFutureSingleTradeUndeal->grdMain},
             {u"actExportPosition", frmFutureSingleTradePosition->grdMain},
             {u"actExportFund", frmFutureSingleTradeFund->grdMain},
             {u"actExportHq", frmFutureSingleTradeHqMain->grdMain},
-            {u"actExportAlerts", frmFutureSingleTradeAlerts->grdMain},
+            {u"actExportAlerts", alertsForm()->grdMain},
         };
         for (const auto &entry : grids)
             if (action == QString::fromUtf16(entry.action))
@@ -158,7 +161,6 @@ class tst_Exports : public LeftoverCheckedTest {
         Exporter::setPathPrompt({});
         workspace.reset();
         pbdesk::destroyStartupForms();
-        setLiveDesk(nullptr);
         core.reset();
         venue.reset();
         dir.reset();
@@ -253,14 +255,14 @@ void tst_Exports::everyGridExportsWhatItShows()
     QVERIFY2(records && !records->isEmpty(), qPrintable(fault));
     QVERIFY2(records->first().contains(caption), qPrintable(records->first().join(u'|')));
     QVERIFY2(!records->first().contains(field), qPrintable(records->first().join(u'|')));
-    QVERIFY2(binder()->lblOrderCheck->text().contains(QDir::toNativeSeparators(answer)),
-             qPrintable(binder()->lblOrderCheck->text()));
+    QVERIFY2(orderPanel()->lblOrderCheck->text().contains(QDir::toNativeSeparators(answer)),
+             qPrintable(orderPanel()->lblOrderCheck->text()));
 }
 
 void tst_Exports::theDayGoesIntoOneFolder()
 {
     openTradedWorkspace();
-    QAction *act = binder()->actExportDay;
+    QAction *act = binder()->gridExports()->actExportDay;
     QVERIFY(act);
     QCOMPARE(act->objectName(), u"actExportDay"_s);
     QVERIFY(frmFutureSingleTradeUndeal->grdMain->tableView()->actions().contains(act));
@@ -275,7 +277,7 @@ void tst_Exports::theDayGoesIntoOneFolder()
         const char *file;
         pb::Grid *grid;
     } files[] = {
-        {"entrusts", binder()->frmEntrust->grdMain},
+        {"entrusts", binder()->storeGrids()->frmEntrust->grdMain},
         {"fills", frmFutureSingleTradeDeal->grdMain},
         {"positions", frmFutureSingleTradePosition->grdMain},
         {"funds", frmFutureSingleTradeFund->grdMain},
@@ -293,13 +295,13 @@ void tst_Exports::theDayGoesIntoOneFolder()
 void tst_Exports::declinedExportWritesNothing()
 {
     openTradedWorkspace();
-    const QString before = binder()->lblOrderCheck->text();
-    binder()->actExportDay->trigger();
+    const QString before = orderPanel()->lblOrderCheck->text();
+    binder()->gridExports()->actExportDay->trigger();
     gridOf(u"actExportFund"_s)->tableView()->findChild<QAction *>(u"actExportFund"_s)->trigger();
     QCOMPARE(requests.size(), 2);
     QVERIFY(!binder()->findChild<Exporter *>());
     QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
-    QCOMPARE(binder()->lblOrderCheck->text(), before);
+    QCOMPARE(orderPanel()->lblOrderCheck->text(), before);
 }
 
 QTEST_MAIN(tst_Exports)

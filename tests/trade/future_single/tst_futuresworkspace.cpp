@@ -5,10 +5,10 @@
 
 #include "formsupport.h"
 
+#include "app/Startup.h"
 #include "app/uFutureMultiTradeMainForm.h"
 #include "app/uMainForm.h"
 #include "app/uPbForm.h"
-#include "app/uStartup.h"
 #include "data/uFutureSingleTradeDataCenterForm.h"
 #include "forms/common/uCommonForm.h"
 #include "platform/docking/DockCaptionBar.h"

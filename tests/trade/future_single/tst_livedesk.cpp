@@ -1,14 +1,18 @@
 // The single-trade workspace bound to a live desk on the simulated venue: the
-// ticket sends by Enter and by its Send button, an order the desk would refuse
-// is not sent and the reason shows beside the ticket, Undeal cancels, the
-// ladder follows the ticket's instrument, every grid shows its store, and the
-// PB status bar names the venue. Without a desk the workspace binds nothing.
+// ticket sends by Enter and by its Send button, the check line shows why the
+// desk would refuse the order before anything is sent and, after, whatever
+// the desk answered (tst_submit proves the answers on the desk itself),
+// Undeal cancels, the ladder follows the ticket's instrument, every grid shows
+// its store, and the PB status bar names the venue. Without a desk the
+// workspace binds nothing.
 
+#include "desksupport.h"
+#include "filesizecap.h"
 #include "formsupport.h"
 
+#include "app/Startup.h"
 #include "app/uMainForm.h"
 #include "app/uPbForm.h"
-#include "app/uStartup.h"
 #include "desk/Desk.h"
 #include "desk/EntrustFields.h"
 #include "desk/FieldCaptions.h"
@@ -16,7 +20,6 @@
 #include "desk/SampleReference.h"
 #include "desk/SimVenue.h"
 #include "forms/common/uCommonGridForm.h"
-#include "forms/common/uLiveDesk.h"
 #include "platform/docking/DockPanel.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridHeaderView.h"
@@ -30,26 +33,33 @@
 #include "trade/future_single/uFutureSingleTradeDealForm.h"
 #include "trade/future_single/uFutureSingleTradeFundForm.h"
 #include "trade/future_single/uFutureSingleTradeHqMainForm.h"
-#include "trade/future_single/uFutureSingleTradeLiveBinder.h"
 #include "trade/future_single/uFutureSingleTradeMainForm.h"
 #include "trade/future_single/uFutureSingleTradeOrderForm.h"
 #include "trade/future_single/uFutureSingleTradeOrderHqForm.h"
 #include "trade/future_single/uFutureSingleTradeOrderInputGridForm.h"
 #include "trade/future_single/uFutureSingleTradePositionForm.h"
 #include "trade/future_single/uFutureSingleTradeUndealForm.h"
+#include "trade/live/EntrustActions.h"
+#include "trade/live/LiveBinder.h"
+#include "trade/live/OrderPanelBinding.h"
+#include "trade/live/StoreGrids.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QFile>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -83,41 +93,76 @@ QString entrustValue(const desk::Desk *core, int row, const QString &field)
     return core->entrusts()->record(row).value(desk::entrustFieldColumn(field)).toString();
 }
 
+// How the operator answers the next question the program asks (a real box):
+// no, clicked on its No button once it is up; its text goes to asked.
+void answerTheNextQuestionNo(QString *asked)
+{
+    auto *poll = new QTimer(qApp);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, asked] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        *asked = box->text();
+        box->button(QMessageBox::No)->click();
+        poll->deleteLater();
+    });
+    poll->start();
+}
+
 } // namespace
+
+// What the operator's send meets: an order the desk takes, one it refuses,
+// one it asks about first (the operator saying no, or yes), and a disk that
+// cannot take it.
+enum class SendCase { Sound, Refused, AskedAndDeclined, AskedAndConfirmed, NotWritten };
 
 class tst_LiveDesk : public LeftoverCheckedTest {
     Q_OBJECT
 
     std::unique_ptr<DialogRecorder> dialogs;
+    std::unique_ptr<QTemporaryDir> journalFolder;
+    std::unique_ptr<desk::Journal> journal; // outlives the desk
     std::unique_ptr<desk::SimVenue> venue;
     std::unique_ptr<desk::Desk> core;
     std::unique_ptr<Workspace> workspace;
     std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+    std::optional<FileSizeCap> cap;
 
     // The simulated venue with a fixed seed, its quotes published once and
-    // moved only when a test says so, and the desk on it as the live desk.
-    void startDesk()
+    // moved only when a test says so, and the desk on it, writing its day to
+    // a journal when it is given one.
+    void startDesk(bool withJournal = false)
     {
         const desk::ReferenceData reference = desk::sample::reference();
         venue = std::make_unique<desk::SimVenue>(reference, Seed);
         venue->setQuoteRate(0);
         core = std::make_unique<desk::Desk>(reference, venue.get());
-        setLiveDesk(core.get());
+        if (withJournal) {
+            journalFolder = std::make_unique<QTemporaryDir>();
+            QVERIFY(journalFolder->isValid());
+            journal = std::make_unique<desk::Journal>();
+            QVERIFY(journal->open(journalFolder->filePath(u"day.journal"_s)));
+            core->attachJournal(journal.get());
+        }
         venue->start();
     }
 
     // The workspace on a window of its own at its design size, shown, its
-    // views made and bound to the live desk, if any.
+    // views made and bound to the desk, if any.
     void openWorkspace()
     {
-        workspace.reset(pb::create<Workspace>(nullptr));
+        workspace.reset(pb::create<Workspace>(nullptr, core.get()));
         workspace->resize(1362, 741);
         workspace->show();
         QVERIFY(QTest::qWaitForWindowExposed(workspace.get()));
         QVERIFY(frmFutureSingleTradeOrderInputGrid);
     }
 
-    TFutureSingleTradeLiveBinder *binder() const { return workspace->liveBinder; }
+    pbdesk::LiveBinder *binder() const { return workspace->liveBinder; }
+    pbdesk::OrderPanelBinding *orderPanel() const { return binder() ? binder()->orderPanel() : nullptr; }
+    pbdesk::EntrustActions *entrustActions() const { return binder() ? binder()->entrustActions() : nullptr; }
+    pbdesk::StoreGrids *storeGrids() const { return binder() ? binder()->storeGrids() : nullptr; }
     TfrmFutureSingleTradeOrderInputGrid *ticket() const { return frmFutureSingleTradeOrderInputGrid; }
 
     // Fills the ticket in, value by value, as its editors write the record.
@@ -148,13 +193,15 @@ class tst_LiveDesk : public LeftoverCheckedTest {
     void initTest() override { dialogs = std::make_unique<DialogRecorder>(); }
     void cleanupTest() override
     {
+        cap.reset();
         testers.clear();
         workspace.reset();
         pbdesk::destroyStartupForms();
-        setLiveDesk(nullptr);
         core.reset();
         venue.reset();
-        const QStringList reported = dialogs->texts();
+        journal.reset();
+        journalFolder.reset();
+        const QStringList reported = dialogs ? dialogs->texts() : QStringList();
         dialogs.reset();
         QVERIFY2(reported.isEmpty(), qPrintable(reported.join(u'\n')));
     }
@@ -163,15 +210,17 @@ private Q_SLOTS:
     void sendMakesAnEntrust_data();
     void sendMakesAnEntrust();
     void enterClosesAnEditFirst();
-    void refusedOrderIsNotSent_data();
-    void refusedOrderIsNotSent();
+    void theCheckLineShowsTheAnswer_data();
+    void theCheckLineShowsTheAnswer();
+    void theCheckLineSaysWhyBeforeSending_data();
+    void theCheckLineSaysWhyBeforeSending();
     void checkFollowsTheBook();
-    void nothingGoesWhileTheVenueIsAway();
-    void nothingGoesWithoutAJournal();
+    void theCommandsWaitForTheVenue();
+    void aJournalThatCannotBeOpenedIsTold();
     void cancelFromUndeal_data();
     void cancelFromUndeal();
     void cancelAllAndTheKillSwitch();
-    void aPriceFarFromTheMarketIsConfirmed();
+    void closingWithEntrustsWorkingAsks();
     void ladderFollowsTheTicketsInstrument();
     void storeGridsShowTheirStores();
     void statusBarNamesTheVenue();
@@ -187,18 +236,20 @@ void tst_LiveDesk::sendMakesAnEntrust_data()
 
 void tst_LiveDesk::sendMakesAnEntrust()
 {
+    // The keys and the button reach the desk; the grids show what it made.
     QFETCH(bool, byEnter);
     startDesk();
     openWorkspace();
-    TFutureSingleTradeLiveBinder *live = binder();
-    QVERIFY(live && live->btnSend && live->frmEntrust);
-    watch(live->openEntrusts);
-    watch(live->frmEntrust->gvMain->model());
+    pbdesk::OrderPanelBinding *panel = orderPanel();
+    pbdesk::StoreGrids *grids = storeGrids();
+    QVERIFY(panel && panel->btnSend && grids && grids->frmEntrust);
+    watch(grids->openEntrusts);
+    watch(grids->frmEntrust->gvMain->model());
 
     // The Send button sits in the order panel, right of the ticket, in view.
     TfrmFutureSingleTradeOrder *order = frmFutureSingleTradeOrder;
-    QVERIFY(live->btnSend->isVisible());
-    const QRect button(live->btnSend->mapTo(order, QPoint(0, 0)), live->btnSend->size());
+    QVERIFY(panel->btnSend->isVisible());
+    const QRect button(panel->btnSend->mapTo(order, QPoint(0, 0)), panel->btnSend->size());
     QVERIFY2(order->rect().contains(button),
              qPrintable(u"%1,%2 %3x%4"_s.arg(button.x()).arg(button.y()).arg(button.width()).arg(button.height())));
     QVERIFY(button.left() >= ticket()->mapTo(order, QPoint(ticket()->width(), 0)).x());
@@ -206,24 +257,24 @@ void tst_LiveDesk::sendMakesAnEntrust()
     // The ticket's default order with a direction and open/close chosen: 10
     // of 000001SZ at the opposite best, which the book deals at once.
     fillTicket({{u"MM"_s, u"Buy"_s}, {u"KP"_s, u"Open"_s}});
-    QCOMPARE(live->lblOrderCheck->text(), QString());
+    QCOMPARE(panel->lblOrderCheck->text(), QString());
     if (byEnter) {
         ticket()->grdMain->setFocus();
         QTest::keyClick(ticket()->grdMain, Qt::Key_Return);
     } else {
-        QTest::mouseClick(live->btnSend, Qt::LeftButton);
+        QTest::mouseClick(panel->btnSend, Qt::LeftButton);
     }
 
     QCOMPARE(core->entrusts()->rowCount(), 1);
     QCOMPARE(entrustValue(core.get(), 0, u"VC_INTER_CODE"_s), u"000001SZ"_s);
     QCOMPARE(entrustValue(core.get(), 0, u"L_ENTRUST_AMOUNT"_s), u"10"_s);
     QCOMPARE(entrustValue(core.get(), 0, u"C_ENTRUST_DIRECTION"_s), desk::codeText(desk::Direction::Buy));
-    QVERIFY2(live->lblOrderCheck->text().contains(entrustValue(core.get(), 0, u"L_ENTRUST_SERIAL_NO"_s)),
-             qPrintable(live->lblOrderCheck->text()));
-    QVERIFY(!live->lblOrderCheck->property("problem").toBool());
+    QVERIFY2(panel->lblOrderCheck->text().contains(entrustValue(core.get(), 0, u"L_ENTRUST_SERIAL_NO"_s)),
+             qPrintable(panel->lblOrderCheck->text()));
+    QVERIFY(!panel->lblOrderCheck->property("problem").toBool());
 
     // The Entrust grid shows the row as the store has it.
-    pb::Grid *entrustGrid = live->frmEntrust->grdMain;
+    pb::Grid *entrustGrid = grids->frmEntrust->grdMain;
     QCOMPARE(shownRows(entrustGrid), 1);
     for (const QString &field :
          {u"L_ENTRUST_SERIAL_NO"_s, u"VC_INTER_CODE"_s, u"C_ENTRUST_STATUS"_s, u"L_BUSIN_AMOUNT"_s})
@@ -271,7 +322,91 @@ void tst_LiveDesk::enterClosesAnEditFirst()
     QCOMPARE(entrustValue(core.get(), 0, u"L_ENTRUST_AMOUNT"_s), u"20"_s);
 }
 
-void tst_LiveDesk::refusedOrderIsNotSent_data()
+void tst_LiveDesk::theCheckLineShowsTheAnswer_data()
+{
+    QTest::addColumn<SendCase>("sendCase");
+    QTest::addColumn<desk::SendResult::Outcome>("outcome");
+    using Outcome = desk::SendResult::Outcome;
+    QTest::newRow("sent") << SendCase::Sound << Outcome::Sent;
+    QTest::newRow("refused") << SendCase::Refused << Outcome::Refused;
+    QTest::newRow("asked, and the operator says no") << SendCase::AskedAndDeclined << Outcome::AskFirst;
+    QTest::newRow("asked, and the operator says yes") << SendCase::AskedAndConfirmed << Outcome::Sent;
+    QTest::newRow("not written") << SendCase::NotWritten << Outcome::NotWritten;
+}
+
+void tst_LiveDesk::theCheckLineShowsTheAnswer()
+{
+    // The Send button's handler submits the ticket's order and shows what
+    // the desk answered, whatever it was.
+    QFETCH(SendCase, sendCase);
+    QFETCH(desk::SendResult::Outcome, outcome);
+#ifndef Q_OS_LINUX
+    if (sendCase == SendCase::NotWritten)
+        QSKIP("the file size cap that makes the write fail is Linux's");
+#endif
+    startDesk(sendCase == SendCase::NotWritten);
+    const bool asks = sendCase == SendCase::AskedAndDeclined || sendCase == SendCase::AskedAndConfirmed;
+    if (asks) {
+        desk::RiskLimits limits;
+        limits.fatFingerPercent = 5;
+        core->setRiskLimits(limits);
+    }
+    openWorkspace();
+    pbdesk::OrderPanelBinding *panel = orderPanel();
+    QVERIFY(panel && panel->lblOrderCheck);
+    fillTicket(restingBuy()); // the lower limit: 10 % below the last price
+    if (sendCase == SendCase::Refused)
+        fillTicket({{u"MM"_s, u"W"_s}});
+    const desk::Order order = panel->ticketOrder();
+    const int before = core->entrusts()->rowCount();
+
+    QString asked;
+    if (sendCase == SendCase::AskedAndDeclined) {
+        dialogs.reset(); // a real box, answered no
+        answerTheNextQuestionNo(&asked);
+    }
+    if (sendCase == SendCase::NotWritten) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^journal: cannot write the journal "_s));
+        cap.emplace(1);
+        QVERIFY(cap->isCapped());
+    }
+    panel->btnSendClick();
+    cap.reset();
+    if (!dialogs)
+        dialogs = std::make_unique<DialogRecorder>();
+
+    // What the desk answered: the newest entrust, once sent; else the
+    // answer it gives again, nothing having changed; the journal's problem
+    // when it could not write.
+    desk::SendResult answer;
+    if (outcome == desk::SendResult::Outcome::Sent) {
+        QCOMPARE(core->entrusts()->rowCount(), before + 1);
+        answer = {outcome, lastOwnSerial(*core), {}};
+    } else {
+        QCOMPARE(core->entrusts()->rowCount(), before);
+        answer = sendCase == SendCase::NotWritten ? desk::SendResult{outcome, 0, core->journalProblem()}
+                                                  : core->submit(order);
+        QVERIFY(!answer.text.isEmpty());
+    }
+    QCOMPARE(answer.outcome, outcome);
+    QCOMPARE(panel->lblOrderCheck->text(), outcome == desk::SendResult::Outcome::Sent
+                                               ? u"Sent as entrust %1."_s.arg(answer.serial)
+                                               : u"Not sent: %1"_s.arg(answer.text));
+    QCOMPARE(panel->lblOrderCheck->property("problem").toBool(), outcome != desk::SendResult::Outcome::Sent);
+
+    // The question was the desk's, asked once, whatever the answer.
+    if (sendCase == SendCase::AskedAndDeclined)
+        QCOMPARE(asked, answer.text.at(0).toUpper() + answer.text.mid(1));
+    if (sendCase == SendCase::AskedAndConfirmed) {
+        QCOMPARE(dialogs->dialogs.size(), 1);
+        QCOMPARE(dialogs->dialogs.first().first, pb::DialogKind::Question);
+        QCOMPARE(dialogs->dialogs.first().second,
+                 core->confirmation(order).at(0).toUpper() + core->confirmation(order).mid(1));
+        dialogs->dialogs.clear();
+    }
+}
+
+void tst_LiveDesk::theCheckLineSaysWhyBeforeSending_data()
 {
     QTest::addColumn<TicketValues>("values");
     const TicketValues chosen = {{u"MM"_s, u"Buy"_s}, {u"KP"_s, u"Open"_s}};
@@ -286,96 +421,78 @@ void tst_LiveDesk::refusedOrderIsNotSent_data()
     QTest::newRow("closing what is not held") << TicketValues{{u"MM"_s, u"Sale"_s}, {u"KP"_s, u"Close"_s}};
 }
 
-void tst_LiveDesk::refusedOrderIsNotSent()
+void tst_LiveDesk::theCheckLineSaysWhyBeforeSending()
 {
     QFETCH(TicketValues, values);
     startDesk();
     openWorkspace();
-    TFutureSingleTradeLiveBinder *live = binder();
-    QVERIFY(live && live->lblOrderCheck);
+    pbdesk::OrderPanelBinding *panel = orderPanel();
+    QVERIFY(panel && panel->lblOrderCheck);
     fillTicket(values);
 
     // The reason shows beside the ticket before anything is sent.
-    const QString problem = core->check(live->ticketOrder());
+    const QString problem = core->check(panel->ticketOrder());
     QVERIFY(!problem.isEmpty());
-    QVERIFY2(live->lblOrderCheck->text().contains(problem), qPrintable(live->lblOrderCheck->text()));
-    QVERIFY(live->lblOrderCheck->property("problem").toBool());
-
-    // Neither way sends it.
-    QTest::mouseClick(live->btnSend, Qt::LeftButton);
-    ticket()->grdMain->setFocus();
-    QTest::keyClick(ticket()->grdMain, Qt::Key_Return);
+    QVERIFY2(panel->lblOrderCheck->text().contains(problem), qPrintable(panel->lblOrderCheck->text()));
+    QVERIFY(panel->lblOrderCheck->property("problem").toBool());
     QCOMPARE(core->entrusts()->rowCount(), 0);
-    QCOMPARE(venue->openOrderCount(), 0);
-    QVERIFY2(live->lblOrderCheck->text().contains(problem), qPrintable(live->lblOrderCheck->text()));
-    QCOMPARE(shownRows(live->frmEntrust->grdMain), 0);
 }
 
-void tst_LiveDesk::nothingGoesWhileTheVenueIsAway()
+void tst_LiveDesk::theCommandsWaitForTheVenue()
 {
     // A venue that stops (a dropped connection) turns the send and cancel
-    // actions off and says why; nothing goes by the button, by Enter or by
-    // Delete until it is back.
+    // actions off and says why; Delete cancels nothing until it is back.
     startDesk();
     openWorkspace();
-    TFutureSingleTradeLiveBinder *live = binder();
+    pbdesk::OrderPanelBinding *panel = orderPanel();
+    pbdesk::EntrustActions *actions = entrustActions();
     fillTicket(restingBuy());
-    QVERIFY(live->btnSend->isEnabled());
-    QTest::mouseClick(live->btnSend, Qt::LeftButton);
+    QVERIFY(panel->btnSend->isEnabled());
+    QVERIFY(core->send(panel->ticketOrder()) > 0);
     QCOMPARE(core->entrusts()->rowCount(), 1);
     venue->stop();
-    QVERIFY(!live->btnSend->isEnabled());
-    QVERIFY(!live->actCancelEntrust->isEnabled());
-    QVERIFY(!live->actQueryEntrust->isEnabled());
-    QVERIFY(live->lblOrderCheck->property("problem").toBool());
-    QVERIFY2(live->lblOrderCheck->text().contains(u"not connected"_s), qPrintable(live->lblOrderCheck->text()));
-    ticket()->grdMain->setFocus();
-    QTest::keyClick(ticket()->grdMain, Qt::Key_Return);
-    QCOMPARE(core->entrusts()->rowCount(), 1);
+    QVERIFY(!panel->btnSend->isEnabled());
+    QVERIFY(!actions->actCancelEntrust->isEnabled());
+    QVERIFY(!actions->actQueryEntrust->isEnabled());
+    QVERIFY(panel->lblOrderCheck->property("problem").toBool());
+    QVERIFY2(panel->lblOrderCheck->text().contains(u"not connected"_s), qPrintable(panel->lblOrderCheck->text()));
     QTableView *undeal = frmFutureSingleTradeUndeal->grdMain->tableView();
     undeal->setFocus();
     undeal->setCurrentIndex(undeal->model()->index(0, 0));
     QTest::keyClick(undeal, Qt::Key_Delete);
-    live->actCancelEntrust->trigger();
+    actions->actCancelEntrust->trigger();
     QCOMPARE(venue->openOrderCount(), 1);
     QCOMPARE(core->entrusts()->record(0).status, desk::EntrustStatus::Reported);
 
     venue->start();
-    QVERIFY(live->btnSend->isEnabled());
-    QVERIFY(live->actCancelEntrust->isEnabled());
-    QVERIFY(live->actQueryEntrust->isEnabled());
-    QCOMPARE(live->lblOrderCheck->text(), QString());
-    QTest::mouseClick(live->btnSend, Qt::LeftButton);
-    QCOMPARE(core->entrusts()->rowCount(), 2);
+    QVERIFY(panel->btnSend->isEnabled());
+    QVERIFY(actions->actCancelEntrust->isEnabled());
+    QVERIFY(actions->actQueryEntrust->isEnabled());
+    QCOMPARE(panel->lblOrderCheck->text(), QString());
 }
 
-void tst_LiveDesk::nothingGoesWithoutAJournal()
+void tst_LiveDesk::aJournalThatCannotBeOpenedIsTold()
 {
     // A journal that cannot be made (its folder runs through a file): the
-    // ticket's check line and the status bar say why, and nothing goes.
+    // ticket's check line and the status bar say why nothing can be sent.
     QTemporaryDir dir;
     QFile file(dir.filePath(u"file"_s));
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a folder") > 0);
     file.close();
-    desk::Journal journal;
-    QVERIFY(!journal.open(dir.filePath(u"file/day.journal"_s)));
+    journal = std::make_unique<desk::Journal>();
+    QVERIFY(!journal->open(dir.filePath(u"file/day.journal"_s)));
     startDesk();
-    core->attachJournal(&journal);
-    pbdesk::createStartupForms();
+    core->attachJournal(journal.get());
+    pbdesk::createStartupForms(core.get());
     frmPb->show();
     openWorkspace();
-    TFutureSingleTradeLiveBinder *live = binder();
+    pbdesk::OrderPanelBinding *panel = orderPanel();
     fillTicket(restingBuy());
-    QVERIFY(live->lblOrderCheck->property("problem").toBool());
-    QVERIFY2(live->lblOrderCheck->text().contains(u"cannot create the journal's folder"_s),
-             qPrintable(live->lblOrderCheck->text()));
+    QVERIFY(panel->lblOrderCheck->property("problem").toBool());
+    QVERIFY2(panel->lblOrderCheck->text().contains(u"cannot create the journal's folder"_s),
+             qPrintable(panel->lblOrderCheck->text()));
     QVERIFY2(frmPb->rsbMain->permanentText().contains(u"nothing can be sent"_s),
              qPrintable(frmPb->rsbMain->permanentText()));
-    QTest::mouseClick(live->btnSend, Qt::LeftButton);
-    ticket()->grdMain->setFocus();
-    QTest::keyClick(ticket()->grdMain, Qt::Key_Return);
-    QCOMPARE(core->entrusts()->rowCount(), 0);
-    QCOMPARE(venue->openOrderCount(), 0);
 }
 
 void tst_LiveDesk::checkFollowsTheBook()
@@ -384,7 +501,7 @@ void tst_LiveDesk::checkFollowsTheBook()
     // position, the same ticket would go, though nothing on it changed.
     startDesk();
     openWorkspace();
-    TFutureSingleTradeLiveBinder *live = binder();
+    pbdesk::OrderPanelBinding *live = orderPanel();
     fillTicket({{u"MM"_s, u"Sale"_s}, {u"KP"_s, u"Close"_s}});
     QVERIFY(live->lblOrderCheck->property("problem").toBool());
     desk::Order buy = live->ticketOrder();
@@ -409,15 +526,15 @@ void tst_LiveDesk::cancelFromUndeal()
     QFETCH(bool, byDelete);
     startDesk();
     openWorkspace();
-    TFutureSingleTradeLiveBinder *live = binder();
+    pbdesk::EntrustActions *live = entrustActions();
     QVERIFY(live && live->actCancelEntrust);
-    watch(live->openEntrusts);
+    watch(storeGrids()->openEntrusts);
     watch(frmFutureSingleTradeUndeal->gvMain->model());
 
     // Two resting orders; the second is cancelled, the first keeps working.
     fillTicket(restingBuy());
-    live->btnSendClick();
-    live->btnSendClick();
+    orderPanel()->btnSendClick();
+    orderPanel()->btnSendClick();
     QCOMPARE(core->entrusts()->rowCount(), 2);
     pb::Grid *undeal = frmFutureSingleTradeUndeal->grdMain;
     QCOMPARE(shownRows(undeal), 2);
@@ -440,8 +557,8 @@ void tst_LiveDesk::cancelFromUndeal()
     QCOMPARE(shownRows(undeal), 1);
     QCOMPARE(shownValue(undeal, 0, u"L_ENTRUST_SERIAL_NO"_s), entrustValue(core.get(), 0, u"L_ENTRUST_SERIAL_NO"_s));
     // Entrust keeps both, the cancelled one with its status.
-    QCOMPARE(shownRows(live->frmEntrust->grdMain), 2);
-    QCOMPARE(shownValue(live->frmEntrust->grdMain, 1, u"C_ENTRUST_STATUS"_s),
+    QCOMPARE(shownRows(storeGrids()->frmEntrust->grdMain), 2);
+    QCOMPARE(shownValue(storeGrids()->frmEntrust->grdMain, 1, u"C_ENTRUST_STATUS"_s),
              desk::codeText(desk::EntrustStatus::Cancelled));
 }
 
@@ -451,64 +568,56 @@ void tst_LiveDesk::cancelAllAndTheKillSwitch()
     // cancels all and stops the ticket until it is released.
     startDesk();
     openWorkspace();
-    TFutureSingleTradeLiveBinder *live = binder();
+    pbdesk::EntrustActions *live = entrustActions();
+    pbdesk::OrderPanelBinding *panel = orderPanel();
     QTableView *table = frmFutureSingleTradeUndeal->grdMain->tableView();
     for (QAction *action : {live->actCancelAll, live->actCancelInstrument, live->actKillSwitch})
         QVERIFY(action && table->actions().contains(action));
     QCOMPARE(live->actCancelAll->shortcut(), QKeySequence(u"Ctrl+Shift+Del"_s));
     fillTicket(restingBuy());
     for (int i = 0; i < 3; ++i)
-        live->btnSendClick();
+        panel->btnSendClick();
     QCOMPARE(core->openCount(), 3);
     table->setCurrentIndex(table->model()->index(0, 0));
     live->actCancelInstrument->trigger();
     QCOMPARE(core->openCount(), 0);
-    QVERIFY2(live->lblOrderCheck->text().contains(u"000001SZ"_s), qPrintable(live->lblOrderCheck->text()));
+    QVERIFY2(panel->lblOrderCheck->text().contains(u"000001SZ"_s), qPrintable(panel->lblOrderCheck->text()));
 
-    live->btnSendClick();
-    live->btnSendClick();
+    panel->btnSendClick();
+    panel->btnSendClick();
     live->actCancelAll->trigger();
     QCOMPARE(core->openCount(), 0);
 
-    live->btnSendClick();
+    panel->btnSendClick();
     QCOMPARE(core->openCount(), 1);
     live->actKillSwitch->trigger();
     QVERIFY(live->actKillSwitch->isChecked());
     QVERIFY(core->isHalted());
     QCOMPARE(core->openCount(), 0);
     const int entrusts = core->entrusts()->rowCount();
-    live->btnSendClick();
+    panel->btnSendClick();
     QCOMPARE(core->entrusts()->rowCount(), entrusts);
-    QVERIFY2(live->lblOrderCheck->text().contains(u"kill switch"_s), qPrintable(live->lblOrderCheck->text()));
+    QVERIFY2(panel->lblOrderCheck->text().contains(u"kill switch"_s), qPrintable(panel->lblOrderCheck->text()));
     live->actKillSwitch->trigger();
     QVERIFY(!core->isHalted());
-    live->btnSendClick();
+    panel->btnSendClick();
     QCOMPARE(core->entrusts()->rowCount(), entrusts + 1);
 }
 
-void tst_LiveDesk::aPriceFarFromTheMarketIsConfirmed()
+void tst_LiveDesk::closingWithEntrustsWorkingAsks()
 {
-    // The operator confirms a limit far from the last price; closing pbdesk
-    // with orders still working asks too.
+    // Closing pbdesk with orders still working at the venue asks first.
     startDesk();
-    desk::RiskLimits limits;
-    limits.fatFingerPercent = 5;
-    core->setRiskLimits(limits);
+    pbdesk::createStartupForms(core.get());
     openWorkspace();
-    TFutureSingleTradeLiveBinder *live = binder();
-    fillTicket(restingBuy()); // the lower limit: 10 % below
-    live->btnSendClick();
-    QCOMPARE(core->entrusts()->rowCount(), 1);
-    QCOMPARE(dialogs->dialogs.size(), 1);
-    QCOMPARE(dialogs->dialogs.first().first, pb::DialogKind::Question);
-    QVERIFY2(dialogs->dialogs.first().second.contains(u"from the last price"_s),
-             qPrintable(dialogs->dialogs.first().second));
-
-    pbdesk::createStartupForms();
+    fillTicket(restingBuy());
+    QVERIFY(core->send(orderPanel()->ticketOrder()) > 0);
+    QCOMPARE(core->openCount(), 1);
     frmMain->show();
     QVERIFY(frmMain->close());
-    QCOMPARE(dialogs->dialogs.size(), 2);
-    QVERIFY2(dialogs->dialogs.last().second.contains(u"still open"_s), qPrintable(dialogs->dialogs.last().second));
+    QCOMPARE(dialogs->dialogs.size(), 1);
+    QCOMPARE(dialogs->dialogs.first().first, pb::DialogKind::Question);
+    QVERIFY2(dialogs->dialogs.first().second.contains(u"still open"_s), qPrintable(dialogs->dialogs.first().second));
     dialogs->dialogs.clear();
 }
 
@@ -556,7 +665,7 @@ void tst_LiveDesk::storeGridsShowTheirStores()
 {
     startDesk();
     openWorkspace();
-    TFutureSingleTradeLiveBinder *live = binder();
+    pbdesk::StoreGrids *live = storeGrids();
     QVERIFY(live && live->gvFund && live->gvHq);
     const struct {
         pb::Grid *grid;
@@ -631,7 +740,7 @@ void tst_LiveDesk::storeGridsShowTheirStores()
 void tst_LiveDesk::statusBarNamesTheVenue()
 {
     startDesk();
-    pbdesk::createStartupForms();
+    pbdesk::createStartupForms(core.get());
     frmPb->show();
     frmPb->btnFutureSingleTrade->trigger();
     QVERIFY(frmFutureSingleTradeMain && frmFutureSingleTradeMain->liveBinder);
@@ -648,8 +757,8 @@ void tst_LiveDesk::statusBarNamesTheVenue()
 
 void tst_LiveDesk::withoutVenueNothingIsBound()
 {
-    QVERIFY(!liveDesk());
     pbdesk::createStartupForms();
+    QVERIFY(!frmMain->desk());
     frmPb->show();
     frmPb->btnFutureSingleTrade->trigger();
     Workspace *w = frmFutureSingleTradeMain;

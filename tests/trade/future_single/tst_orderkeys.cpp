@@ -4,8 +4,8 @@
 
 #include "formsupport.h"
 
+#include "app/Startup.h"
 #include "app/uPbForm.h"
-#include "app/uStartup.h"
 #include "platform/docking/DockFloatingWindow.h"
 #include "platform/docking/DockPanel.h"
 #include "platform/docking/TabContainerDockSite.h"

@@ -1,6 +1,7 @@
 // The futures order ticket, driven through its grid as an operator would:
 // clicks on cells, the lookups' drop-downs, arrow keys in closed editors and
-// typing. Each ticket sits in a 300 x 237 slot, as in the order panel.
+// typing. Each ticket sits in a 300 x 237 slot, as in the order panel. And
+// the order its record stands for.
 
 #include "formsupport.h"
 
@@ -13,6 +14,7 @@
 #include "platform/kernel/Panel.h"
 #include "platform/models/DataSource.h"
 #include "platform/models/MemTable.h"
+#include "trade/future_single/TicketOrder.h"
 #include "trade/future_single/uConsts.h"
 #include "trade/future_single/uFutureSingleTradeOrderInputGridForm.h"
 
@@ -279,6 +281,8 @@ private Q_SLOTS:
     void assetListHoldsOnlyTheProductsUnits();
     void twoTicketsKeepToTheirOwnLists();
     void dataCenterEndsWithItsTicket();
+    void anOrderFromTheTicket_data();
+    void anOrderFromTheTicket();
 };
 
 void tst_OrderTicket::defaultOrder_data()
@@ -853,6 +857,60 @@ void tst_OrderTicket::dataCenterEndsWithItsTicket()
     QVERIFY(other->ticket->dataCenter());
     other.reset();
     QVERIFY(!frmFutureSingleTradeDataCenter);
+}
+
+void tst_OrderTicket::anOrderFromTheTicket_data()
+{
+    using desk::Cents;
+    using desk::Direction;
+    using desk::OpenClose;
+    QTest::addColumn<QStringList>("changes"); // to the built-in order with Buy and Open chosen, "Field=value"
+    QTest::addColumn<Direction>("direction");
+    QTest::addColumn<OpenClose>("openClose");
+    QTest::addColumn<qint64>("amount");
+    QTest::addColumn<Cents>("price");
+    QTest::newRow("the ticket with Buy and Open")
+        << QStringList{} << Direction::Buy << OpenClose::Open << qint64(10) << Cents(10000);
+    QTest::newRow("the ticket's initial W")
+        << QStringList{u"MM=W"_s, u"KP=W"_s} << Direction::None << OpenClose::None << qint64(10) << Cents(10000);
+    QTest::newRow("Sale and Close") << QStringList{u"MM=Sale"_s, u"KP=Close"_s} << Direction::Sell << OpenClose::Close
+                                    << qint64(10) << Cents(10000);
+    QTest::newRow("amount between spaces")
+        << QStringList{u"Amount= 7 "_s} << Direction::Buy << OpenClose::Open << qint64(7) << Cents(10000);
+    QTest::newRow("amount not whole") << QStringList{u"Amount=1.5"_s} << Direction::Buy << OpenClose::Open << qint64(0)
+                                      << Cents(10000);
+    QTest::newRow("amount empty") << QStringList{u"Amount="_s} << Direction::Buy << OpenClose::Open << qint64(0)
+                                  << Cents(10000);
+    QTest::newRow("price with one decimal")
+        << QStringList{u"Price=12.3"_s} << Direction::Buy << OpenClose::Open << qint64(10) << Cents(1230);
+    QTest::newRow("price with two decimals")
+        << QStringList{u"Price=12.34"_s} << Direction::Buy << OpenClose::Open << qint64(10) << Cents(1234);
+    QTest::newRow("price with three decimals is none")
+        << QStringList{u"Price=12.345"_s} << Direction::Buy << OpenClose::Open << qint64(10) << Cents(0);
+    QTest::newRow("negative price is none")
+        << QStringList{u"Price=-3"_s} << Direction::Buy << OpenClose::Open << qint64(10) << Cents(0);
+    QTest::newRow("text price is none") << QStringList{u"Price=abc"_s} << Direction::Buy << OpenClose::Open
+                                        << qint64(10) << Cents(0);
+}
+
+void tst_OrderTicket::anOrderFromTheTicket()
+{
+    QFETCH(QStringList, changes);
+    QHash<QString, QString> record;
+    for (const auto &column : kDefaultOrder)
+        record.insert(QString::fromUtf16(column.field), QString::fromUtf16(column.value));
+    for (const QString &change : QStringList{u"MM=Buy"_s, u"KP=Open"_s} + changes)
+        record.insert(change.section(u'=', 0, 0), change.section(u'=', 1));
+    const desk::Order o = pbdesk::orderFromTicket(record);
+    QTEST(o.direction, "direction");
+    QTEST(o.openClose, "openClose");
+    QTEST(o.amount, "amount");
+    QTEST(o.price, "price");
+    QCOMPARE(o.productId, u"100"_s);
+    QCOMPARE(o.assetId, u"1001"_s);
+    QCOMPARE(o.interCode, u"000001SZ"_s);
+    QCOMPARE(o.investType, u"a"_s);
+    QCOMPARE(o.priceType, u"1"_s);
 }
 
 QTEST_MAIN(tst_OrderTicket)

@@ -5,11 +5,11 @@
 
 #include "formsupport.h"
 
+#include "app/Startup.h"
 #include "app/uMainForm.h"
 #include "app/uPbForm.h"
-#include "app/uStartup.h"
+#include "forms/common/DockingLook.h"
 #include "forms/common/uCommonGridForm.h"
-#include "forms/common/uDockingLook.h"
 #include "platform/docking/DockCaptionBar.h"
 #include "platform/docking/DockFloatingWindow.h"
 #include "platform/docking/DockPanel.h"
@@ -155,7 +155,7 @@ bool dealColumnHidden()
 
 void removeLayoutFile()
 {
-    removeSettingsFile(deskLayoutFile());
+    removeSettingsFile(pbdesk::deskLayoutFile());
 }
 
 } // namespace
@@ -192,9 +192,10 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(QStandardPaths::isTestModeEnabled());
-        QVERIFY2(deskLayoutFile().startsWith(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)),
-                 qPrintable(deskLayoutFile()));
-        QVERIFY2(deskLayoutFile().contains(u"/.qttest/"_s), qPrintable(deskLayoutFile()));
+        QVERIFY2(pbdesk::deskLayoutFile().startsWith(
+                     QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)),
+                 qPrintable(pbdesk::deskLayoutFile()));
+        QVERIFY2(pbdesk::deskLayoutFile().contains(u"/.qttest/"_s), qPrintable(pbdesk::deskLayoutFile()));
     }
 
     void menuOnEveryCaptionAndTabListsThePanels();
@@ -290,7 +291,7 @@ void tst_WorkspaceLayout::saveResetRestoreRoundTrip()
 
     command(w, u"actSaveLayout"_s);
     QCOMPARE(statusLine(), u"Layout saved."_s);
-    QVERIFY(QFileInfo(deskLayoutFile()).isFile());
+    QVERIFY(QFileInfo(pbdesk::deskLayoutFile()).isFile());
 
     command(w, u"actResetLayout"_s);
     QVERIFY(statusLine().startsWith(u"Layout reset to its design"_s));
@@ -400,14 +401,14 @@ void tst_WorkspaceLayout::badSavedFile()
     if (key.startsWith(u'!')) {
         removeLayoutFile();
         if (key == u"!folder"_s) {
-            QVERIFY(QDir().mkpath(deskLayoutFile()));
+            QVERIFY(QDir().mkpath(pbdesk::deskLayoutFile()));
         } else if (key == u"!garbage"_s) {
-            QFile file(deskLayoutFile());
+            QFile file(pbdesk::deskLayoutFile());
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("\x01\x02 not settings\n[[[\nno equals sign\n");
         }
     } else {
-        QSettings settings(deskLayoutFile(), QSettings::IniFormat);
+        QSettings settings(pbdesk::deskLayoutFile(), QSettings::IniFormat);
         settings.beginGroup(u"FutureSingleTrade"_s);
         if (value == QVariant(u"*"_s)) { // every column of the view
             QStringList all;

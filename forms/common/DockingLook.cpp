@@ -1,4 +1,4 @@
-#include "forms/common/uDockingLook.h"
+#include "forms/common/DockingLook.h"
 
 #include "platform/docking/DockSite.h"
 #include "platform/docking/DockingManager.h"
@@ -9,6 +9,8 @@
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
+
+namespace pbdesk {
 
 QFont deskFont()
 {
@@ -46,3 +48,5 @@ QString deskLayoutFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + u"/layout.ini"_s;
 }
+
+} // namespace pbdesk

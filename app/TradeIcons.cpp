@@ -1,4 +1,4 @@
-#include "app/uTradeIcons.h"
+#include "app/TradeIcons.h"
 
 #include "platform/ribbon/PaintedIcon.h"
 
@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <iterator>
+
+namespace pbdesk {
 
 namespace {
 
@@ -121,3 +123,5 @@ QIcon tradeIcon(TradeIcon kind)
             return pb::paintedIcon([def](QPainter &p, const QRectF &box) { drawTradeIcon(p, box, def); });
     return QIcon();
 }
+
+} // namespace pbdesk

@@ -1,4 +1,4 @@
-#include "trade/future_single/uFutureSingleTradeChartForm.h"
+#include "trade/future_single/ChartForm.h"
 
 #include "desk/BarStore.h"
 #include "desk/DealStore.h"
@@ -13,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-QPointer<TfrmFutureSingleTradeChart> frmFutureSingleTradeChart;
+namespace pbdesk {
 
 namespace {
 
@@ -35,7 +35,7 @@ pb::PriceChart::Candle candleOf(const desk::MinuteBars::Bar &bar)
 
 } // namespace
 
-TfrmFutureSingleTradeChart::TfrmFutureSingleTradeChart(QWidget *owner)
+ChartForm::ChartForm(QWidget *owner)
     : TfrmCommon(owner)
 {
     setObjectName(u"frmFutureSingleTradeChart"_s);
@@ -45,7 +45,7 @@ TfrmFutureSingleTradeChart::TfrmFutureSingleTradeChart(QWidget *owner)
     pb::setAlign(chMain, pb::Align::Client);
 }
 
-void TfrmFutureSingleTradeChart::bind(desk::BarStore *bars, desk::DealStore *deals)
+void ChartForm::bind(desk::BarStore *bars, desk::DealStore *deals)
 {
     if (m_dealStore)
         disconnect(m_dealStore, nullptr, this, nullptr);
@@ -64,12 +64,12 @@ void TfrmFutureSingleTradeChart::bind(desk::BarStore *bars, desk::DealStore *dea
     setInstrument(interCode);
 }
 
-QString TfrmFutureSingleTradeChart::instrument() const
+QString ChartForm::instrument() const
 {
     return m_interCode;
 }
 
-void TfrmFutureSingleTradeChart::setInstrument(const QString &interCode)
+void ChartForm::setInstrument(const QString &interCode)
 {
     if (interCode == m_interCode && m_bars)
         return;
@@ -104,7 +104,7 @@ void TfrmFutureSingleTradeChart::setInstrument(const QString &interCode)
     showFills();
 }
 
-void TfrmFutureSingleTradeChart::showBars()
+void ChartForm::showBars()
 {
     QList<pb::PriceChart::Candle> candles;
     if (m_bars) {
@@ -117,7 +117,7 @@ void TfrmFutureSingleTradeChart::showBars()
     chMain->follow();
 }
 
-void TfrmFutureSingleTradeChart::showLimits()
+void ChartForm::showLimits()
 {
     QList<pb::PriceChart::Line> lines;
     if (m_bars && m_bars->limitUp() > 0)
@@ -127,7 +127,7 @@ void TfrmFutureSingleTradeChart::showLimits()
     chMain->setLines(lines);
 }
 
-void TfrmFutureSingleTradeChart::showFills()
+void ChartForm::showFills()
 {
     m_markers.clear();
     m_markerDeals.clear();
@@ -136,7 +136,7 @@ void TfrmFutureSingleTradeChart::showFills()
     chMain->setMarkers(m_markers);
 }
 
-bool TfrmFutureSingleTradeChart::takeFills(int first, int last)
+bool ChartForm::takeFills(int first, int last)
 {
     if (!m_dealStore || m_interCode.isEmpty())
         return false;
@@ -170,3 +170,5 @@ bool TfrmFutureSingleTradeChart::takeFills(int first, int last)
     }
     return changed;
 }
+
+} // namespace pbdesk

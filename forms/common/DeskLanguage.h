@@ -4,8 +4,12 @@
 // own words and Qt's dialogs in Chinese; with any other locale they stay as
 // they are written in the source.
 
+namespace pbdesk {
+
 // Installs the translators the default locale asks for, or removes them, and
 // does nothing when they are in place already. Installing or removing sends
 // every widget a LanguageChange event, on which the forms put their words
 // again. Returns whether the desk speaks Chinese now.
 bool applyDeskLanguage();
+
+} // namespace pbdesk

@@ -19,10 +19,12 @@ class MinuteBars;
 struct EntrustRecord;
 } // namespace desk
 
-class TfrmFutureSingleTradeChart final : public TfrmCommon {
+namespace pbdesk {
+
+class ChartForm final : public TfrmCommon {
     Q_OBJECT
 public:
-    explicit TfrmFutureSingleTradeChart(QWidget *owner);
+    explicit ChartForm(QWidget *owner);
 
     pb::PriceChart *chMain;
 
@@ -52,4 +54,4 @@ private:
     QStringList m_markerDeals; // the venue's deal id of each marker
 };
 
-extern QPointer<TfrmFutureSingleTradeChart> frmFutureSingleTradeChart;
+} // namespace pbdesk

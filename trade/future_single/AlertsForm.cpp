@@ -1,4 +1,4 @@
-#include "trade/future_single/uFutureSingleTradeAlertsForm.h"
+#include "trade/future_single/AlertsForm.h"
 
 #include "desk/AlertStore.h"
 #include "desk/FieldCaptions.h"
@@ -17,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-QPointer<TfrmFutureSingleTradeAlerts> frmFutureSingleTradeAlerts;
+namespace pbdesk {
 
 namespace {
 
@@ -27,9 +27,9 @@ struct SeverityChoice {
     desk::AlertSeverity least;
 };
 const SeverityChoice kSeverityChoices[] = {
-    {QT_TRANSLATE_NOOP("TfrmFutureSingleTradeAlerts", "All"), desk::AlertSeverity::Info},
-    {QT_TRANSLATE_NOOP("TfrmFutureSingleTradeAlerts", "Warnings and errors"), desk::AlertSeverity::Warning},
-    {QT_TRANSLATE_NOOP("TfrmFutureSingleTradeAlerts", "Errors"), desk::AlertSeverity::Error},
+    {QT_TRANSLATE_NOOP("pbdesk::AlertsForm", "All"), desk::AlertSeverity::Info},
+    {QT_TRANSLATE_NOOP("pbdesk::AlertsForm", "Warnings and errors"), desk::AlertSeverity::Warning},
+    {QT_TRANSLATE_NOOP("pbdesk::AlertsForm", "Errors"), desk::AlertSeverity::Error},
 };
 
 // Keeps the alerts of a least severity whose source or text holds a text.
@@ -64,7 +64,7 @@ private:
 
 } // namespace
 
-TfrmFutureSingleTradeAlerts::TfrmFutureSingleTradeAlerts(QWidget *owner)
+AlertsForm::AlertsForm(QWidget *owner)
     : TfrmCommon(owner)
 {
     setObjectName(u"frmFutureSingleTradeAlerts"_s);
@@ -94,12 +94,12 @@ TfrmFutureSingleTradeAlerts::TfrmFutureSingleTradeAlerts(QWidget *owner)
     glMain = new pb::GridLevel(grdMain, u"glMain"_s, u"Alerts"_s);
     glMain->setGridView(gvMain);
 
-    pb::bindHandler(cbSeverity, &QComboBox::currentIndexChanged, this, &TfrmFutureSingleTradeAlerts::cbSeverityChange);
-    pb::bindHandler(edFilter, &QLineEdit::textChanged, this, &TfrmFutureSingleTradeAlerts::edFilterChange);
+    pb::bindHandler(cbSeverity, &QComboBox::currentIndexChanged, this, &AlertsForm::cbSeverityChange);
+    pb::bindHandler(edFilter, &QLineEdit::textChanged, this, &AlertsForm::edFilterChange);
     retranslate();
 }
 
-void TfrmFutureSingleTradeAlerts::bind(desk::AlertStore *alerts)
+void AlertsForm::bind(desk::AlertStore *alerts)
 {
     if (m_alerts || !alerts)
         return;
@@ -119,40 +119,42 @@ void TfrmFutureSingleTradeAlerts::bind(desk::AlertStore *alerts)
     markReadIfSeen();
 }
 
-void TfrmFutureSingleTradeAlerts::cbSeverityChange()
+void AlertsForm::cbSeverityChange()
 {
     edFilterChange();
 }
 
-void TfrmFutureSingleTradeAlerts::edFilterChange()
+void AlertsForm::edFilterChange()
 {
     const int choice = qBound(0, cbSeverity->currentIndex(), int(std::size(kSeverityChoices)) - 1);
     if (auto *filter = static_cast<AlertFilter *>(shownAlerts))
         filter->setFilter(kSeverityChoices[choice].least, edFilter->text());
 }
 
-void TfrmFutureSingleTradeAlerts::showEvent(QShowEvent *event)
+void AlertsForm::showEvent(QShowEvent *event)
 {
     TfrmCommon::showEvent(event);
     markReadIfSeen();
 }
 
-void TfrmFutureSingleTradeAlerts::changeEvent(QEvent *event)
+void AlertsForm::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
     TfrmCommon::changeEvent(event);
 }
 
-void TfrmFutureSingleTradeAlerts::markReadIfSeen()
+void AlertsForm::markReadIfSeen()
 {
     if (m_alerts && isVisible())
         m_alerts->markAllRead();
 }
 
-void TfrmFutureSingleTradeAlerts::retranslate()
+void AlertsForm::retranslate()
 {
     for (int i = 0; i < int(std::size(kSeverityChoices)); ++i)
         cbSeverity->setItemText(i, tr(kSeverityChoices[i].word));
     edFilter->setPlaceholderText(tr("Filter by source or text"));
 }
+
+} // namespace pbdesk

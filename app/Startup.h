@@ -7,6 +7,9 @@
 #include <optional>
 
 class QApplication;
+namespace desk {
+class Desk;
+} // namespace desk
 
 namespace pbdesk {
 
@@ -45,15 +48,18 @@ bool displayAvailable();
 
 // Gives the desk the language of the default locale, then creates the
 // launcher, which becomes the main window, and the PB workspace, hidden;
-// stores them in frmMain and frmPb.
-void createStartupForms();
+// stores them in frmMain and frmPb. With a desk (not owned, which must outlive
+// them), both trade on it and hand it to the windows they open; without, no
+// view is bound to anything.
+void createStartupForms(desk::Desk *desk = nullptr);
 
 // Destroys the two start-up windows and, through them, everything they own,
 // as the application does at the end of the run.
 void destroyStartupForms();
 
-// The whole run: createForms (the start-up forms), the event loop until the
-// launcher is closed, then the forms the application owns are destroyed.
+// The whole run: createForms (the start-up forms, given the desk or null),
+// the event loop until the launcher is closed, then the forms the
+// application owns are destroyed.
 // Returns the exit code: 0, or 1 after the fatal-error box when an exception
 // escapes the sequence, or 2 when the FIX venue's settings cannot be used or
 // the day's journal is in use by another pbdesk, or when the reference file
@@ -64,6 +70,7 @@ void destroyStartupForms();
 // data folder (journal/PROFILE/yyyyMMdd.journal), or in the PostgreSQL
 // database of --journal or [journal] url= as the seat [journal] seat= (the
 // profile by default), and picking it up where it stood at start.
-int startUp(QApplication &app, const StartOptions &options = {}, void (*createForms)() = createStartupForms);
+int startUp(QApplication &app, const StartOptions &options = {},
+            void (*createForms)(desk::Desk *desk) = createStartupForms);
 
 } // namespace pbdesk

@@ -19,10 +19,12 @@ class GridDBTableView;
 class GridLevel;
 } // namespace pb
 
-class TfrmFutureSingleTradeAlerts final : public TfrmCommon {
+namespace pbdesk {
+
+class AlertsForm final : public TfrmCommon {
     Q_OBJECT
 public:
-    explicit TfrmFutureSingleTradeAlerts(QWidget *owner);
+    explicit AlertsForm(QWidget *owner);
 
     // Shows alerts (not owned); once.
     void bind(desk::AlertStore *alerts);
@@ -50,4 +52,4 @@ private:
     QPointer<desk::AlertStore> m_alerts;
 };
 
-extern QPointer<TfrmFutureSingleTradeAlerts> frmFutureSingleTradeAlerts;
+} // namespace pbdesk

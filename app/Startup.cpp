@@ -1,4 +1,4 @@
-#include "app/uStartup.h"
+#include "app/Startup.h"
 
 #include "app/uMainForm.h"
 #include "app/uPbForm.h"
@@ -9,8 +9,7 @@
 #include "desk/SampleReference.h"
 #include "desk/SimVenue.h"
 #include "desk/VenuePlugin.h"
-#include "forms/common/uDeskLanguage.h"
-#include "forms/common/uLiveDesk.h"
+#include "forms/common/DeskLanguage.h"
 #include "platform/kernel/Create.h"
 #include "platform/kernel/Guard.h"
 #include "platform/kernel/LongTask.h"
@@ -182,15 +181,15 @@ bool displayAvailable()
 #endif
 }
 
-void createStartupForms()
+void createStartupForms(desk::Desk *desk)
 {
     // The language step before any window, so that every window is built
     // with the desk's words.
     applyDeskLanguage();
     // Whichever is created first is the main window: the launcher.
-    frmMain = pb::create<TfrmMain>(nullptr);
+    frmMain = pb::create<TfrmMain>(nullptr, desk);
     pb::Form::setMainForm(frmMain);
-    frmPb = pb::create<TfrmPb>(nullptr);
+    frmPb = pb::create<TfrmPb>(nullptr, desk);
 }
 
 void destroyStartupForms()
@@ -352,12 +351,13 @@ std::optional<desk::ReferenceData> loadReference(const StartOptions &options)
 
 } // namespace
 
-int startUp(QApplication &app, const StartOptions &options, void (*createForms)())
+int startUp(QApplication &app, const StartOptions &options, void (*createForms)(desk::Desk *desk))
 {
     // Only the launcher ends the process, whatever else is open.
     app.setQuitOnLastWindowClosed(false);
     // The venue and the desk trading on it, for the length of the run; the
-    // views bind to the desk as they are made. They outlive the windows.
+    // windows are handed the desk, and the views bind to it as they are
+    // made. They outlive the windows.
     std::unique_ptr<desk::Venue> venue;
     std::unique_ptr<desk::Desk> core;
     desk::Journal journal;
@@ -381,15 +381,13 @@ int startUp(QApplication &app, const StartOptions &options, void (*createForms)(
                 std::fprintf(stderr, "pbdesk: %s\n", qPrintable(error));
                 return 2;
             }
-            setLiveDesk(core.get());
         }
-        createForms();
+        createForms(core.get());
         frmMain->show();
         return app.exec();
     });
     // Also after a failed start-up: what was made goes with its owner.
     destroyStartupForms();
-    setLiveDesk(nullptr);
     desk::inUse::reset();
     return code;
 }

@@ -5,6 +5,10 @@
 
 #include <QIcon>
 
+namespace pbdesk {
+
 enum class TradeIcon { StockSingle, StockMulti, FutureSingle, FutureMulti };
 
 QIcon tradeIcon(TradeIcon kind);
+
+} // namespace pbdesk

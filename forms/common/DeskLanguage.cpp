@@ -1,4 +1,4 @@
-#include "forms/common/uDeskLanguage.h"
+#include "forms/common/DeskLanguage.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -7,6 +7,8 @@
 #include <QTranslator>
 
 using namespace Qt::StringLiterals;
+
+namespace pbdesk {
 
 namespace {
 
@@ -62,3 +64,5 @@ bool applyDeskLanguage()
     installedFor = wanted;
     return true;
 }
+
+} // namespace pbdesk

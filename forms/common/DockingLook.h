@@ -17,6 +17,8 @@ class DockingManager;
 class DockSite;
 } // namespace pb
 
+namespace pbdesk {
+
 // The font of the desk's workspaces and dock captions: Tahoma 8.
 QFont deskFont();
 
@@ -35,3 +37,5 @@ QString deskLayoutFile();
 
 // How long a line about the layout stays in a status bar.
 constexpr int LayoutMessageMs = 30000;
+
+} // namespace pbdesk
