@@ -2,7 +2,7 @@
 
 #include "app/uFutureMultiTradeMainForm.h"
 #include "app/uTradeIcons.h"
-#include "desk/Desk.h"
+#include "desk/engine/Desk.h"
 #include "forms/common/uDockingLook.h"
 #include "forms/common/uLiveDesk.h"
 #include "platform/docking/DockPanel.h"
