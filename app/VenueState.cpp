@@ -1,7 +1,7 @@
 #include "app/VenueState.h"
 
-#include "desk/Desk.h"
-#include "desk/SimVenue.h"
+#include "desk/engine/Desk.h"
+#include "desk/venues/SimVenue.h"
 
 #include <QCoreApplication>
 

@@ -9,7 +9,7 @@
 #include "platform/kernel/Panel.h"
 #include "testbench/uLoginForm.h"
 
-#include "desk/Desk.h"
+#include "desk/engine/Desk.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>

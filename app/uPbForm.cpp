@@ -3,7 +3,7 @@
 #include "app/TradeIcons.h"
 #include "app/VenueState.h"
 #include "app/uFutureMultiTradeMainForm.h"
-#include "desk/Desk.h"
+#include "desk/engine/Desk.h"
 #include "forms/common/DockingLook.h"
 #include "platform/docking/DockPanel.h"
 #include "platform/docking/DockSite.h"

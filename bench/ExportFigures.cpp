@@ -3,7 +3,7 @@
 #include "Floors.h"
 #include "LatencyProbe.h"
 #include "Report.h"
-#include "desk/EntrustFields.h"
+#include "desk/model/EntrustFields.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridExporter.h"
 

@@ -6,8 +6,8 @@
 #include "JournalFigures.h"
 #include "Measure.h"
 #include "Report.h"
-#include "desk/Desk.h"
-#include "desk/SampleReference.h"
+#include "desk/engine/Desk.h"
+#include "desk/reference/SampleReference.h"
 #ifdef PBDESK_WITH_FIX
 #include "fix/FixServer.h"
 #include "fix/FixVenue.h"

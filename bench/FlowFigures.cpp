@@ -9,11 +9,11 @@
 #include "Measure.h"
 #include "Painted.h"
 #include "Report.h"
-#include "desk/Desk.h"
-#include "desk/EntrustFields.h"
-#include "desk/Journal.h"
-#include "desk/SampleReference.h"
-#include "desk/SimVenue.h"
+#include "desk/engine/Desk.h"
+#include "desk/journal/Journal.h"
+#include "desk/model/EntrustFields.h"
+#include "desk/reference/SampleReference.h"
+#include "desk/venues/SimVenue.h"
 #ifdef PBDESK_WITH_FIX
 #include "fix/FixVenue.h"
 #endif

@@ -3,10 +3,10 @@
 #include "JournalServer.h"
 #include "Measure.h"
 #include "Report.h"
-#include "desk/Desk.h"
-#include "desk/Journal.h"
-#include "desk/SampleReference.h"
-#include "desk/SimVenue.h"
+#include "desk/engine/Desk.h"
+#include "desk/journal/Journal.h"
+#include "desk/reference/SampleReference.h"
+#include "desk/venues/SimVenue.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -1,8 +1,8 @@
 #include "ReferenceFigures.h"
 
 #include "Report.h"
-#include "desk/ReferenceFile.h"
-#include "desk/SampleReference.h"
+#include "desk/reference/ReferenceFile.h"
+#include "desk/reference/SampleReference.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "data/uCommonDataCenterForm.h"
 
-#include "desk/ReferenceInUse.h"
+#include "desk/reference/ReferenceInUse.h"
 
 #include <QPointer>
 

@@ -2,7 +2,7 @@
 // The base data center: a never-shown form that only holds the reference
 // tables any workspace's data center starts from.
 
-#include "desk/SampleReference.h"
+#include "desk/reference/SampleReference.h"
 #include "platform/kernel/Form.h"
 #include "platform/models/MemTable.h"
 

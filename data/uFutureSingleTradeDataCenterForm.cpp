@@ -1,6 +1,6 @@
 #include "data/uFutureSingleTradeDataCenterForm.h"
 
-#include "desk/ReferenceInUse.h"
+#include "desk/reference/ReferenceInUse.h"
 
 using namespace Qt::StringLiterals;
 

@@ -56,10 +56,10 @@
 
 #include "FixEngine.h"
 
-#include "desk/Order.h"
-#include "desk/Quote.h"
-#include "desk/ReferenceData.h"
-#include "desk/Venue.h"
+#include "desk/model/Order.h"
+#include "desk/model/Quote.h"
+#include "desk/model/ReferenceData.h"
+#include "desk/venues/Venue.h"
 
 #include <QHash>
 #include <QString>

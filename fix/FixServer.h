@@ -5,8 +5,8 @@
 // instruments the desk asked for; it tells where an order stands when asked. For demonstrations (pbdesk-venue) and for
 // the desk's FIX tests, which also use the means to drop the connection.
 
-#include "desk/ReferenceData.h"
-#include "desk/SimVenue.h"
+#include "desk/model/ReferenceData.h"
+#include "desk/venues/SimVenue.h"
 
 #include "FixMapping.h"
 

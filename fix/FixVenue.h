@@ -5,8 +5,8 @@
 // dropped connection, and a report seen twice (a resend after a drop) is
 // taken once, by its ExecID.
 
-#include "desk/ReferenceData.h"
-#include "desk/Venue.h"
+#include "desk/model/ReferenceData.h"
+#include "desk/venues/Venue.h"
 
 #include "FixMapping.h"
 

@@ -2,7 +2,7 @@
 // started with --venue fix. Runs until interrupted; needs no display.
 #include "FixServer.h"
 
-#include "desk/SampleReference.h"
+#include "desk/reference/SampleReference.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "forms/common/uCommonGridForm.h"
 
-#include "desk/EntrustFields.h"
+#include "desk/model/EntrustFields.h"
 #include "platform/grid/Grid.h"
 
 using namespace Qt::StringLiterals;

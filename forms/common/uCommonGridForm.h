@@ -3,7 +3,7 @@
 // one column per entrust field under its caption. Its views are bound to no
 // data, so it shows headers and no rows.
 
-#include "desk/FieldCaptions.h"
+#include "desk/books/FieldCaptions.h"
 #include "forms/common/uCommonForm.h"
 
 #include <QStringList>

@@ -2,9 +2,9 @@
 // and the names they are registered under.
 
 #include "data/uFutureSingleTradeDataCenterForm.h"
-#include "desk/ReferenceFile.h"
-#include "desk/ReferenceInUse.h"
-#include "desk/SampleReference.h"
+#include "desk/reference/ReferenceFile.h"
+#include "desk/reference/ReferenceInUse.h"
+#include "desk/reference/SampleReference.h"
 #include "formsupport.h"
 #include "platform/kernel/Create.h"
 

@@ -5,10 +5,10 @@
 #include "desksupport.h"
 #include "scriptedvenue.h"
 
-#include "desk/AlertStore.h"
-#include "desk/Desk.h"
-#include "desk/Journal.h"
-#include "desk/SampleReference.h"
+#include "desk/books/AlertStore.h"
+#include "desk/engine/Desk.h"
+#include "desk/journal/Journal.h"
+#include "desk/reference/SampleReference.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -2,10 +2,10 @@
 // order to its final state, the stores agreeing with each other under a flow
 // of orders, answers the desk cannot follow, and every store as a model.
 
-#include "desk/Desk.h"
-#include "desk/EntrustFields.h"
-#include "desk/Money.h"
-#include "desk/SimVenue.h"
+#include "desk/engine/Desk.h"
+#include "desk/model/EntrustFields.h"
+#include "desk/model/Money.h"
+#include "desk/venues/SimVenue.h"
 #include "desksupport.h"
 
 #include <QAbstractItemModelTester>

@@ -4,13 +4,13 @@
 // unlike any other of its set and not the field's code; a name outside the
 // set has none.
 
-#include "desk/EntrustFields.h"
-#include "desk/AlertStore.h"
-#include "desk/FieldCaptions.h"
-#include "desk/FundStore.h"
-#include "desk/PositionStore.h"
-#include "desk/QuoteStore.h"
-#include "desk/SampleReference.h"
+#include "desk/books/AlertStore.h"
+#include "desk/books/FieldCaptions.h"
+#include "desk/books/FundStore.h"
+#include "desk/books/PositionStore.h"
+#include "desk/books/QuoteStore.h"
+#include "desk/model/EntrustFields.h"
+#include "desk/reference/SampleReference.h"
 #include "desksupport.h"
 
 #include <QHash>

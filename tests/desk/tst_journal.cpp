@@ -3,11 +3,11 @@
 // carries over the last close, and a journal that cannot be opened or
 // written stops the desk from sending while losing nothing.
 
-#include "desk/DayJournal.h"
-#include "desk/Desk.h"
-#include "desk/Journal.h"
-#include "desk/Money.h"
-#include "desk/SimVenue.h"
+#include "desk/engine/Desk.h"
+#include "desk/journal/DayJournal.h"
+#include "desk/journal/Journal.h"
+#include "desk/model/Money.h"
+#include "desk/venues/SimVenue.h"
 #include "desksupport.h"
 #include "filesizecap.h"
 

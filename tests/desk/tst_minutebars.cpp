@@ -3,9 +3,9 @@
 // the bar store's one table per instrument, and bars built from the
 // simulated venue's own quotes.
 
-#include "desk/BarStore.h"
-#include "desk/MinuteBars.h"
-#include "desk/SimVenue.h"
+#include "desk/books/BarStore.h"
+#include "desk/books/MinuteBars.h"
+#include "desk/venues/SimVenue.h"
 #include "desksupport.h"
 
 #include <QAbstractItemModelTester>

@@ -3,9 +3,9 @@
 // with today's and yesterday's positions and a close split where the
 // exchange takes close-today and close-yesterday apart.
 
-#include "desk/Desk.h"
-#include "desk/Journal.h"
-#include "desk/Money.h"
+#include "desk/engine/Desk.h"
+#include "desk/journal/Journal.h"
+#include "desk/model/Money.h"
 #include "desksupport.h"
 
 #include <QJsonDocument>

@@ -9,11 +9,11 @@
 // each test a database of its own. Without a server or Qt's driver the
 // database rows are skipped, or fail with PBDESK_REQUIRE_POSTGRESQL=1.
 
-#include "desk/AlertStore.h"
-#include "desk/DayJournal.h"
-#include "desk/Desk.h"
-#include "desk/Journal.h"
-#include "desk/SimVenue.h"
+#include "desk/books/AlertStore.h"
+#include "desk/engine/Desk.h"
+#include "desk/journal/DayJournal.h"
+#include "desk/journal/Journal.h"
+#include "desk/venues/SimVenue.h"
 #include "desksupport.h"
 #include "pgserver.h"
 

@@ -3,10 +3,10 @@
 // syntax errors with theirs, the sample written and read back, and the
 // tables and funds that follow the reference data in use.
 
-#include "desk/FundStore.h"
-#include "desk/ReferenceFile.h"
-#include "desk/ReferenceInUse.h"
-#include "desk/SampleReference.h"
+#include "desk/books/FundStore.h"
+#include "desk/reference/ReferenceFile.h"
+#include "desk/reference/ReferenceInUse.h"
+#include "desk/reference/SampleReference.h"
 
 #include <QFile>
 #include <QScopeGuard>

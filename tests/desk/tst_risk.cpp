@@ -2,8 +2,8 @@
 // naming itself and its figures, and lets the rest go; the settings file
 // sets them unit by unit.
 
-#include "desk/Desk.h"
-#include "desk/RiskLimits.h"
+#include "desk/engine/Desk.h"
+#include "desk/model/RiskLimits.h"
 #include "desksupport.h"
 #include "scriptedvenue.h"
 

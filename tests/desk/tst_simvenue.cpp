@@ -1,7 +1,7 @@
 // The simulated venue on its own: its quotes, its check of orders, how it
 // deals and cancels, the order of its answers, and its seeds.
 
-#include "desk/SimVenue.h"
+#include "desk/venues/SimVenue.h"
 #include "desksupport.h"
 
 #include <QRandomGenerator>

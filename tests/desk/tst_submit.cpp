@@ -2,10 +2,10 @@
 // submits (sent, refused and why, a question first, or not written), and what
 // its books hold afterwards agrees with the answer. Every screen only shows it.
 
-#include "desk/Desk.h"
-#include "desk/Journal.h"
-#include "desk/Money.h"
-#include "desk/SimVenue.h"
+#include "desk/engine/Desk.h"
+#include "desk/journal/Journal.h"
+#include "desk/model/Money.h"
+#include "desk/venues/SimVenue.h"
 #include "desksupport.h"
 #include "filesizecap.h"
 

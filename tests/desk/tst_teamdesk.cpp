@@ -4,12 +4,12 @@
 // the day up later replays the same books. Two desks in this process, each
 // on its own journal connection and its own embedded venue (seeds differ).
 
-#include "desk/AlertStore.h"
-#include "desk/DayJournal.h"
-#include "desk/Desk.h"
-#include "desk/EntrustFields.h"
-#include "desk/Journal.h"
-#include "desk/SimVenue.h"
+#include "desk/books/AlertStore.h"
+#include "desk/engine/Desk.h"
+#include "desk/journal/DayJournal.h"
+#include "desk/journal/Journal.h"
+#include "desk/model/EntrustFields.h"
+#include "desk/venues/SimVenue.h"
 #include "desksupport.h"
 #include "pgserver.h"
 

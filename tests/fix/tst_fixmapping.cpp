@@ -2,7 +2,7 @@
 // come out as they went in, the books the desk rebuilds from market data are
 // the venue's, and every execution report reads as the desk's answer.
 
-#include "desk/SimVenue.h"
+#include "desk/venues/SimVenue.h"
 #include "desksupport.h"
 #include "fix/FixMapping.h"
 

@@ -4,7 +4,7 @@
 // venue, or that does not trust its certificate, never logs on; certificate
 // settings that cannot be used are told in one line.
 
-#include "desk/Desk.h"
+#include "desk/engine/Desk.h"
 #include "desksupport.h"
 #include "fix/FixServer.h"
 #include "fix/FixVenue.h"

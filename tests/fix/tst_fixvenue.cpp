@@ -5,10 +5,10 @@
 // refused by the session and the desk goes on; settings that cannot be used
 // are told in one line.
 
-#include "desk/Desk.h"
-#include "desk/Journal.h"
-#include "desk/Money.h"
-#include "desk/SimVenue.h"
+#include "desk/engine/Desk.h"
+#include "desk/journal/Journal.h"
+#include "desk/model/Money.h"
+#include "desk/venues/SimVenue.h"
 #include "desksupport.h"
 #include "fix/FixMapping.h"
 #include "fix/FixServer.h"

@@ -37,7 +37,7 @@ const Rule kRules[] = {
 };
 
 // Layers that are an include root of their own: inside, "kernel/Form.h".
-const QStringList kOwnRoots = {u"platform"_s, u"desk"_s, u"fix"_s};
+const QStringList kOwnRoots = {u"platform"_s, u"fix"_s};
 const QStringList kTopFolders = {u"app"_s,   u"bench"_s,    u"data"_s,      u"desk"_s,  u"fix"_s,
                                  u"forms"_s, u"platform"_s, u"testbench"_s, u"tests"_s, u"trade"_s};
 
@@ -96,11 +96,11 @@ private Q_SLOTS:
         };
         row("platform inside its root", u"platform/grid/Grid.cpp", u"kernel/Form.h", true, true);
         row("platform from the source root", u"platform/grid/Grid.cpp", u"platform/kernel/Form.h", true, true);
-        row("platform reaching the desk", u"platform/grid/Grid.cpp", u"desk/Order.h", true, false);
+        row("platform reaching the desk", u"platform/grid/Grid.cpp", u"desk/model/Order.h", true, false);
         row("platform reaching a form", u"platform/grid/Grid.h", u"forms/common/uCommonForm.h", true, false);
-        row("desk reaching the platform", u"desk/Desk.cpp", u"platform/kernel/Form.h", true, false);
-        row("desk beside itself", u"desk/Desk.cpp", u"Order.h", true, true);
-        row("fix on the desk", u"fix/FixVenue.h", u"desk/Venue.h", true, true);
+        row("desk reaching the platform", u"desk/engine/Desk.cpp", u"platform/kernel/Form.h", true, false);
+        row("desk beside itself", u"desk/engine/Desk.cpp", u"SendResult.h", true, true);
+        row("fix on the desk", u"fix/FixVenue.h", u"desk/venues/Venue.h", true, true);
         row("fix reaching the app", u"fix/venue_main.cpp", u"app/Startup.h", true, false);
         row("fix reaching the platform", u"fix/FixVenue.cpp", u"platform/kernel/Guard.h", true, false);
         row("base view reaching a trade form", u"forms/common/uCommonForm.h", u"trade/future_single/uConsts.h", true,
@@ -119,7 +119,7 @@ private Q_SLOTS:
         row("a header of another root", u"forms/common/uCommonForm.cpp", u"kernel/Form.h", true, false);
         row("Qt", u"platform/grid/Grid.cpp", u"QTableView", false, true);
         row("generated moc", u"platform/grid/Grid.cpp", u"moc_Grid.cpp", true, true);
-        row("a platform test reaching the desk", u"tests/platform/grid/tst_grid.cpp", u"desk/Desk.h", true, false);
+        row("a platform test reaching the desk", u"tests/platform/grid/tst_grid.cpp", u"desk/engine/Desk.h", true, false);
         row("a desk test reaching a form", u"tests/desk/tst_desk.cpp", u"forms/common/DeskLanguage.h", true, false);
         row("a form test on the app", u"tests/app/tst_launcher.cpp", u"app/uMainForm.h", true, true);
         row("test support", u"tests/desk/tst_desk.cpp", u"desksupport.h", true, true);
@@ -131,7 +131,8 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(bool, quoted);
         QFETCH(bool, allowed);
-        const QStringList present = {u"platform/kernel/Form.h"_s, u"desk/Order.h"_s, u"tests/support/desksupport.h"_s};
+        const QStringList present = {u"platform/kernel/Form.h"_s, u"desk/model/Order.h"_s, u"desk/engine/SendResult.h"_s,
+                                     u"tests/support/desksupport.h"_s};
         const QString fault = includeFault(file, path, quoted, [&](const QString &p) { return present.contains(p); });
         QVERIFY2(fault.isEmpty() == allowed, qPrintable(fault.isEmpty() ? u"allowed"_s : fault));
     }

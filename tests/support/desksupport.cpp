@@ -1,6 +1,6 @@
 #include "desksupport.h"
 
-#include "desk/Money.h"
+#include "desk/model/Money.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

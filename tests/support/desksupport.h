@@ -1,11 +1,11 @@
 #pragma once
 // Helpers for the tests of the desk core, which see no widget: an order like
 // the ticket's default one, and the check that the stores agree with each
-// other. The sample reference data are the desk's own (desk/SampleReference.h).
+// other. The sample reference data are the desk's own (desk/reference/SampleReference.h).
 
-#include "desk/Desk.h"
-#include "desk/SampleReference.h"
-#include "desk/SimVenue.h"
+#include "desk/engine/Desk.h"
+#include "desk/reference/SampleReference.h"
+#include "desk/venues/SimVenue.h"
 
 #include <QRandomGenerator>
 #include <QString>

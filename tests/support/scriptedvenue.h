@@ -2,7 +2,7 @@
 // A venue the test speaks for: it takes orders and cancels without a word
 // and says what the test makes it say, at once.
 
-#include "desk/Venue.h"
+#include "desk/venues/Venue.h"
 
 #include <QList>
 

@@ -14,8 +14,8 @@
 
 #include "desksupport.h"
 
-#include "desk/Journal.h"
-#include "desk/SimVenue.h"
+#include "desk/journal/Journal.h"
+#include "desk/venues/SimVenue.h"
 #ifdef PBDESK_WITH_FIX
 #include "fix/FixVenue.h"
 #endif

@@ -19,10 +19,10 @@
 
 #include "desksupport.h"
 
-#include "desk/DayJournal.h"
-#include "desk/Journal.h"
-#include "desk/Money.h"
-#include "desk/SimVenue.h"
+#include "desk/journal/DayJournal.h"
+#include "desk/journal/Journal.h"
+#include "desk/model/Money.h"
+#include "desk/venues/SimVenue.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -17,7 +17,7 @@
 #include "desksupport.h"
 #include "pgserver.h"
 
-#include "desk/Journal.h"
+#include "desk/journal/Journal.h"
 #ifdef PBDESK_WITH_FIX
 #include "fix/FixServer.h"
 #endif

@@ -10,8 +10,8 @@
 #include "desksupport.h"
 #include "pgserver.h"
 
-#include "desk/Journal.h"
-#include "desk/Money.h"
+#include "desk/journal/Journal.h"
+#include "desk/model/Money.h"
 
 #include <QCryptographicHash>
 #include <QDate>

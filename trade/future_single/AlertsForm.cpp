@@ -1,7 +1,7 @@
 #include "trade/future_single/AlertsForm.h"
 
-#include "desk/AlertStore.h"
-#include "desk/FieldCaptions.h"
+#include "desk/books/AlertStore.h"
+#include "desk/books/FieldCaptions.h"
 #include "forms/common/uCommonGridForm.h"
 #include "platform/grid/Grid.h"
 #include "platform/kernel/Align.h"

@@ -1,10 +1,10 @@
 #include "trade/future_single/ChartForm.h"
 
-#include "desk/BarStore.h"
-#include "desk/DealStore.h"
-#include "desk/EntrustRecord.h"
-#include "desk/MinuteBars.h"
-#include "desk/Order.h"
+#include "desk/books/BarStore.h"
+#include "desk/books/DealStore.h"
+#include "desk/books/MinuteBars.h"
+#include "desk/model/EntrustRecord.h"
+#include "desk/model/Order.h"
 #include "platform/kernel/Align.h"
 #include "platform/kernel/Guard.h"
 

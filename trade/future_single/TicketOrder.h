@@ -2,7 +2,7 @@
 // The order the futures ticket's record stands for: what the operator typed
 // and picked, read as the desk takes an order.
 
-#include "desk/Order.h"
+#include "desk/model/Order.h"
 
 #include <QHash>
 #include <QString>

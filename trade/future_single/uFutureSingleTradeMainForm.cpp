@@ -1,6 +1,6 @@
 #include "trade/future_single/uFutureSingleTradeMainForm.h"
 
-#include "desk/Desk.h"
+#include "desk/engine/Desk.h"
 #include "forms/common/DockingLook.h"
 #include "platform/docking/DockLayout.h"
 #include "platform/docking/DockPanel.h"

@@ -1,6 +1,6 @@
 #include "trade/live/CheckLine.h"
 
-#include "desk/SendResult.h"
+#include "desk/engine/SendResult.h"
 #include "platform/kernel/Guard.h"
 #include "trade/live/LiveViews.h"
 

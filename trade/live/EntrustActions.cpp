@@ -1,6 +1,6 @@
 #include "trade/live/EntrustActions.h"
 
-#include "desk/Desk.h"
+#include "desk/engine/Desk.h"
 #include "platform/grid/Grid.h"
 #include "platform/kernel/Guard.h"
 #include "trade/future_single/uFutureSingleTradeUndealForm.h"

@@ -1,6 +1,6 @@
 #include "trade/live/GridExports.h"
 
-#include "desk/DayJournal.h"
+#include "desk/journal/DayJournal.h"
 #include "forms/common/uCommonGridForm.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridExporter.h"

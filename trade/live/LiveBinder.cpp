@@ -1,6 +1,6 @@
 #include "trade/live/LiveBinder.h"
 
-#include "desk/Desk.h"
+#include "desk/engine/Desk.h"
 #include "trade/live/CheckLine.h"
 #include "trade/live/EntrustActions.h"
 #include "trade/live/GridExports.h"

@@ -1,7 +1,7 @@
 #include "trade/live/OrderPanelBinding.h"
 
-#include "desk/Desk.h"
-#include "desk/Quote.h"
+#include "desk/engine/Desk.h"
+#include "desk/model/Quote.h"
 #include "platform/grid/VerticalGrid.h"
 #include "platform/kernel/Guard.h"
 #include "platform/kernel/Panel.h"

@@ -1,8 +1,8 @@
 #include "trade/live/StoreGrids.h"
 
-#include "desk/Codes.h"
-#include "desk/Desk.h"
-#include "desk/EntrustFields.h"
+#include "desk/model/Codes.h"
+#include "desk/engine/Desk.h"
+#include "desk/model/EntrustFields.h"
 #include "forms/common/uCommonGridForm.h"
 #include "platform/grid/Grid.h"
 #include "platform/kernel/Create.h"

@@ -2,7 +2,7 @@
 
 #include "formsupport.h"
 
-#include "desk/FieldCaptions.h"
+#include "desk/books/FieldCaptions.h"
 #include "forms/common/uCommonGridExForm.h"
 #include "forms/common/uCommonGridForm.h"
 #include "platform/grid/Grid.h"

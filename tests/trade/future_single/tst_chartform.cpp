@@ -5,8 +5,8 @@
 
 #include "formsupport.h"
 
-#include "desk/BarStore.h"
-#include "desk/DealStore.h"
+#include "desk/books/BarStore.h"
+#include "desk/books/DealStore.h"
 #include "platform/chart/PriceChart.h"
 #include "platform/kernel/Create.h"
 #include "trade/future_single/ChartForm.h"
