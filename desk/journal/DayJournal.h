@@ -5,6 +5,7 @@
 // yesterday's positions can be closed today.
 
 #include "desk/journal/Journal.h"
+#include "desk/journal/JournalPlace.h"
 #include "desk/model/Codes.h"
 #include "desk/model/DeskExport.h"
 #include "desk/model/ReferenceData.h"

@@ -6,6 +6,7 @@
 #include "desk/engine/Desk.h"
 #include "desk/journal/DayJournal.h"
 #include "desk/journal/Journal.h"
+#include "desk/journal/JournalPlace.h"
 #include "desk/model/Money.h"
 #include "desk/venues/SimVenue.h"
 #include "desksupport.h"
@@ -284,7 +285,7 @@ void openInAnotherInstance(const QString &folder, Fault *fault)
 {
     fault->path = QDir(folder).filePath(u"day.journal"_s);
     fault->holder = std::make_unique<Journal>();
-    QVERIFY(fault->holder->open(fault->path));
+    QVERIFY(openJournal(*fault->holder, fault->path));
     tradeADay(*fault->holder, 3);
     fault->remedy = [fault] { fault->holder.reset(); };
 }
@@ -302,7 +303,7 @@ void notADatabase(const QString &folder, Fault *fault)
 void aDayWritten(const QString &path)
 {
     Journal journal;
-    QVERIFY(journal.open(path));
+    QVERIFY(openJournal(journal, path));
     tradeADay(journal, 3);
 }
 
@@ -395,7 +396,7 @@ private Q_SLOTS:
         QString idPrefix;
         {
             Journal journal;
-            QVERIFY(journal.open(path, Profile, u"20260311"_s));
+            QVERIFY(openJournal(journal, path, Profile, u"20260311"_s));
             idPrefix = journal.meta(u"idPrefix"_s);
             QVERIFY(!idPrefix.isEmpty());
             SimVenue venue(reference, seed);
@@ -429,7 +430,7 @@ private Q_SLOTS:
         }
 
         Journal journal;
-        QVERIFY(journal.open(path));
+        QVERIFY(openJournal(journal, path));
         QCOMPARE(journal.lastSeq(), lastSeq);
         QCOMPARE(journal.meta(u"idPrefix"_s), idPrefix);
         SimVenue venue(reference, seed);
@@ -493,7 +494,7 @@ private Q_SLOTS:
         const ReferenceData reference = sample::reference();
         Journal journal;
         journal.setFlushInBackground(true);
-        QVERIFY(journal.open(path));
+        QVERIFY(openJournal(journal, path));
         SimVenue venue(reference, 7);
         venue.setQuoteRate(0);
         Desk desk(reference, &venue);
@@ -532,7 +533,7 @@ private Q_SLOTS:
         qint64 below = 0, partly = 0;
         {
             Journal journal;
-            QVERIFY(journal.open(path));
+            QVERIFY(openJournal(journal, path));
             SimVenue venue(reference, seed);
             venue.setQuoteRate(0);
             Desk desk(reference, &venue);
@@ -553,7 +554,7 @@ private Q_SLOTS:
         }();
 
         Journal journal;
-        QVERIFY(journal.open(path));
+        QVERIFY(openJournal(journal, path));
         SimVenue venue(reference, seed);
         venue.setQuoteRate(0);
         Desk desk(reference, &venue);
@@ -606,7 +607,7 @@ private Q_SLOTS:
         Cents balance = 0;
         {
             Journal journal;
-            QVERIFY(journal.open(path));
+            QVERIFY(openJournal(journal, path));
             SimVenue venue(reference, 13);
             venue.setQuoteRate(0);
             Desk desk(reference, &venue);
@@ -621,7 +622,7 @@ private Q_SLOTS:
         qint64 buy = 0, close = 0;
         {
             Journal journal;
-            QVERIFY(journal.open(path));
+            QVERIFY(openJournal(journal, path));
             SilentVenue venue;
             Desk desk(reference, &venue);
             desk.attachJournal(&journal);
@@ -643,7 +644,7 @@ private Q_SLOTS:
         Books live;
         {
             Journal journal;
-            QVERIFY(journal.open(path));
+            QVERIFY(openJournal(journal, path));
             const qint64 before = journal.lastSeq();
             SimVenue venue(reference, 13);
             venue.setQuoteRate(0);
@@ -669,7 +670,7 @@ private Q_SLOTS:
 
         // The next start replays the rejections rather than making them again.
         Journal journal;
-        QVERIFY(journal.open(path));
+        QVERIFY(openJournal(journal, path));
         SimVenue venue(reference, 13);
         Desk desk(reference, &venue);
         desk.attachJournal(&journal);
@@ -902,7 +903,7 @@ private Q_SLOTS:
 
         Journal journal;
         QSignalSpy problems(&journal, &Journal::problemChanged);
-        QVERIFY(!journal.open(fault.path, Profile, u"20260311"_s));
+        QVERIFY(!openJournal(journal, fault.path, Profile, u"20260311"_s));
         QCOMPARE(journal.failure(), failure);
         QVERIFY(!journal.isOpen());
         QVERIFY(!journal.canWrite());
@@ -949,14 +950,14 @@ private Q_SLOTS:
             QVERIFY(!QFile::exists(fault.path + u".lock"_s)); // nothing left to block the next try
         if (entrustsOnceRemedied < 0) {
             Journal again;
-            QVERIFY(!again.open(fault.path));
+            QVERIFY(!openJournal(again, fault.path));
             QCOMPARE(again.failure(), failure);
             QCOMPARE(fileBytes(fault.path), bytes);
             return;
         }
         fault.remedy();
         Journal again;
-        QVERIFY2(again.open(fault.path), qPrintable(again.problem()));
+        QVERIFY2(openJournal(again, fault.path), qPrintable(again.problem()));
         QCOMPARE(again.problem(), QString());
         Desk replayed(reference, nullptr);
         replayed.attachJournal(&again);
@@ -979,7 +980,7 @@ private Q_SLOTS:
         const QString path = folder.filePath(u"day.journal"_s);
         const ReferenceData reference = sample::reference();
         Journal journal;
-        QVERIFY(journal.open(path));
+        QVERIFY(openJournal(journal, path));
         SimVenue venue(reference, 23);
         venue.setQuoteRate(0);
         Desk desk(reference, &venue);

@@ -12,6 +12,7 @@
 #include "desk/books/FieldCaptions.h"
 #include "desk/engine/Desk.h"
 #include "desk/journal/Journal.h"
+#include "desk/journal/JournalPlace.h"
 #include "desk/model/EntrustFields.h"
 #include "desk/reference/SampleReference.h"
 #include "desk/venues/SimVenue.h"
@@ -358,7 +359,7 @@ void tst_LiveDesk::nothingGoesWithoutAJournal()
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a folder") > 0);
     file.close();
     desk::Journal journal;
-    QVERIFY(!journal.open(dir.filePath(u"file/day.journal"_s)));
+    QVERIFY(!desk::openJournal(journal, dir.filePath(u"file/day.journal"_s)));
     startDesk();
     core->attachJournal(&journal);
     pbdesk::createStartupForms();
