@@ -1,6 +1,6 @@
 #include "desk/journal/DayJournal.h"
 
-#include "desk/engine/Desk.h"
+#include "desk/books/Books.h"
 #include "desk/journal/JournalPlace.h"
 
 #include <QDir>
@@ -35,8 +35,13 @@ QList<JournalEvent> closingEvents(Journal &previous, const ReferenceData &refere
 {
     if (!previous.isOpen())
         return {};
-    Desk closed(reference, nullptr, balance);
-    closed.attachJournal(&previous);
+    // The team's books as the day closed: the other seats' events too, those
+    // no own mark placed after the own.
+    Books closed(reference, balance);
+    closed.setSeat(previous.meta(u"seat"_s));
+    const Books::Replayed replayed = closed.replay(previous.events(), previous.otherSeatsEvents());
+    for (const JournalEvent &event : replayed.unseen)
+        closed.apply(event);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     QList<JournalEvent> out;
     for (const FundStore::Fund &fund : closed.funds()->funds()) {

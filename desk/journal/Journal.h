@@ -2,8 +2,8 @@
 // The day's journal: every fact the desk learns or creates, appended before
 // it takes effect, in one SQLite file per desk profile and trading day, or in
 // a PostgreSQL database, per seat and trading day (PgSchema.h has its
-// tables: the file's, keyed by day and seat). The desk's stores are what
-// replaying it gives (Desk::attachJournal). Where it is kept is chosen by what
+// tables: the file's, keyed by day and seat). The desk's books are what a
+// replay of it gives (Books::replay). Where it is kept is chosen by what
 // opens it (JournalPlace.h), which hands it its store.
 //
 // The file (schema version 1, also in PRAGMA user_version):

@@ -91,13 +91,13 @@ QString valueText(const QVariant &value)
 }
 
 // The desk's stores as they stand, kept past the desk.
-struct Books {
+struct Snapshot {
     QList<EntrustRecord> entrusts;
     QList<EntrustRecord> deals;
     QList<PositionStore::Position> positions;
     QList<FundStore::Fund> funds;
 
-    static Books of(const Desk &desk)
+    static Snapshot of(const Desk &desk)
     {
         return {desk.entrusts()->records(), desk.deals()->records(), desk.positions()->positions(),
                 desk.funds()->funds()};
@@ -120,7 +120,7 @@ QString rowsDifference(const char *what, const QList<EntrustRecord> &live, const
 
 // The first way two desks' stores differ, or empty. Positions' last prices
 // are the market's, not the journal's, and are left out.
-QString booksDifference(const Books &live, const Books &replayed)
+QString booksDifference(const Snapshot &live, const Snapshot &replayed)
 {
     if (QString rows = rowsDifference("entrust", live.entrusts, replayed.entrusts); !rows.isEmpty())
         return rows;
@@ -390,7 +390,7 @@ private Q_SLOTS:
         const ReferenceData reference = sample::reference();
         QRandomGenerator flow(seed + 1);
 
-        Books live;
+        Snapshot live;
         qint64 lastSeq = 0;
         int resting = 0;
         QString idPrefix;
@@ -424,7 +424,7 @@ private Q_SLOTS:
             resting = venue.openOrderCount();
             QCOMPARE(resting, openEntrusts(desk));
             QVERIFY(resting > 0);
-            live = Books::of(desk);
+            live = Snapshot::of(desk);
             lastSeq = journal.lastSeq();
             QVERIFY(lastSeq > live.entrusts.size() + live.deals.size());
         }
@@ -437,7 +437,7 @@ private Q_SLOTS:
         venue.setQuoteRate(0);
         Desk desk(reference, &venue);
         desk.attachJournal(&journal);
-        QCOMPARE(booksDifference(live, Books::of(desk)), QString());
+        QCOMPARE(booksDifference(live, Snapshot::of(desk)), QString());
         QString disagreement = storeDisagreement(desk, Desk::DefaultBalance);
         QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
         QCOMPARE(desk.ignoredAnswers(), 0);
@@ -474,7 +474,7 @@ private Q_SLOTS:
         // What the second session wrote replays as well as the first.
         Desk again(reference, nullptr);
         again.attachJournal(&journal);
-        QCOMPARE(booksDifference(Books::of(desk), Books::of(again)), QString());
+        QCOMPARE(booksDifference(Snapshot::of(desk), Snapshot::of(again)), QString());
     }
 
     void restingOrdersComeBackToTheVenue_data()
@@ -529,7 +529,7 @@ private Q_SLOTS:
         const ReferenceData reference = sample::reference();
         const quint32 seed = 29;
 
-        Books live;
+        Snapshot live;
         qint64 below = 0, partly = 0;
         {
             Journal journal;
@@ -544,7 +544,7 @@ private Q_SLOTS:
             QCOMPARE(desk.entrusts()->find(below)->status, EntrustStatus::Reported);
             QCOMPARE(desk.entrusts()->find(partly)->status, EntrustStatus::PartDealt);
             QCOMPARE(venue.openOrderCount(), 2);
-            live = Books::of(desk);
+            live = Snapshot::of(desk);
         }
         const QSet<QString> dealtBefore = [&] {
             QSet<QString> ids;
@@ -559,7 +559,7 @@ private Q_SLOTS:
         venue.setQuoteRate(0);
         Desk desk(reference, &venue);
         desk.attachJournal(&journal);
-        QCOMPARE(booksDifference(live, Books::of(desk)), QString());
+        QCOMPARE(booksDifference(live, Snapshot::of(desk)), QString());
         QCOMPARE(venue.openOrderCount(), 2);
         QVERIFY(desk.funds()->find(u"1001"_s)->frozen > 0);
         venue.publishQuotes();
@@ -590,7 +590,7 @@ private Q_SLOTS:
 
         Desk replayed(reference, nullptr);
         replayed.attachJournal(&journal);
-        QCOMPARE(booksDifference(Books::of(desk), Books::of(replayed)), QString());
+        QCOMPARE(booksDifference(Snapshot::of(desk), Snapshot::of(replayed)), QString());
     }
 
     // Orders the venue took but never answered before the desk went down:
@@ -641,7 +641,7 @@ private Q_SLOTS:
 
         const QString cause = u"the simulated venue restarted before answering"_s;
         qint64 lastSeq = 0;
-        Books live;
+        Snapshot live;
         {
             Journal journal;
             QVERIFY(openJournal(journal, path));
@@ -665,7 +665,7 @@ private Q_SLOTS:
             QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
             QCOMPARE(journal.lastSeq(), before + 4); // the two rejections and their alerts, written
             lastSeq = journal.lastSeq();
-            live = Books::of(desk);
+            live = Snapshot::of(desk);
         }
 
         // The next start replays the rejections rather than making them again.
@@ -674,7 +674,7 @@ private Q_SLOTS:
         SimVenue venue(reference, 13);
         Desk desk(reference, &venue);
         desk.attachJournal(&journal);
-        QCOMPARE(booksDifference(live, Books::of(desk)), QString());
+        QCOMPARE(booksDifference(live, Snapshot::of(desk)), QString());
         QCOMPARE(journal.lastSeq(), lastSeq);
         QCOMPARE(desk.ignoredAnswers(), 0);
     }
@@ -726,7 +726,7 @@ private Q_SLOTS:
         const QDate monday(2026, 3, 9), tuesday(2026, 3, 10), thursday(2026, 3, 12);
         const PositionStore::Key longKey{u"1001"_s, Sz, u"a"_s, PositionSide::Long};
 
-        Books mondayClose;
+        Snapshot mondayClose;
         {
             Journal journal;
             QVERIFY(openDayJournal(journal, folder, Profile, monday, reference, Desk::DefaultBalance));
@@ -758,7 +758,7 @@ private Q_SLOTS:
             QVERIFY(desk.funds()->find(u"1001"_s)->frozen > 0);
             const QString disagreement = storeDisagreement(desk, Desk::DefaultBalance);
             QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
-            mondayClose = Books::of(desk);
+            mondayClose = Snapshot::of(desk);
         }
         QList<PositionStore::Position> mondayHeld;
         for (const PositionStore::Position &p : std::as_const(mondayClose.positions))
@@ -768,7 +768,7 @@ private Q_SLOTS:
         QCOMPARE(mondayClose.positions.size(), 3);
 
         // Tuesday: Monday's close and nothing else.
-        Books tuesdayLive;
+        Snapshot tuesdayLive;
         qint64 tuesdaySeq = 0;
         {
             Journal journal;
@@ -814,7 +814,7 @@ private Q_SLOTS:
             QCOMPARE(mondayClose.funds.constFirst().assetId, u"1001"_s);
             QCOMPARE(desk.funds()->find(u"1001"_s)->balance,
                      mondayClose.funds.constFirst().balance + closed.dealtBalance - desk.funds()->find(u"1001"_s)->fees);
-            tuesdayLive = Books::of(desk);
+            tuesdayLive = Snapshot::of(desk);
             tuesdaySeq = journal.lastSeq();
         }
 
@@ -829,7 +829,7 @@ private Q_SLOTS:
             QCOMPARE(carriedFunds, reference.assetUnits.size());
             Desk desk(reference, nullptr);
             desk.attachJournal(&journal);
-            QCOMPARE(booksDifference(tuesdayLive, Books::of(desk)), QString());
+            QCOMPARE(booksDifference(tuesdayLive, Snapshot::of(desk)), QString());
         }
 
         // Thursday, after a day without a journal: Tuesday's close.
@@ -1071,7 +1071,7 @@ private Q_SLOTS:
         QVERIFY(desk.cancel(resting));
         Desk replayed(reference, nullptr);
         replayed.attachJournal(&journal);
-        QCOMPARE(booksDifference(Books::of(desk), Books::of(replayed)), QString());
+        QCOMPARE(booksDifference(Snapshot::of(desk), Snapshot::of(replayed)), QString());
 #endif
     }
 
