@@ -400,7 +400,7 @@ void journalFlowScenario(int seconds, const desk::ReferenceData &reference)
 {
     const std::unique_ptr<QTemporaryDir> folder = journalFolder();
     desk::Journal journal;
-    openJournal(journal, folder->filePath(u"flow.journal"_s));
+    openBenchJournal(journal, folder->filePath(u"flow.journal"_s));
     desk::SimVenue venue(reference, Seed);
     venue.setQuoteRate(QuotesPerSecond);
     venue.start();
@@ -422,7 +422,7 @@ void seatFlowScenario(int seconds, const desk::ReferenceData &reference, const Q
     const quint32 n = quint32(name == QString::fromLatin1(TeamSeats[0]) ? 0 : 1);
     const QByteArray prefix = "team" + name.toLatin1();
     desk::Journal journal;
-    openJournal(journal, url, name);
+    openBenchJournal(journal, url, name);
     desk::SimVenue venue(reference, Seed + n);
     venue.setQuoteRate(QuotesPerSecond);
     venue.start();

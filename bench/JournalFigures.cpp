@@ -5,6 +5,7 @@
 #include "Report.h"
 #include "desk/engine/Desk.h"
 #include "desk/journal/Journal.h"
+#include "desk/journal/JournalPlace.h"
 #include "desk/reference/SampleReference.h"
 #include "desk/venues/SimVenue.h"
 
@@ -39,11 +40,11 @@ std::unique_ptr<QTemporaryDir> journalFolder()
     return folder;
 }
 
-void openJournal(desk::Journal &journal, const QString &place, const QString &seat)
+void openBenchJournal(desk::Journal &journal, const QString &place, const QString &seat)
 {
     // As the program runs it.
     journal.setFlushInBackground(true);
-    if (!journal.open(place, u"bench"_s, QDate::currentDate().toString(u"yyyyMMdd"_s), seat))
+    if (!desk::openJournal(journal, place, u"bench"_s, QDate::currentDate().toString(u"yyyyMMdd"_s), seat))
         qFatal("bench: cannot open the journal: %s", qPrintable(journal.problem()));
 }
 
@@ -128,7 +129,7 @@ Replay replayFigures(const desk::ReferenceData &reference, const QString &path)
     {
         const desk::SimVenue venue(reference, Seed);
         desk::Journal journal;
-        openJournal(journal, path);
+        openBenchJournal(journal, path);
         if (!journal.append(dayEvents(reference, venue, journal.meta(u"idPrefix"_s)), false))
             qFatal("bench: cannot write the day's journal: %s", qPrintable(journal.problem()));
     }
@@ -146,7 +147,7 @@ Replay replayFigures(const desk::ReferenceData &reference, const QString &path)
         journal = std::make_unique<desk::Journal>();
     };
     out.replay = medianOf(ReplayRuns, fresh, [&] {
-        openJournal(*journal, path);
+        openBenchJournal(*journal, path);
         core->attachJournal(journal.get());
     });
     const desk::EntrustRecord *last = core->entrusts()->find(DayOrders);
@@ -163,7 +164,7 @@ Replay replayFigures(const desk::ReferenceData &reference, const QString &path)
             journal = std::make_unique<desk::Journal>();
         },
         [&] {
-            openJournal(*journal, path);
+            openBenchJournal(*journal, path);
             events = journal->events().size();
         });
     if (events != DayOrders * (3 + FillsPerOrder))
@@ -182,7 +183,7 @@ struct TimedDesk {
     {
         venue.setQuoteRate(0);
         if (!journalPlace.isEmpty()) {
-            openJournal(journal, journalPlace);
+            openBenchJournal(journal, journalPlace);
             core.attachJournal(&journal);
         }
         venue.start();

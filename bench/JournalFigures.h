@@ -29,6 +29,6 @@ void journalFigures(Report &report);
 std::unique_ptr<QTemporaryDir> journalFolder();
 // Opens the bench's journal for today at place, a file or a database's URL
 // (there as seat, else as the profile); ends the bench when it cannot.
-void openJournal(desk::Journal &journal, const QString &place, const QString &seat = {});
+void openBenchJournal(desk::Journal &journal, const QString &place, const QString &seat = {});
 
 } // namespace bench

@@ -2,25 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
-    <name>Journal</name>
-    <message>
-        <source>cannot read the journal&apos;s database %1: %2</source>
-        <translation>无法读取日志数据库 %1：%2</translation>
-    </message>
-    <message>
-        <source>the database %1 holds tables meta or event that are not a journal&apos;s; they are kept as they are: give the journal a database of its own</source>
-        <translation>数据库 %1 中的 meta 或 event 表不属于日志；已原样保留：请为日志单独提供一个数据库</translation>
-    </message>
-    <message>
-        <source>the journal&apos;s database %1 is of version %2, newer than %3; it is kept as it is: trade with a newer pbdesk</source>
-        <translation>日志数据库 %1 的版本为 %2，比 %3 新；已原样保留：请使用更新的 pbdesk 交易</translation>
-    </message>
-    <message>
-        <source>cannot make the journal&apos;s tables in %1: %2</source>
-        <translation>无法在 %1 中建立日志表：%2</translation>
-    </message>
-</context>
-<context>
     <name>TfrmCommonHq</name>
     <message>
         <source>LimitUp</source>
@@ -290,18 +271,25 @@
     </message>
 </context>
 <context>
+    <name>desk::Books</name>
+    <message>
+        <source>Entrust %1 dealt %2 at %3, outside its price %4</source>
+        <translation>委托 %1 以 %3 成交 %2，超出其委托价 %4</translation>
+    </message>
+    <message>
+        <source>Entrust %1: the venue corrected fill %2 from %3 at %4 to %5 at %6</source>
+        <translation>委托 %1：交易场所将成交 %2 由 %4 成交 %3 更正为 %6 成交 %5</translation>
+    </message>
+    <message>
+        <source>Entrust %1: the venue cancelled fill %2 of %3 at %4</source>
+        <translation>委托 %1：交易场所撤销了成交 %2（%4 成交 %3）</translation>
+    </message>
+</context>
+<context>
     <name>desk::Desk</name>
     <message>
         <source>the venue is not connected</source>
         <translation>交易场所未连接</translation>
-    </message>
-    <message>
-        <source>no quote for %1 yet</source>
-        <translation>%1 尚无行情</translation>
-    </message>
-    <message>
-        <source>not enough funds: %1 needed, %2 available</source>
-        <translation>资金不足：需要 %1，可用 %2</translation>
     </message>
     <message>
         <source>not enough long position to close: %1 available</source>
@@ -316,82 +304,6 @@
         <translation>没有可发送的交易场所</translation>
     </message>
     <message>
-        <source>the price %1 is %2 from the last price %3 (%4 %): send it?</source>
-        <translation>价格 %1 偏离最新价 %3 达 %2（%4 %）：确定发送？</translation>
-    </message>
-    <message>
-        <source>the kill switch is on: no new orders until it is released</source>
-        <translation>紧急停止已开启：解除前不能下新单</translation>
-    </message>
-    <message>
-        <source>price band: %1 is more than %2 % from the last price %3</source>
-        <translation>价格偏离：%1 偏离最新价 %3 超过 %2 %</translation>
-    </message>
-    <message>
-        <source>price band: %1 is more than %2 ticks from the last price %3</source>
-        <translation>价格偏离：%1 偏离最新价 %3 超过 %2 个最小变动价位</translation>
-    </message>
-    <message>
-        <source>order rate: %1 orders of asset unit %2 in the last second, the limit is %3</source>
-        <translation>下单频率：资产单元 %2 最近一秒已下 %1 笔，上限为 %3</translation>
-    </message>
-    <message>
-        <source>position limit: %1 lots of %2 held and working with this order, the limit is %3</source>
-        <translation>持仓限额：%2 持仓及在途开仓连同本单共 %1 手，上限为 %3</translation>
-    </message>
-    <message>
-        <source>position limit: %1 lots in asset unit %2 held and working with this order, the limit is %3</source>
-        <translation>持仓限额：资产单元 %2 持仓及在途开仓连同本单共 %1 手，上限为 %3</translation>
-    </message>
-    <message>
-        <source>margin limit: %1 in use and frozen and %2 for this order, the limit is %3</source>
-        <translation>保证金限额：已占用及冻结 %1，本单需 %2，上限为 %3</translation>
-    </message>
-    <message>
-        <source>self-trade: it would deal with the desk&apos;s own entrust %1 (%2 %3 at %4)</source>
-        <translation>自成交：将与本台自己的委托 %1 成交（%2 %3 手，价格 %4）</translation>
-    </message>
-    <message>
-        <source>buy</source>
-        <translation>买入</translation>
-    </message>
-    <message>
-        <source>sell</source>
-        <translation>卖出</translation>
-    </message>
-    <message>
-        <source>market</source>
-        <translation>市价</translation>
-    </message>
-    <message>
-        <source>the limits of %1 are not known yet: a market-type order cannot be priced</source>
-        <translation>尚不知道 %1 的涨跌停价：市价类委托无法计价</translation>
-    </message>
-    <message>
-        <source>today&apos;s </source>
-        <translation>今</translation>
-    </message>
-    <message>
-        <source>yesterday&apos;s </source>
-        <translation>昨</translation>
-    </message>
-    <message>
-        <source>not enough %1long position to close: %2 available</source>
-        <translation>可平%1多头持仓不足：可用 %2</translation>
-    </message>
-    <message>
-        <source>not enough %1short position to close: %2 available</source>
-        <translation>可平%1空头持仓不足：可用 %2</translation>
-    </message>
-    <message>
-        <source>Cancel limit: %1 cancels of %2 asked today, the limit is %3; entrust %4 not cancelled</source>
-        <translation>撤单限额：%2 今日已撤单 %1 次，上限为 %3；委托 %4 未撤</translation>
-    </message>
-    <message>
-        <source>%1 cancels of %2 asked today; no more than %3 are allowed</source>
-        <translation>%2 今日已撤单 %1 次；上限为 %3 次</translation>
-    </message>
-    <message>
         <source>Kill switch on: every open entrust asked to cancel, no new orders until released</source>
         <translation>紧急停止已开启：所有未成交委托已申请撤单，解除前不能下新单</translation>
     </message>
@@ -404,40 +316,12 @@
         <translation>委托 %1：%2</translation>
     </message>
     <message>
-        <source>Entrust %1 dealt %2 at %3, outside its price %4</source>
-        <translation>委托 %1 以 %3 成交 %2，超出其委托价 %4</translation>
-    </message>
-    <message>
-        <source>Entrust %1: the venue corrected fill %2 from %3 at %4 to %5 at %6</source>
-        <translation>委托 %1：交易场所将成交 %2 由 %4 成交 %3 更正为 %6 成交 %5</translation>
-    </message>
-    <message>
-        <source>Entrust %1: the venue cancelled fill %2 of %3 at %4</source>
-        <translation>委托 %1：交易场所撤销了成交 %2（%4 成交 %3）</translation>
-    </message>
-    <message>
         <source>not sent: the journal could not be flushed to the disk</source>
         <translation>未发送：日志无法写入磁盘</translation>
     </message>
     <message>
         <source>an alert</source>
         <translation>一条告警</translation>
-    </message>
-    <message>
-        <source>No quote of %1 for %2 s, with entrusts open</source>
-        <translation>%1 已 %2 秒无行情，仍有未结委托</translation>
-    </message>
-    <message>
-        <source>Cannot connect to venue %1: %2</source>
-        <translation>无法连接场所 %1：%2</translation>
-    </message>
-    <message>
-        <source>Journal: %1</source>
-        <translation>日志：%1</translation>
-    </message>
-    <message>
-        <source>The journal writes again</source>
-        <translation>日志已恢复写入</translation>
     </message>
     <message>
         <source>Entrust %1 refused by the desk: %2</source>
@@ -468,6 +352,29 @@
         <translation>一个场所状态</translation>
     </message>
     <message>
+        <source>an event</source>
+        <translation type="vanished">一个事件</translation>
+    </message>
+    <message>
+        <source>a refusal</source>
+        <translation>一次拒绝</translation>
+    </message>
+    <message>
+        <source>a mark of another seat&apos;s events</source>
+        <translation>其他席位事件的标记</translation>
+    </message>
+</context>
+<context>
+    <name>desk::DeskWatch</name>
+    <message>
+        <source>No quote of %1 for %2 s, with entrusts open</source>
+        <translation>%1 已 %2 秒无行情，仍有未结委托</translation>
+    </message>
+    <message>
+        <source>Cannot connect to venue %1: %2</source>
+        <translation>无法连接场所 %1：%2</translation>
+    </message>
+    <message>
         <source>The line to venue %1 dropped: %2</source>
         <translation>到场所 %1 的线路断开：%2</translation>
     </message>
@@ -476,28 +383,16 @@
         <translation>到场所 %1 的线路已接通</translation>
     </message>
     <message>
-        <source>an event</source>
-        <translation>一个事件</translation>
+        <source>Journal: %1</source>
+        <translation>日志：%1</translation>
     </message>
     <message>
-        <source>a refusal</source>
-        <translation>一次拒绝</translation>
+        <source>The journal writes again</source>
+        <translation>日志已恢复写入</translation>
     </message>
     <message>
         <source>Not taken: %1 for entrust %2</source>
         <translation>未采纳：委托 %2 的%1</translation>
-    </message>
-    <message>
-        <source>Entrust %1 of seat %2 not cancelled: only its own seat can cancel it</source>
-        <translation>席位 %2 的委托 %1 未撤销：只有其所属席位可以撤销</translation>
-    </message>
-    <message>
-        <source>a mark of another seat&apos;s events</source>
-        <translation>其他席位事件的标记</translation>
-    </message>
-    <message>
-        <source>Entrust %1 of seat %2: its seat is asked to cancel it</source>
-        <translation>席位 %2 的委托 %1：已请其所属席位撤销</translation>
     </message>
 </context>
 <context>
@@ -1264,6 +1159,22 @@
         <source>the journal %1 cannot be read (%2)</source>
         <translation>无法读取日志 %1（%2）</translation>
     </message>
+    <message>
+        <source>cannot read the journal&apos;s database %1: %2</source>
+        <translation>无法读取日志数据库 %1：%2</translation>
+    </message>
+    <message>
+        <source>the database %1 holds tables meta or event that are not a journal&apos;s; they are kept as they are: give the journal a database of its own</source>
+        <translation>数据库 %1 中的 meta 或 event 表不属于日志；已原样保留：请为日志单独提供一个数据库</translation>
+    </message>
+    <message>
+        <source>the journal&apos;s database %1 is of version %2, newer than %3; it is kept as it is: trade with a newer pbdesk</source>
+        <translation>日志数据库 %1 的版本为 %2，比 %3 新；已原样保留：请使用更新的 pbdesk 交易</translation>
+    </message>
+    <message>
+        <source>cannot make the journal&apos;s tables in %1: %2</source>
+        <translation>无法在 %1 中建立日志表：%2</translation>
+    </message>
 </context>
 <context>
     <name>desk::Order</name>
@@ -1322,6 +1233,104 @@
     <message>
         <source>the price %1 is not a whole number of ticks of %2</source>
         <translation>价格 %1 不是最小变动价位 %2 的整数倍</translation>
+    </message>
+</context>
+<context>
+    <name>desk::PreTradeRisk</name>
+    <message>
+        <source>the price %1 is %2 from the last price %3 (%4 %): send it?</source>
+        <translation>价格 %1 偏离最新价 %3 达 %2（%4 %）：确定发送？</translation>
+    </message>
+    <message>
+        <source>the kill switch is on: no new orders until it is released</source>
+        <translation>紧急停止已开启：解除前不能下新单</translation>
+    </message>
+    <message>
+        <source>price band: %1 is more than %2 % from the last price %3</source>
+        <translation>价格偏离：%1 偏离最新价 %3 超过 %2 %</translation>
+    </message>
+    <message>
+        <source>price band: %1 is more than %2 ticks from the last price %3</source>
+        <translation>价格偏离：%1 偏离最新价 %3 超过 %2 个最小变动价位</translation>
+    </message>
+    <message>
+        <source>order rate: %1 orders of asset unit %2 in the last second, the limit is %3</source>
+        <translation>下单频率：资产单元 %2 最近一秒已下 %1 笔，上限为 %3</translation>
+    </message>
+    <message>
+        <source>position limit: %1 lots of %2 held and working with this order, the limit is %3</source>
+        <translation>持仓限额：%2 持仓及在途开仓连同本单共 %1 手，上限为 %3</translation>
+    </message>
+    <message>
+        <source>position limit: %1 lots in asset unit %2 held and working with this order, the limit is %3</source>
+        <translation>持仓限额：资产单元 %2 持仓及在途开仓连同本单共 %1 手，上限为 %3</translation>
+    </message>
+    <message>
+        <source>margin limit: %1 in use and frozen and %2 for this order, the limit is %3</source>
+        <translation>保证金限额：已占用及冻结 %1，本单需 %2，上限为 %3</translation>
+    </message>
+    <message>
+        <source>self-trade: it would deal with the desk&apos;s own entrust %1 (%2 %3 at %4)</source>
+        <translation>自成交：将与本台自己的委托 %1 成交（%2 %3 手，价格 %4）</translation>
+    </message>
+    <message>
+        <source>buy</source>
+        <translation>买入</translation>
+    </message>
+    <message>
+        <source>sell</source>
+        <translation>卖出</translation>
+    </message>
+    <message>
+        <source>market</source>
+        <translation>市价</translation>
+    </message>
+    <message>
+        <source>no quote for %1 yet</source>
+        <translation>%1 尚无行情</translation>
+    </message>
+    <message>
+        <source>the limits of %1 are not known yet: a market-type order cannot be priced</source>
+        <translation>尚不知道 %1 的涨跌停价：市价类委托无法计价</translation>
+    </message>
+    <message>
+        <source>not enough funds: %1 needed, %2 available</source>
+        <translation>资金不足：需要 %1，可用 %2</translation>
+    </message>
+    <message>
+        <source>today&apos;s </source>
+        <translation>今</translation>
+    </message>
+    <message>
+        <source>yesterday&apos;s </source>
+        <translation>昨</translation>
+    </message>
+    <message>
+        <source>not enough %1long position to close: %2 available</source>
+        <translation>可平%1多头持仓不足：可用 %2</translation>
+    </message>
+    <message>
+        <source>not enough %1short position to close: %2 available</source>
+        <translation>可平%1空头持仓不足：可用 %2</translation>
+    </message>
+    <message>
+        <source>Cancel limit: %1 cancels of %2 asked today, the limit is %3; entrust %4 not cancelled</source>
+        <translation>撤单限额：%2 今日已撤单 %1 次，上限为 %3；委托 %4 未撤</translation>
+    </message>
+    <message>
+        <source>%1 cancels of %2 asked today; no more than %3 are allowed</source>
+        <translation>%2 今日已撤单 %1 次；上限为 %3 次</translation>
+    </message>
+</context>
+<context>
+    <name>desk::SeatFollower</name>
+    <message>
+        <source>Entrust %1 of seat %2 not cancelled: only its own seat can cancel it</source>
+        <translation>席位 %2 的委托 %1 未撤销：只有其所属席位可以撤销</translation>
+    </message>
+    <message>
+        <source>Entrust %1 of seat %2: its seat is asked to cancel it</source>
+        <translation>席位 %2 的委托 %1：已请其所属席位撤销</translation>
     </message>
 </context>
 <context>

@@ -89,6 +89,14 @@ void AlertStore::add(const Alert &alert, bool read)
         Q_EMIT unreadCountChanged(m_unread);
 }
 
+void AlertStore::markUnread(const Alert &alert)
+{
+    if (!counts(alert))
+        return;
+    ++m_unread;
+    Q_EMIT unreadCountChanged(m_unread);
+}
+
 const QList<Alert> &AlertStore::alerts() const
 {
     return m_alerts;

@@ -43,6 +43,9 @@ public:
 
     // Puts the alert first; unread when it is a warning or an error and not read.
     void add(const Alert &alert, bool read = false);
+    // Counts an alert added as read as unread after all: one the operator is
+    // told of as it happens, rather than one a replay brings back.
+    void markUnread(const Alert &alert);
     const QList<Alert> &alerts() const; // newest first
     // Warnings and errors not yet seen.
     int unreadCount() const;

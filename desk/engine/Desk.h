@@ -1,31 +1,26 @@
 #pragma once
 // The desk: sends the operator's orders to a venue and keeps what comes back
-// in its stores. Every order sent becomes an entrust under a new serial number,
-// unique and increasing, and ends in exactly one final state. Buys freeze funds
-// and closes hold back position until they end; fills move positions and funds.
+// in its books (Books.h tells how funds and positions move). Every order sent
+// becomes an entrust under a new serial number, unique and increasing, and
+// ends in exactly one final state.
 //
-// Funds follow cash: a buy pays price times amount, a sell receives it, opening
-// or closing alike. A buy freezes its price times amount (a market-type, own-
-// best or last order its limit up times amount, refused while the limits are
-// not known) and gives back what it no
-// longer needs as it deals and when it ends.
+// A buy freezes its price times amount (a market-type, own-best or last order
+// its limit up times amount, refused while the limits are not known).
 //
 // With a journal, every change is an event written to it before it takes
-// effect, and the stores are what replaying the journal gives.
+// effect, and the books are what a replay of the journal gives.
 //
 // In a database, the other seats' entrusts and fills of the day come into
-// the stores too, each under its seat (EntrustKey), as they are written:
+// the books too, each under its seat (EntrustKey), as they are written:
 // positions and funds are the team's, so the desk's checks see what the
 // team holds and has working. They are not journaled again here, and this
 // desk neither sends nor cancels them.
+//
+// The desk is the front of its parts: the books, the checks before an order
+// goes (PreTradeRisk), the other seats followed (SeatFollower) and the watch
+// on quotes, the line and the journal (DeskWatch).
 
-#include "desk/books/AlertStore.h"
-#include "desk/books/BarStore.h"
-#include "desk/books/DealStore.h"
-#include "desk/books/EntrustStore.h"
-#include "desk/books/FundStore.h"
-#include "desk/books/PositionStore.h"
-#include "desk/books/QuoteStore.h"
+#include "desk/books/Books.h"
 #include "desk/engine/SendResult.h"
 #include "desk/journal/Journal.h"
 #include "desk/model/DeskExport.h"
@@ -34,15 +29,17 @@
 #include "desk/model/RiskLimits.h"
 #include "desk/venues/Venue.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
-#include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace desk {
+
+class DeskWatch;
+class PreTradeRisk;
+class SeatFollower;
 
 class DESK_EXPORT Desk final : public QObject {
     Q_OBJECT
@@ -50,13 +47,14 @@ public:
     static constexpr Cents DefaultBalance = 1'000'000'000; // 10 000 000.00 an asset unit
 
     // Trades on venue, which it does not own, each asset unit starting with
-    // balance; the stores are its children.
+    // balance; the books are its child.
     Desk(const ReferenceData &reference, Venue *venue, Cents balance = DefaultBalance, QObject *parent = nullptr);
     ~Desk() override;
     Q_DISABLE_COPY_MOVE(Desk)
 
     const ReferenceData &reference() const;
     Venue *venue() const;
+    const Books &books() const;
     EntrustStore *entrusts() const;
     DealStore *deals() const;
     PositionStore *positions() const;
@@ -68,7 +66,7 @@ public:
     BarStore *bars() const;
 
     // Takes up the day of the journal, which it does not own: replays its
-    // events into the stores, which must be untouched, then writes every
+    // events into the books, which must be untouched, then writes every
     // change to it before the change takes effect, and lets the venue pick
     // the day up. A journal that failed to open leaves the desk refusing
     // every order, saying why. The other seats' events of the day follow the
@@ -160,97 +158,29 @@ private:
     void onQuoted(const desk::Quote &quote);
     void onVenueRunning(bool running);
     void onNoted(qint64 serial, const QString &text, qint64 venueSeq);
-    void onConnectFailed(const QString &detail);
-    void onJournalProblem(const QString &problem);
-    // Journals an alert and shows it; warnings and errors also call for
-    // attention. Nothing while replaying: the journal holds those alerts.
+    // Journals an alert and shows it; warnings and errors also call for attention.
     void raise(AlertSeverity severity, AlertSource source, qint64 serial, const QString &text);
-    // Journals an event of now, then applies it.
+    // Journals an event of now, then takes it into the books; what (named
+    // with QT_TR_NOOP) is what the operator is told was not taken, if it is not.
     void record(desk::JournalEvent event, const char *what);
-    // What an event does to the stores; false when it is not taken.
-    bool apply(const desk::JournalEvent &event);
-    // Takes the other seats' events in; an event not taken is counted as ignored.
-    void applyOtherSeats(const QList<desk::JournalEvent> &events);
-    bool isOwn(const EntrustRecord &entrust) const;
-    // What booking a fill did: to the funds (the freeze aside), and of a
-    // close, how many lots came from earlier days.
-    struct Booked {
-        FundStore::Change change;
-        qint64 fromYesterday = 0;
-    };
-    void applyFill(const desk::JournalEvent &event);
-    bool applyCorrection(const desk::JournalEvent &event);
-    // Books a fill of lots at price (below 0: takes one back) into the
-    // position and returns what it does to the funds, the freeze aside.
-    Booked book(const EntrustRecord &entrust, qint64 lots, Cents price);
-    // The asset unit's floating profit, from its positions.
-    void refreshFloating(const QString &assetId);
-    // A fill row of the deal store: the entrust as it stands now, with the fill's figures.
-    void addDealRow(const EntrustKey &key, const QString &dealId, qint64 amount, Cents price, const Booked &booked);
+    // Does what applying an event asked for.
+    void carryOut(const QList<desk::Books::Effect> &effects);
     // Calls go once what the journal holds is on the disk; an order (serial)
     // the disk may not have ends Rejected instead.
     void whenOnDisk(std::function<void()> go, qint64 serial);
-    // The local time of an event.
-    QDateTime localTime(qint64 msecs);
     // The day's orders as the venue must know them after a restart.
     QList<desk::DayOrder> dayOrders() const;
-    // Why the funds or positions cannot carry a valid order; its freeze price for a buy.
-    QString bookProblem(const Order &order, Cents *freezePrice) const;
-    // Gives back what an entrust that has just ended still holds.
-    void release(const EntrustRecord &entrust);
-    void ignore(const char *what, qint64 serial);
-    // Which risk rule refuses the order, and with what figures; empty when none.
-    QString riskProblem(const Order &order) const;
     qint64 sendOne(const Order &order);
 
-    ReferenceData m_reference;
     QPointer<Venue> m_venue;
-    EntrustStore *m_entrusts;
-    DealStore *m_deals;
-    PositionStore *m_positions;
-    FundStore *m_funds;
-    QuoteStore *m_quotes;
-    AlertStore *m_alerts;
-    BarStore *m_bars;
-    qint64 m_lastSerial = 0;
-    qint64 m_lastDeal = 0;
-    // The fills taken, by the venue's deal ids; a corrected one is kept,
-    // so that it is not taken again, and marked.
-    struct BookedFill {
-        qint64 serial = 0;
-        qint64 amount = 0;
-        Cents price = 0;
-        bool corrected = false;
-    };
-    QHash<QString, BookedFill> m_fills; // by seat and deal id (fillKey)
-    QString m_seat;
-    QHash<QString, qint64> m_otherSeqs; // by seat: the last of its events taken
-    int m_ignored = 0;
+    Books *m_books;
+    std::unique_ptr<PreTradeRisk> m_risk;
+    DeskWatch *m_watch;
+    SeatFollower *m_follower;
     QPointer<Journal> m_journal;
     QString m_idPrefix;
-    QHash<qint64, int> m_cancelsAsked;
-    bool m_mayCancelOthers = false;
-    // Own entrusts another seat asked to cancel and this one has not yet.
-    QSet<qint64> m_cancelRequests;
-    void honourCancelRequest(qint64 serial);
-    qint64 m_lastVenueSeq = 0;
-    bool m_replaying = false;
     bool m_closeTodayFirst = false;
-    bool m_halted = false;
-    RiskLimits m_risk;
-    QHash<QString, RiskLimits> m_unitRisk;
-    QHash<QString, QList<qint64>> m_sentTimes; // by asset unit: when its orders of the last second went
-    QHash<QString, int> m_cancelsByInstrument;
     int m_waitingForDisk = 0;
-    bool m_lineUp = false;       // the venue was running: its stop is a drop
-    bool m_lineDownTold = false; // a drop or a failed connect was told, until the line is up
-    QString m_journalTold;       // the journal's problem as last told
-    int m_staleAfter = 0;
-    QTimer *m_staleTimer = nullptr;
-    QHash<QString, qint64> m_quoteAt; // by instrument: its last quote, or when its watch began
-    QSet<QString> m_staleTold;
-    qint64 m_offsetQuarter = -1;
-    int m_offsetSeconds = 0;
 };
 
 } // namespace desk

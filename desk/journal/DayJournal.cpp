@@ -1,6 +1,7 @@
 #include "desk/journal/DayJournal.h"
 
-#include "desk/engine/Desk.h"
+#include "desk/books/Books.h"
+#include "desk/journal/JournalPlace.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,8 +35,13 @@ QList<JournalEvent> closingEvents(Journal &previous, const ReferenceData &refere
 {
     if (!previous.isOpen())
         return {};
-    Desk closed(reference, nullptr, balance);
-    closed.attachJournal(&previous);
+    // The team's books as the day closed: the other seats' events too, those
+    // no own mark placed after the own.
+    Books closed(reference, balance);
+    closed.setSeat(previous.meta(u"seat"_s));
+    const Books::Replayed replayed = closed.replay(previous.events(), previous.otherSeatsEvents());
+    for (const JournalEvent &event : replayed.unseen)
+        closed.apply(event);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     QList<JournalEvent> out;
     for (const FundStore::Fund &fund : closed.funds()->funds()) {
@@ -92,7 +98,7 @@ bool openDayJournal(Journal &journal, const QString &folder, const QString &prof
 {
     const bool database = isJournalDatabase(folder);
     const QString path = database ? folder : journalPath(folder, profile, day);
-    if (!journal.open(path, profile, day.toString(kDayFormat), seat))
+    if (!openJournal(journal, path, profile, day.toString(kDayFormat), seat))
         return false;
     // Carried over once, as the day's first events; a start that died before
     // writing them carries them over again.
@@ -101,9 +107,9 @@ bool openDayJournal(Journal &journal, const QString &folder, const QString &prof
     Journal previous;
     if (database) {
         if (const QString before = journal.previousDay(); !before.isEmpty())
-            previous.open(path, profile, before, seat);
+            openJournal(previous, path, profile, before, seat);
     } else if (const QString before = previousJournal(QFileInfo(path).absolutePath(), day); !before.isEmpty()) {
-        previous.open(before);
+        openJournal(previous, before);
     }
     if (previous.isOpen())
         journal.append(closingEvents(previous, reference, balance), false);

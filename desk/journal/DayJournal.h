@@ -2,9 +2,11 @@
 // Which trading day it is, and the journal of a desk profile for a day. A
 // new day's journal starts from the close of the latest day before it: its
 // balances and positions are carried over as the first events, so that
-// yesterday's positions can be closed today.
+// yesterday's positions can be closed today. They are what a replay of that
+// day into Books gives.
 
 #include "desk/journal/Journal.h"
+#include "desk/journal/JournalPlace.h"
 #include "desk/model/Codes.h"
 #include "desk/model/DeskExport.h"
 #include "desk/model/ReferenceData.h"

@@ -1,7 +1,6 @@
 #include "desk/journal/Journal.h"
 
-#include "desk/journal/SqliteJournalStore.h"
-#include "desk/journal/pg/PgJournalStore.h"
+#include "desk/journal/JournalStore.h"
 
 #include <QHash>
 #include <QThreadPool>
@@ -16,29 +15,6 @@ namespace desk {
 
 namespace {
 
-using Kind = JournalEvent::Kind;
-
-struct KindCode {
-    Kind kind;
-    const char16_t *code;
-    // Flushed to the disk before the write returns: what goes to the venue
-    // next, and the day's start. The venue's answers can come again.
-    bool flushed;
-};
-// clang-format off
-constexpr KindCode kKindCodes[] = {
-    {Kind::Order, u"order", true},             {Kind::Sent, u"sent", true},
-    {Kind::Acknowledged, u"acknowledged", false}, {Kind::Rejected, u"rejected", false},
-    {Kind::Fill, u"fill", false},              {Kind::FillCorrected, u"fill-corrected", false},
-    {Kind::CancelAsked, u"cancel-asked", true},
-    {Kind::Cancelled, u"cancelled", false},    {Kind::Noted, u"noted", false},
-    {Kind::Venue, u"venue", false},
-    {Kind::CarryFund, u"carry-fund", true},    {Kind::CarryPosition, u"carry-position", true},
-    {Kind::Alert, u"alert", false},            {Kind::Seen, u"seen", false},
-    {Kind::CancelRequest, u"cancel-request", false},
-};
-// clang-format on
-
 constexpr int RetryMs = 1000;
 // How often the other seats' events are asked for when no notice came: the
 // longest a lost notice delays them.
@@ -48,44 +24,7 @@ constexpr int OthersPollMs = 1000;
 // would hold every desk's thread up; an order reads them anyway.
 constexpr int OthersNoticeMs = 50;
 
-bool isFlushed(Kind kind)
-{
-    for (const KindCode &code : kKindCodes)
-        if (code.kind == kind)
-            return code.flushed;
-    return true;
-}
-
 } // namespace
-
-QString JournalEvent::kindCode(Kind kind)
-{
-    for (const KindCode &code : kKindCodes)
-        if (code.kind == kind)
-            return QString::fromUtf16(code.code);
-    return {};
-}
-
-bool JournalEvent::kindFromCode(const QString &text, Kind *kind)
-{
-    for (const KindCode &code : kKindCodes) {
-        if (text == QStringView(code.code)) {
-            *kind = code.kind;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool isJournalDatabase(const QString &place)
-{
-    return place.startsWith(u"postgresql://"_s) || place.startsWith(u"postgres://"_s);
-}
-
-QString journalDatabaseProblem(const QString &place)
-{
-    return PgJournalStore::urlProblem(place);
-}
 
 struct Journal::Private {
     QString path;
@@ -143,7 +82,7 @@ bool Journal::fail(Failure failure, const QString &problem)
     return false;
 }
 
-bool Journal::open(const QString &path, const QString &profile, const QString &tradingDay, const QString &seat)
+bool Journal::open(std::unique_ptr<JournalStore> store, const QString &profile, const QString &tradingDay)
 {
     d->flusher.waitForDone();
     d->store.reset();
@@ -153,11 +92,8 @@ bool Journal::open(const QString &path, const QString &profile, const QString &t
     d->othersSeen.clear();
     d->othersPoll.stop();
     d->othersSoon.stop();
-    d->path = path;
-    if (isJournalDatabase(path))
-        d->store = std::make_unique<PgJournalStore>(path, seat.isEmpty() ? profile : seat);
-    else
-        d->store = std::make_unique<SqliteJournalStore>(path);
+    d->store = std::move(store);
+    d->path = d->store->place();
     QString problem;
     const Failure failure = d->store->open(profile, tradingDay, &problem);
     d->name = d->store->name();
@@ -245,9 +181,8 @@ bool Journal::writeWaiting()
         setProblem(error.isEmpty() ? QString() : tr("cannot write the journal %1: %2").arg(d->name, error));
         return error.isEmpty();
     }
-    const bool mustKeep = std::any_of(d->waiting.cbegin(), d->waiting.cend(), [](const JournalEvent &e) {
-        return isFlushed(e.kind);
-    });
+    const bool mustKeep = std::any_of(d->waiting.cbegin(), d->waiting.cend(),
+                                      [](const JournalEvent &e) { return JournalEvent::isFlushed(e.kind); });
     if (const QString error = d->store->write(d->waiting, mustKeep, d->background); !error.isEmpty()) {
         setProblem(tr("cannot write the journal %1: %2").arg(d->name, error));
         return false;

@@ -1,9 +1,10 @@
 #pragma once
 // The day's journal: every fact the desk learns or creates, appended before
 // it takes effect, in one SQLite file per desk profile and trading day, or in
-// a PostgreSQL database, per seat and trading day (PgJournalStore.h has its
-// tables: the file's, keyed by day and seat). The desk's stores are what
-// replaying it gives (Desk::attachJournal).
+// a PostgreSQL database, per seat and trading day (PgSchema.h has its
+// tables: the file's, keyed by day and seat). The desk's books are what a
+// replay of it gives (Books::replay). Where it is kept is chosen by what
+// opens it (JournalPlace.h), which hands it its store.
 //
 // The file (schema version 1, also in PRAGMA user_version):
 //
@@ -59,8 +60,9 @@
 // not), the answers with it off; a connection that drops is made again by
 // the retry, and events the server lost in its fall are written again.
 
-#include "desk/model/Codes.h"
+#include "desk/journal/JournalFailure.h"
 #include "desk/model/DeskExport.h"
+#include "desk/model/JournalEvent.h"
 
 #include <QHash>
 #include <QList>
@@ -72,77 +74,29 @@
 
 namespace desk {
 
-struct DESK_EXPORT JournalEvent {
-    enum class Kind {
-        Order,
-        Sent,
-        Acknowledged,
-        Rejected,
-        Fill,
-        FillCorrected,
-        CancelAsked,
-        Cancelled,
-        Noted,
-        Venue,
-        CarryFund,
-        CarryPosition,
-        Alert,
-        Seen,
-        CancelRequest
-    };
-
-    qint64 seq = 0; // given by the journal
-    qint64 at = 0;  // ms since the epoch
-    Kind kind = Kind::Order;
-    qint64 serial = 0;
-    qint64 amount = 0;
-    Cents price = 0;
-    QString ref;
-    QString detail;
-    qint64 venueSeq = 0;
-    // The seat that wrote it, for another seat's event of the day in a
-    // database (Journal::otherSeatsEvents); empty for the journal's own.
-    QString seat;
-
-    // "order", "fill", ...: the kind as the file has it; none for an unknown code.
-    static QString kindCode(Kind kind);
-    static bool kindFromCode(const QString &code, Kind *kind);
-};
-
-// Whether a journal's place is a PostgreSQL database (postgresql:// or
-// postgres://) rather than a file.
-DESK_EXPORT bool isJournalDatabase(const QString &place);
-// Why place cannot be a journal's database (not such a URL, a password in
-// it, no database named), or empty.
-DESK_EXPORT QString journalDatabaseProblem(const QString &place);
+class JournalStore;
 
 class DESK_EXPORT Journal final : public QObject {
     Q_OBJECT
 public:
     static constexpr int SchemaVersion = 1;
 
-    // Why a journal could not be opened: where it lives cannot be made or
-    // written (a folder, a database's tables), another desk has it, it is not
-    // a journal, it is of another version, or its database cannot be reached
-    // (no driver, no server, no login).
-    enum class Failure { None, Folder, InUse, Unreadable, OtherVersion, Unreachable };
+    using Failure = JournalFailure;
 
     explicit Journal(QObject *parent = nullptr);
     ~Journal() override;
     Q_DISABLE_COPY_MOVE(Journal)
 
-    // Opens the file, or creates it (and its folder) for the profile and
-    // trading day, holding a lock beside it for as long as it is open. A file
-    // that is not a journal of this version is left as it is. False, with
-    // failure() and problem() saying why, when it cannot be used.
-    // With a postgresql:// URL for path (isJournalDatabase), the journal of
-    // seat (the profile when none is given) for tradingDay (yyyyMMdd) in that
-    // database, its tables made or brought to this version first; the seat is
-    // held (an advisory lock) for as long as it is open.
-    bool open(const QString &path, const QString &profile = {}, const QString &tradingDay = {},
-              const QString &seat = {});
+    // Opens the journal that store keeps, which it then owns, making it for
+    // the profile and trading day (yyyyMMdd) when it is new. A file is held
+    // by a lock beside it, a database's seat by an advisory lock, for as long
+    // as it is open; a file that is not a journal of this version is left as
+    // it is, a database's tables are made or brought to this version first.
+    // False, with failure() and problem() saying why, when it cannot be used.
+    bool open(std::unique_ptr<JournalStore> store, const QString &profile = {}, const QString &tradingDay = {});
     bool isOpen() const;
     Failure failure() const;
+    // Where it is kept: the file, or the database's URL.
     QString path() const;
     // Empty while everything is written; else one line saying why not.
     QString problem() const;

@@ -1,11 +1,12 @@
 #pragma once
 // Where a day's journal is kept, behind Journal: a SQLite file
 // (SqliteJournalStore) or a trading day and seat in a PostgreSQL database
-// (PgJournalStore). Journal keeps what both share: the seqs, the events
+// (pg/PgJournalStore), as what opens it chooses (JournalPlace.h). Journal keeps what both share: the seqs, the events
 // waiting to be written, the retry, the flush thread and the problem; a store
 // keeps the events and says why it cannot.
 
-#include "desk/journal/Journal.h"
+#include "desk/journal/JournalFailure.h"
+#include "desk/model/JournalEvent.h"
 
 #include <QHash>
 #include <QList>
@@ -50,12 +51,14 @@ class JournalStore {
 public:
     virtual ~JournalStore() = default;
 
+    // Where the journal is kept: its file, or its database's URL.
+    virtual QString place() const = 0;
     // How the journal is named in what the operator reads: its file, or its
     // database with the day and the seat.
     virtual QString name() const = 0;
-    // Opens the journal, making it when it is new. Failure::None, or why not
+    // Opens the journal, making it when it is new. JournalFailure::None, or why not
     // in *problem (one line).
-    virtual Journal::Failure open(const QString &profile, const QString &tradingDay, QString *problem) = 0;
+    virtual JournalFailure open(const QString &profile, const QString &tradingDay, QString *problem) = 0;
     // A value of the meta table, as Journal::meta.
     virtual QString meta(const QString &key) const = 0;
     // The last event's seq when it was opened.

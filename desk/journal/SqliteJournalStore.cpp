@@ -1,5 +1,7 @@
 #include "desk/journal/SqliteJournalStore.h"
 
+#include "desk/journal/Journal.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -76,22 +78,27 @@ void SqliteJournalStore::close()
     d->lock.reset();
 }
 
+QString SqliteJournalStore::place() const
+{
+    return d->path;
+}
+
 QString SqliteJournalStore::name() const
 {
     return d->path;
 }
 
-Journal::Failure SqliteJournalStore::open(const QString &profile, const QString &tradingDay, QString *problem)
+JournalFailure SqliteJournalStore::open(const QString &profile, const QString &tradingDay, QString *problem)
 {
     const QString &path = d->path;
-    const auto fail = [this, problem](Journal::Failure failure, const QString &why) {
+    const auto fail = [this, problem](JournalFailure failure, const QString &why) {
         close();
         *problem = why;
         return failure;
     };
     const QFileInfo file(path);
     if (!QDir().mkpath(file.absolutePath()))
-        return fail(Journal::Failure::Folder, tr("cannot create the journal's folder %1").arg(file.absolutePath()));
+        return fail(JournalFailure::Folder, tr("cannot create the journal's folder %1").arg(file.absolutePath()));
     d->lock = std::make_unique<QLockFile>(path + u".lock"_s);
     // A lock whose process is gone is taken over; a live one is never old.
     d->lock->setStaleLockTime(0);
@@ -100,18 +107,18 @@ Journal::Failure SqliteJournalStore::open(const QString &profile, const QString 
             qint64 pid = 0;
             QString host, app;
             d->lock->getLockInfo(&pid, &host, &app);
-            return fail(Journal::Failure::InUse,
+            return fail(JournalFailure::InUse,
                         tr("the journal %1 is in use by another pbdesk (process %2)").arg(path).arg(pid));
         }
-        return fail(Journal::Failure::Folder, tr("cannot write in the journal's folder %1").arg(file.absolutePath()));
+        return fail(JournalFailure::Folder, tr("cannot write in the journal's folder %1").arg(file.absolutePath()));
     }
 
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, d->connection);
     db.setDatabaseName(path);
     if (!db.open())
-        return fail(Journal::Failure::Folder, tr("cannot open the journal %1: %2").arg(path, db.lastError().text()));
+        return fail(JournalFailure::Folder, tr("cannot open the journal %1: %2").arg(path, db.lastError().text()));
     const auto unreadable = [&](const QString &why) {
-        return fail(Journal::Failure::Unreadable,
+        return fail(JournalFailure::Unreadable,
                     tr("the journal %1 cannot be read (%2); it is kept as it is: move it away "
                        "to trade")
                         .arg(path, why.simplified()));
@@ -128,7 +135,7 @@ Journal::Failure SqliteJournalStore::open(const QString &profile, const QString 
     query.finish();
     if (existing) {
         if (version != Journal::SchemaVersion)
-            return fail(Journal::Failure::OtherVersion,
+            return fail(JournalFailure::OtherVersion,
                         tr("the journal %1 is of version %2, not %3; it is kept as it is: move it away to trade")
                             .arg(path)
                             .arg(version)
@@ -163,7 +170,7 @@ Journal::Failure SqliteJournalStore::open(const QString &profile, const QString 
         if (!errors.isEmpty() || !db.commit()) {
             db.rollback();
             const QString why = errors.isEmpty() ? db.lastError().text() : errors.constFirst();
-            return fail(Journal::Failure::Folder, tr("cannot create the journal %1: %2").arg(path, why));
+            return fail(JournalFailure::Folder, tr("cannot create the journal %1: %2").arg(path, why));
         }
     }
     if (!query.exec(u"SELECT coalesce(max(seq), 0) FROM event"_s) || !query.next())
@@ -176,7 +183,7 @@ Journal::Failure SqliteJournalStore::open(const QString &profile, const QString 
     if (!d->insert->prepare(u"INSERT INTO event (%1) VALUES (%2)"_s.arg(journalColumnList(), marks)))
         return unreadable(d->insert->lastError().text());
     d->open = true;
-    return Journal::Failure::None;
+    return JournalFailure::None;
 }
 
 QString SqliteJournalStore::meta(const QString &key) const

@@ -23,8 +23,9 @@ public:
     ~SqliteJournalStore() override;
     Q_DISABLE_COPY_MOVE(SqliteJournalStore)
 
+    QString place() const override;
     QString name() const override;
-    Journal::Failure open(const QString &profile, const QString &tradingDay, QString *problem) override;
+    JournalFailure open(const QString &profile, const QString &tradingDay, QString *problem) override;
     QString meta(const QString &key) const override;
     qint64 lastSeq() const override;
     QList<JournalEvent> events(qint64 upTo) const override;

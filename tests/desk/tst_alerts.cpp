@@ -8,6 +8,7 @@
 #include "desk/books/AlertStore.h"
 #include "desk/engine/Desk.h"
 #include "desk/journal/Journal.h"
+#include "desk/journal/JournalPlace.h"
 #include "desk/reference/SampleReference.h"
 
 #include <QDateTime>
@@ -191,7 +192,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         Journal journal;
-        QVERIFY(!journal.open(blocker + u"/day.journal"_s));
+        QVERIFY(!openJournal(journal, blocker + u"/day.journal"_s));
         ScriptedVenue venue;
         Desk desk(sample::reference(), &venue);
         desk.attachJournal(&journal);
@@ -208,7 +209,7 @@ private Q_SLOTS:
         QList<Alert> before;
         {
             Journal journal;
-            QVERIFY(journal.open(path));
+            QVERIFY(openJournal(journal, path));
             ScriptedVenue venue;
             Desk desk(sample::reference(), &venue);
             desk.attachJournal(&journal);
@@ -221,7 +222,7 @@ private Q_SLOTS:
             QCOMPARE(desk.alerts()->unreadCount(), 3);
         }
         Journal journal;
-        QVERIFY(journal.open(path));
+        QVERIFY(openJournal(journal, path));
         ScriptedVenue venue;
         Desk desk(sample::reference(), &venue);
         desk.attachJournal(&journal);

@@ -6,6 +6,7 @@
 #include "desk/engine/Desk.h"
 #include "desk/journal/DayJournal.h"
 #include "desk/journal/Journal.h"
+#include "desk/journal/JournalPlace.h"
 #include "desk/model/Money.h"
 #include "desk/venues/SimVenue.h"
 #include "desksupport.h"
@@ -86,13 +87,13 @@ QString valueText(const QVariant &value)
 }
 
 // The desk's stores as they stand, kept past the desk.
-struct Books {
+struct Snapshot {
     QList<EntrustRecord> entrusts;
     QList<EntrustRecord> deals;
     QList<PositionStore::Position> positions;
     QList<FundStore::Fund> funds;
 
-    static Books of(const Desk &desk)
+    static Snapshot of(const Desk &desk)
     {
         return {desk.entrusts()->records(), desk.deals()->records(), desk.positions()->positions(),
                 desk.funds()->funds()};
@@ -115,7 +116,7 @@ QString rowsDifference(const char *what, const QList<EntrustRecord> &live, const
 
 // The first way two desks' stores differ, or empty. Positions' last prices
 // are the market's, not the journal's, and are left out.
-QString booksDifference(const Books &live, const Books &replayed)
+QString booksDifference(const Snapshot &live, const Snapshot &replayed)
 {
     if (QString rows = rowsDifference("entrust", live.entrusts, replayed.entrusts); !rows.isEmpty())
         return rows;
@@ -280,7 +281,7 @@ void openInAnotherInstance(const QString &folder, Fault *fault)
 {
     fault->path = QDir(folder).filePath(u"day.journal"_s);
     fault->holder = std::make_unique<Journal>();
-    QVERIFY(fault->holder->open(fault->path));
+    QVERIFY(openJournal(*fault->holder, fault->path));
     tradeADay(*fault->holder, 3);
     fault->remedy = [fault] { fault->holder.reset(); };
 }
@@ -298,7 +299,7 @@ void notADatabase(const QString &folder, Fault *fault)
 void aDayWritten(const QString &path)
 {
     Journal journal;
-    QVERIFY(journal.open(path));
+    QVERIFY(openJournal(journal, path));
     tradeADay(journal, 3);
 }
 
@@ -356,13 +357,13 @@ private Q_SLOTS:
         const ReferenceData reference = sample::reference();
         QRandomGenerator flow(seed + 1);
 
-        Books live;
+        Snapshot live;
         qint64 lastSeq = 0;
         int resting = 0;
         QString idPrefix;
         {
             Journal journal;
-            QVERIFY(journal.open(path, Profile, u"20260311"_s));
+            QVERIFY(openJournal(journal, path, Profile, u"20260311"_s));
             idPrefix = journal.meta(u"idPrefix"_s);
             QVERIFY(!idPrefix.isEmpty());
             SimVenue venue(reference, seed);
@@ -390,20 +391,20 @@ private Q_SLOTS:
             resting = venue.openOrderCount();
             QCOMPARE(resting, openEntrusts(desk));
             QVERIFY(resting > 0);
-            live = Books::of(desk);
+            live = Snapshot::of(desk);
             lastSeq = journal.lastSeq();
             QVERIFY(lastSeq > live.entrusts.size() + live.deals.size());
         }
 
         Journal journal;
-        QVERIFY(journal.open(path));
+        QVERIFY(openJournal(journal, path));
         QCOMPARE(journal.lastSeq(), lastSeq);
         QCOMPARE(journal.meta(u"idPrefix"_s), idPrefix);
         SimVenue venue(reference, seed);
         venue.setQuoteRate(0);
         Desk desk(reference, &venue);
         desk.attachJournal(&journal);
-        QCOMPARE(booksDifference(live, Books::of(desk)), QString());
+        QCOMPARE(booksDifference(live, Snapshot::of(desk)), QString());
         QString disagreement = storeDisagreement(desk, Desk::DefaultBalance);
         QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
         QCOMPARE(desk.ignoredAnswers(), 0);
@@ -440,7 +441,7 @@ private Q_SLOTS:
         // What the second session wrote replays as well as the first.
         Desk again(reference, nullptr);
         again.attachJournal(&journal);
-        QCOMPARE(booksDifference(Books::of(desk), Books::of(again)), QString());
+        QCOMPARE(booksDifference(Snapshot::of(desk), Snapshot::of(again)), QString());
     }
 
     void restingOrdersComeBackToTheVenue_data()
@@ -460,7 +461,7 @@ private Q_SLOTS:
         const ReferenceData reference = sample::reference();
         Journal journal;
         journal.setFlushInBackground(true);
-        QVERIFY(journal.open(path));
+        QVERIFY(openJournal(journal, path));
         SimVenue venue(reference, 7);
         venue.setQuoteRate(0);
         Desk desk(reference, &venue);
@@ -495,11 +496,11 @@ private Q_SLOTS:
         const ReferenceData reference = sample::reference();
         const quint32 seed = 29;
 
-        Books live;
+        Snapshot live;
         qint64 below = 0, partly = 0;
         {
             Journal journal;
-            QVERIFY(journal.open(path));
+            QVERIFY(openJournal(journal, path));
             SimVenue venue(reference, seed);
             venue.setQuoteRate(0);
             Desk desk(reference, &venue);
@@ -510,7 +511,7 @@ private Q_SLOTS:
             QCOMPARE(desk.entrusts()->find(below)->status, EntrustStatus::Reported);
             QCOMPARE(desk.entrusts()->find(partly)->status, EntrustStatus::PartDealt);
             QCOMPARE(venue.openOrderCount(), 2);
-            live = Books::of(desk);
+            live = Snapshot::of(desk);
         }
         const QSet<QString> dealtBefore = [&] {
             QSet<QString> ids;
@@ -520,12 +521,12 @@ private Q_SLOTS:
         }();
 
         Journal journal;
-        QVERIFY(journal.open(path));
+        QVERIFY(openJournal(journal, path));
         SimVenue venue(reference, seed);
         venue.setQuoteRate(0);
         Desk desk(reference, &venue);
         desk.attachJournal(&journal);
-        QCOMPARE(booksDifference(live, Books::of(desk)), QString());
+        QCOMPARE(booksDifference(live, Snapshot::of(desk)), QString());
         QCOMPARE(venue.openOrderCount(), 2);
         QVERIFY(desk.funds()->find(u"1001"_s)->frozen > 0);
         venue.publishQuotes();
@@ -556,7 +557,7 @@ private Q_SLOTS:
 
         Desk replayed(reference, nullptr);
         replayed.attachJournal(&journal);
-        QCOMPARE(booksDifference(Books::of(desk), Books::of(replayed)), QString());
+        QCOMPARE(booksDifference(Snapshot::of(desk), Snapshot::of(replayed)), QString());
     }
 
     // Orders the venue took but never answered before the desk went down:
@@ -573,7 +574,7 @@ private Q_SLOTS:
         Cents balance = 0;
         {
             Journal journal;
-            QVERIFY(journal.open(path));
+            QVERIFY(openJournal(journal, path));
             SimVenue venue(reference, 13);
             venue.setQuoteRate(0);
             Desk desk(reference, &venue);
@@ -588,7 +589,7 @@ private Q_SLOTS:
         qint64 buy = 0, close = 0;
         {
             Journal journal;
-            QVERIFY(journal.open(path));
+            QVERIFY(openJournal(journal, path));
             SilentVenue venue;
             Desk desk(reference, &venue);
             desk.attachJournal(&journal);
@@ -607,10 +608,10 @@ private Q_SLOTS:
 
         const QString cause = u"the simulated venue restarted before answering"_s;
         qint64 lastSeq = 0;
-        Books live;
+        Snapshot live;
         {
             Journal journal;
-            QVERIFY(journal.open(path));
+            QVERIFY(openJournal(journal, path));
             const qint64 before = journal.lastSeq();
             SimVenue venue(reference, 13);
             venue.setQuoteRate(0);
@@ -631,16 +632,16 @@ private Q_SLOTS:
             QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
             QCOMPARE(journal.lastSeq(), before + 4); // the two rejections and their alerts, written
             lastSeq = journal.lastSeq();
-            live = Books::of(desk);
+            live = Snapshot::of(desk);
         }
 
         // The next start replays the rejections rather than making them again.
         Journal journal;
-        QVERIFY(journal.open(path));
+        QVERIFY(openJournal(journal, path));
         SimVenue venue(reference, 13);
         Desk desk(reference, &venue);
         desk.attachJournal(&journal);
-        QCOMPARE(booksDifference(live, Books::of(desk)), QString());
+        QCOMPARE(booksDifference(live, Snapshot::of(desk)), QString());
         QCOMPARE(journal.lastSeq(), lastSeq);
         QCOMPARE(desk.ignoredAnswers(), 0);
     }
@@ -692,7 +693,7 @@ private Q_SLOTS:
         const QDate monday(2026, 3, 9), tuesday(2026, 3, 10), thursday(2026, 3, 12);
         const PositionStore::Key longKey{u"1001"_s, Sz, u"a"_s, PositionSide::Long};
 
-        Books mondayClose;
+        Snapshot mondayClose;
         {
             Journal journal;
             QVERIFY(openDayJournal(journal, folder, Profile, monday, reference, Desk::DefaultBalance));
@@ -724,7 +725,7 @@ private Q_SLOTS:
             QVERIFY(desk.funds()->find(u"1001"_s)->frozen > 0);
             const QString disagreement = storeDisagreement(desk, Desk::DefaultBalance);
             QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
-            mondayClose = Books::of(desk);
+            mondayClose = Snapshot::of(desk);
         }
         QList<PositionStore::Position> mondayHeld;
         for (const PositionStore::Position &p : std::as_const(mondayClose.positions))
@@ -734,7 +735,7 @@ private Q_SLOTS:
         QCOMPARE(mondayClose.positions.size(), 3);
 
         // Tuesday: Monday's close and nothing else.
-        Books tuesdayLive;
+        Snapshot tuesdayLive;
         qint64 tuesdaySeq = 0;
         {
             Journal journal;
@@ -780,7 +781,7 @@ private Q_SLOTS:
             QCOMPARE(mondayClose.funds.constFirst().assetId, u"1001"_s);
             QCOMPARE(desk.funds()->find(u"1001"_s)->balance,
                      mondayClose.funds.constFirst().balance + closed.dealtBalance - desk.funds()->find(u"1001"_s)->fees);
-            tuesdayLive = Books::of(desk);
+            tuesdayLive = Snapshot::of(desk);
             tuesdaySeq = journal.lastSeq();
         }
 
@@ -795,7 +796,7 @@ private Q_SLOTS:
             QCOMPARE(carriedFunds, reference.assetUnits.size());
             Desk desk(reference, nullptr);
             desk.attachJournal(&journal);
-            QCOMPARE(booksDifference(tuesdayLive, Books::of(desk)), QString());
+            QCOMPARE(booksDifference(tuesdayLive, Snapshot::of(desk)), QString());
         }
 
         // Thursday, after a day without a journal: Tuesday's close.
@@ -869,7 +870,7 @@ private Q_SLOTS:
 
         Journal journal;
         QSignalSpy problems(&journal, &Journal::problemChanged);
-        QVERIFY(!journal.open(fault.path, Profile, u"20260311"_s));
+        QVERIFY(!openJournal(journal, fault.path, Profile, u"20260311"_s));
         QCOMPARE(journal.failure(), failure);
         QVERIFY(!journal.isOpen());
         QVERIFY(!journal.canWrite());
@@ -916,14 +917,14 @@ private Q_SLOTS:
             QVERIFY(!QFile::exists(fault.path + u".lock"_s)); // nothing left to block the next try
         if (entrustsOnceRemedied < 0) {
             Journal again;
-            QVERIFY(!again.open(fault.path));
+            QVERIFY(!openJournal(again, fault.path));
             QCOMPARE(again.failure(), failure);
             QCOMPARE(fileBytes(fault.path), bytes);
             return;
         }
         fault.remedy();
         Journal again;
-        QVERIFY2(again.open(fault.path), qPrintable(again.problem()));
+        QVERIFY2(openJournal(again, fault.path), qPrintable(again.problem()));
         QCOMPARE(again.problem(), QString());
         Desk replayed(reference, nullptr);
         replayed.attachJournal(&again);
@@ -946,7 +947,7 @@ private Q_SLOTS:
         const QString path = folder.filePath(u"day.journal"_s);
         const ReferenceData reference = sample::reference();
         Journal journal;
-        QVERIFY(journal.open(path));
+        QVERIFY(openJournal(journal, path));
         SimVenue venue(reference, 23);
         venue.setQuoteRate(0);
         Desk desk(reference, &venue);
@@ -1037,7 +1038,7 @@ private Q_SLOTS:
         QVERIFY(desk.cancel(resting));
         Desk replayed(reference, nullptr);
         replayed.attachJournal(&journal);
-        QCOMPARE(booksDifference(Books::of(desk), Books::of(replayed)), QString());
+        QCOMPARE(booksDifference(Snapshot::of(desk), Snapshot::of(replayed)), QString());
 #endif
     }
 

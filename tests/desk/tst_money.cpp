@@ -5,6 +5,7 @@
 
 #include "desk/engine/Desk.h"
 #include "desk/journal/Journal.h"
+#include "desk/journal/JournalPlace.h"
 #include "desk/model/Money.h"
 #include "desksupport.h"
 
@@ -174,7 +175,7 @@ private Q_SLOTS:
         QFETCH(QList<qint64>, yesterdayToday);
         QTemporaryDir folder;
         Journal journal;
-        QVERIFY(journal.open(folder.filePath(u"day.journal"_s)));
+        QVERIFY(openJournal(journal, folder.filePath(u"day.journal"_s)));
         JournalEvent carried;
         carried.kind = JournalEvent::Kind::CarryPosition;
         carried.amount = 3;

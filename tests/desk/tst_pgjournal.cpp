@@ -13,6 +13,7 @@
 #include "desk/engine/Desk.h"
 #include "desk/journal/DayJournal.h"
 #include "desk/journal/Journal.h"
+#include "desk/journal/JournalPlace.h"
 #include "desk/venues/SimVenue.h"
 #include "desksupport.h"
 #include "pgserver.h"
@@ -396,7 +397,7 @@ private Q_SLOTS:
         QVERIFY(!url.isEmpty());
         const ReferenceData reference = sample::reference();
         Journal journal;
-        QVERIFY2(journal.open(url, Seat, u"20260311"_s), qPrintable(journal.problem()));
+        QVERIFY2(openJournal(journal, url, Seat, u"20260311"_s), qPrintable(journal.problem()));
         SimVenue venue(reference, 23);
         venue.setQuoteRate(0);
         Desk desk(reference, &venue);
@@ -491,7 +492,7 @@ private Q_SLOTS:
         QVERIFY(!url.isEmpty());
         const ReferenceData reference = sample::reference();
         Journal journal;
-        QVERIFY2(journal.open(url, Seat, u"20260311"_s), qPrintable(journal.problem()));
+        QVERIFY2(openJournal(journal, url, Seat, u"20260311"_s), qPrintable(journal.problem()));
         SimVenue venue(reference, 5);
         venue.setQuoteRate(0);
         Desk desk(reference, &venue);
@@ -535,7 +536,7 @@ private Q_SLOTS:
         const QString url = newPlace(Postgresql);
         QVERIFY(!url.isEmpty());
         Journal journal;
-        QVERIFY2(journal.open(url, Seat, u"20260311"_s), qPrintable(journal.problem()));
+        QVERIFY2(openJournal(journal, url, Seat, u"20260311"_s), qPrintable(journal.problem()));
         const auto venueEvent = [](int running) {
             return JournalEvent{0, 1773200000000 + running, JournalEvent::Kind::Venue, 0, running, 0, u"sim"_s, {}, 0, {}};
         };
@@ -557,7 +558,7 @@ private Q_SLOTS:
         QCOMPARE(running, (QList<qint64>{1, 0, 1}));
         // The new session holds the seat.
         Journal second;
-        QVERIFY(!second.open(url, Seat, u"20260311"_s));
+        QVERIFY(!openJournal(second, url, Seat, u"20260311"_s));
         QCOMPARE(second.failure(), Journal::Failure::InUse);
     }
 
@@ -583,7 +584,7 @@ private Q_SLOTS:
         const QString names[2] = {Seat, OtherSeat};
         for (int i = 0; i < 2; ++i) {
             seats[i].journal.setFlushInBackground(true);
-            QVERIFY2(seats[i].journal.open(url, names[i], day), qPrintable(seats[i].journal.problem()));
+            QVERIFY2(openJournal(seats[i].journal, url, names[i], day), qPrintable(seats[i].journal.problem()));
             seats[i].venue = std::make_unique<SimVenue>(reference, 31 + i);
             seats[i].venue->setQuoteRate(0);
             seats[i].desk = std::make_unique<Desk>(reference, seats[i].venue.get());
@@ -674,7 +675,7 @@ private Q_SLOTS:
 
         const ReferenceData reference = sample::reference();
         Journal journal;
-        QVERIFY2(journal.open(url, Seat, u"20260310"_s), qPrintable(journal.problem()));
+        QVERIFY2(openJournal(journal, url, Seat, u"20260310"_s), qPrintable(journal.problem()));
         QCOMPARE(journal.meta(u"schema"_s), u"3"_s);
         QCOMPARE(journal.meta(u"idPrefix"_s), u"OLD1"_s);
         QCOMPARE(journal.lastSeq(), 2);
@@ -751,14 +752,14 @@ private Q_SLOTS:
                             0, &error);
         } else if (fault == u"in use"_s) {
             holder = std::make_unique<Journal>();
-            QVERIFY2(holder->open(url, Seat, u"20260311"_s), qPrintable(holder->problem()));
+            QVERIFY2(openJournal(*holder, url, Seat, u"20260311"_s), qPrintable(holder->problem()));
         }
         QCOMPARE(error, QString());
         if (fault != u"no server"_s && fault != u"no database"_s && fault != u"password"_s)
             tables = look(url, listTables, 1).value(0).value(0).toString();
 
         Journal journal;
-        QVERIFY(!journal.open(url, Seat, u"20260311"_s));
+        QVERIFY(!openJournal(journal, url, Seat, u"20260311"_s));
         QCOMPARE(journal.failure(), failure);
         QVERIFY(!journal.isOpen());
         const QString problem = journal.problem();

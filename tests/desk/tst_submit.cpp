@@ -4,6 +4,7 @@
 
 #include "desk/engine/Desk.h"
 #include "desk/journal/Journal.h"
+#include "desk/journal/JournalPlace.h"
 #include "desk/model/Money.h"
 #include "desk/venues/SimVenue.h"
 #include "desksupport.h"
@@ -122,10 +123,10 @@ private Q_SLOTS:
             QFile file(folder.filePath(u"file"_s));
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a folder") > 0);
             file.close();
-            QVERIFY(!journal.open(folder.filePath(u"file/day.journal"_s)));
+            QVERIFY(!desk::openJournal(journal, folder.filePath(u"file/day.journal"_s)));
             desk.attachJournal(&journal);
         } else if (situation == Situation::DiskFull) {
-            QVERIFY(journal.open(folder.filePath(u"day.journal"_s)));
+            QVERIFY(desk::openJournal(journal, folder.filePath(u"day.journal"_s)));
             desk.attachJournal(&journal);
         }
         venue.start();

@@ -8,6 +8,7 @@
 #include "desk/engine/Desk.h"
 #include "desk/journal/DayJournal.h"
 #include "desk/journal/Journal.h"
+#include "desk/journal/JournalPlace.h"
 #include "desk/model/EntrustFields.h"
 #include "desk/venues/SimVenue.h"
 #include "desksupport.h"
@@ -379,7 +380,7 @@ private Q_SLOTS:
         Desk again(m_reference, nullptr);
         {
             Journal journal;
-            QVERIFY(journal.open(url, u"B2"_s, Wednesday.toString(u"yyyyMMdd"_s), u"B2"_s));
+            QVERIFY(openJournal(journal, url, u"B2"_s, Wednesday.toString(u"yyyyMMdd"_s), u"B2"_s));
             again.attachJournal(&journal);
         }
         QCOMPARE(teamBooks(again), teamBooks(*b.desk));

@@ -7,6 +7,7 @@
 
 #include "desk/engine/Desk.h"
 #include "desk/journal/Journal.h"
+#include "desk/journal/JournalPlace.h"
 #include "desk/model/Money.h"
 #include "desk/venues/SimVenue.h"
 #include "desksupport.h"
@@ -104,7 +105,7 @@ struct FixDesk {
     std::unique_ptr<Journal> openJournal()
     {
         auto opened = std::make_unique<Journal>();
-        return opened->open(dir.filePath(u"day.journal"_s)) ? std::move(opened) : nullptr;
+        return desk::openJournal(*opened, dir.filePath(u"day.journal"_s)) ? std::move(opened) : nullptr;
     }
 
     // Waits until every entrust has ended or rests with nothing more to come.
@@ -214,7 +215,7 @@ struct Gateway : QObject {
             return false;
         }
         desk = std::make_unique<Desk>(reference, venue.get());
-        if (!journal.open(dir.filePath(u"desk.journal"_s)))
+        if (!desk::openJournal(journal, dir.filePath(u"desk.journal"_s)))
             return false;
         desk->attachJournal(&journal);
         return QTest::qWaitFor([this] { return venue->isRunning(); }, WaitMs);

@@ -327,15 +327,20 @@ QString teamBooks(const Desk &desk)
 
 QString storeText(const Desk &desk, bool withTimes)
 {
+    return storeText(desk.books(), withTimes);
+}
+
+QString storeText(const Books &books, bool withTimes)
+{
     // Another seat's rows say whose they are; a desk of one seat's rows as ever.
-    const auto seatText = [&desk](const EntrustRecord &e) {
-        return e.seat == desk.seat() ? QString() : u'[' + e.seat + u"] "_s;
+    const auto seatText = [&books](const EntrustRecord &e) {
+        return e.seat == books.seat() ? QString() : u'[' + e.seat + u"] "_s;
     };
     const auto time = [withTimes](const QDateTime &t) {
         return withTimes ? QString::number(t.isValid() ? t.toMSecsSinceEpoch() : -1) : QString();
     };
     QStringList out;
-    for (const EntrustRecord &e : desk.entrusts()->records())
+    for (const EntrustRecord &e : books.entrusts()->records())
         out << seatText(e) + u"E%1 %2 %3 %4 %5%6 %7 %8/%9 %10 %11 %12 %13 [%14] %15 %16 %17 %18 %19 %20 %21"_s.arg(e.serial)
                    .arg(e.assetId, e.interCode, e.investType, codeText(e.direction), codeText(e.openClose), e.priceType)
                    .arg(e.price)
@@ -349,9 +354,9 @@ QString storeText(const Desk &desk, bool withTimes)
                    .arg(e.heldBack)
                    .arg(withTimes ? e.clientId : QString(), time(e.entrustTime), time(e.reportTime),
                         time(e.confirmTime) + u'/' + time(e.firstDealTime) + u'/' + time(e.updated));
-    for (const EntrustRecord &d : desk.deals()->records())
+    for (const EntrustRecord &d : books.deals()->records())
         out << seatText(d) + u"D%1 %2 %3 %4@%5"_s.arg(d.dealNo).arg(d.serial).arg(d.dealId).arg(d.dealAmount).arg(d.dealPrice);
-    for (const PositionStore::Position &p : desk.positions()->positions())
+    for (const PositionStore::Position &p : books.positions()->positions())
         out << u"P%1 %2 %3 %4 %5/%6 %7 %8"_s.arg(keyText(p.key))
                    .arg(p.amount)
                    .arg(p.available)
@@ -361,7 +366,7 @@ QString storeText(const Desk &desk, bool withTimes)
                    .arg(p.margin)
                    .arg(p.realized);
     // Not the floating profit: the last prices are not journaled.
-    for (const FundStore::Fund &f : desk.funds()->funds())
+    for (const FundStore::Fund &f : books.funds()->funds())
         out << u"F%1 %2 %3 %4 %5 %6"_s.arg(f.assetId)
                    .arg(f.balance)
                    .arg(f.frozen)

@@ -36,6 +36,7 @@ QString storeDisagreement(const desk::Desk &desk, desk::Cents startBalance);
 // the fields a replay must give back. withTimes adds the entrusts' times and
 // client ids, which differ between two runs of the same seed.
 QString storeText(const desk::Desk &desk, bool withTimes);
+QString storeText(const desk::Books &books, bool withTimes);
 // A short digest of storeText, for a child process to print.
 QString storeDigest(const desk::Desk &desk, bool withTimes);
 

@@ -15,6 +15,7 @@
 #include "desksupport.h"
 
 #include "desk/journal/Journal.h"
+#include "desk/journal/JournalPlace.h"
 #include "desk/venues/SimVenue.h"
 #ifdef PBDESK_WITH_FIX
 #include "fix/FixVenue.h"
@@ -161,8 +162,8 @@ int main(int argc, char *argv[])
     Journal journal;
     journal.setFlushInBackground(true); // as the program runs it
     const bool opened = isJournalDatabase(options.journal)
-                            ? journal.open(options.journal, options.seat, u"20260311"_s, options.seat)
-                            : journal.open(options.journal);
+                            ? openJournal(journal, options.journal, options.seat, u"20260311"_s, options.seat)
+                            : openJournal(journal, options.journal);
     if (!opened) {
         std::fprintf(stderr, "crash_desk: %s\n", qPrintable(journal.problem()));
         return 3;

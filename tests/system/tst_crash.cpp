@@ -18,6 +18,7 @@
 #include "pgserver.h"
 
 #include "desk/journal/Journal.h"
+#include "desk/journal/JournalPlace.h"
 #ifdef PBDESK_WITH_FIX
 #include "fix/FixServer.h"
 #endif
@@ -55,7 +56,7 @@ struct Place {
     }
     bool open(Journal &journal) const
     {
-        return seat.isEmpty() ? journal.open(where) : journal.open(where, seat, DatabaseDay, seat);
+        return seat.isEmpty() ? openJournal(journal, where) : openJournal(journal, where, seat, DatabaseDay, seat);
     }
 };
 
@@ -138,7 +139,7 @@ QString replayedUpTo(const Place &place, const QString &cut, qint64 seq, bool wi
     // A copy of the journal cut at seq, in a file, replayed as the desk replays one.
     QFile::remove(cut);
     Journal partial;
-    if (!partial.open(cut))
+    if (!openJournal(partial, cut))
         return partial.problem();
     partial.append(journal.events(seq));
     Desk desk(sample::reference(), nullptr);

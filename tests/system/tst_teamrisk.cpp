@@ -11,6 +11,7 @@
 #include "pgserver.h"
 
 #include "desk/journal/Journal.h"
+#include "desk/journal/JournalPlace.h"
 #include "desk/model/Money.h"
 
 #include <QCryptographicHash>
@@ -172,7 +173,7 @@ private Q_SLOTS:
 
             // A third seat takes the day up: the team's books as the database has them.
             Journal journal;
-            QVERIFY2(journal.open(url, u"audit"_s, day.toString(u"yyyyMMdd"_s), u"audit"_s),
+            QVERIFY2(openJournal(journal, url, u"audit"_s, day.toString(u"yyyyMMdd"_s), u"audit"_s),
                      qPrintable(journal.problem()));
             Desk audit(reference, nullptr, Balance);
             audit.attachJournal(&journal);

@@ -1,35 +1,8 @@
 #pragma once
-// The day's journal in a PostgreSQL database, through Qt SQL's QPSQL driver:
-// the journal of one seat for one trading day, beside the other seats' and
-// days' in the same tables. A trading_day column rather than a schema a day:
-// one set of tables and migrations for every day, a new day is rows (a desk
-// needs no right to create tables once the database is set up), and
-// yesterday's close is a query.
-//
-// table              column       type         holds
-// -----------------  -----------  -----------  --------------------------------------------
-// journal_migration  version      integer      each migration applied, in order, from 1;
-//                    applied      timestamptz  the database's version is the highest
-//                    what         text
-// meta               trading_day  date         as the file's meta, a set per day and seat;
-//                    seat         text         "seat" too, and "schema" answers the
-//                    key, value   text         database's version
-// event              trading_day  date         the day's events of the seat, as the file's
-//                    seat         text         event table (Journal.h), seq from 1 per day
-//                    seq ...      bigint/text  and seat
-//                    written      timestamptz  the server's clock at the write (version 2):
-//                                              one clock over seats whose machines differ
-// asset_unit         trading_day  date         a row per asset unit and day that a seat's
-//                    asset_id     text         order locks (version 3) while it reads the
-//                    orders       bigint       other seats' events, checks and writes:
-//                                              the orders reserved so far
-//
-// Risk as a team takes a row lock rather than serializable transactions: an
-// order of a unit waits for the one before it (a millisecond or two), where
-// serializable ones would fail and be tried again under load. Under the lock
-// the seat reads every event committed before, so its books, and the funds
-// and positions it checks against, are the team's as they stand; the order's
-// events, their frozen funds with them, commit in the same transaction.
+// The day's journal in a PostgreSQL database: the journal of one seat for
+// one trading day, beside the other seats' and days' in the same tables
+// (PgSchema.h has them), over the seat's own connection (PgSession), with its
+// team's events and reservations (PgTeam).
 //
 // A desk holds a session advisory lock on (day, seat) while it is open: a
 // second desk of the seat is refused, and a desk that dies lets go with its
@@ -37,18 +10,16 @@
 // cancel) commits with synchronous_commit on before the write returns; the
 // venue's answers with it off, kept in memory until a later commit is on the
 // disk, and written again if the server lost them. A dropped connection is
-// made again at the next write or retry, the lock taken again first. Every
-// write notifies the day's channel (pbdesk_journal_yyyyMMdd) with the seat,
-// in its transaction: the day's other desks, listening there, read what
-// was written. The
-// password comes from PGPASSWORD or ~/.pgpass, as libpq reads them; a URL
+// made again at the next write or retry, the lock taken again first. A URL
 // with a password is refused.
 
 #include "desk/journal/JournalStore.h"
+#include "desk/journal/pg/PgSession.h"
+#include "desk/journal/pg/PgTeam.h"
 
 #include <QCoreApplication>
-
-#include <memory>
+#include <QElapsedTimer>
+#include <QHash>
 
 namespace desk {
 
@@ -57,9 +28,6 @@ class PgJournalStore final : public JournalStore {
     Q_DECLARE_TR_FUNCTIONS(desk::Journal)
 
 public:
-    // The layout's version: the number of migrations.
-    static const int SchemaVersion;
-
     // url: postgresql://user@host:port/database[?libpq options]; seat: who
     // writes.
     PgJournalStore(const QString &url, const QString &seat);
@@ -69,8 +37,9 @@ public:
     // Why url cannot name a journal's database, or empty.
     static QString urlProblem(const QString &url);
 
+    QString place() const override;
     QString name() const override;
-    Journal::Failure open(const QString &profile, const QString &tradingDay, QString *problem) override;
+    JournalFailure open(const QString &profile, const QString &tradingDay, QString *problem) override;
     QString meta(const QString &key) const override;
     qint64 lastSeq() const override;
     QList<JournalEvent> events(qint64 upTo) const override;
@@ -85,8 +54,35 @@ public:
     void release() override;
 
 private:
-    struct Private;
-    std::unique_ptr<Private> d;
+    // Makes the seat's day when it is new, and reads its meta rows.
+    JournalFailure openDay(const QString &profile, const QString &tradingDay, QString *problem);
+    QString insertSql(const QList<JournalEvent> &events) const;
+    QList<JournalEvent> eventsBetween(qint64 after, qint64 upTo, QString *error) const;
+    // After the connection was made again: the seat taken back, and what the
+    // database holds set against what the desk wrote. pending: the events
+    // waiting to be written, seqs given. At most once a RetryPaceMs.
+    QString reconnect(const QList<JournalEvent> &pending);
+    QString reconnectNow(const QList<JournalEvent> &pending);
+
+    // Mutable: a read that finds the connection lost notes it.
+    mutable PgSession m_session;
+    PgTeam m_team;
+    QHash<QString, QString> m_meta;
+    qint64 m_opened = 0;       // the last seq at open
+    qint64 m_written = 0;      // the last seq the database holds, as far as is known
+    qint64 m_acknowledged = 0; // the last seq a write was answered for: what the journal counts as written
+    qint64 m_durable = 0;      // up to which seq a commit with synchronous_commit on has gone
+    // (durable, written]: committed without waiting for the server's disk,
+    // kept to write again if a restarted server lost them.
+    QList<JournalEvent> m_unconfirmed;
+    // Of those, what the server lost, to go first with the next write.
+    QList<JournalEvent> m_resend;
+    // The last write that failed: its commit may have gone all the same.
+    QList<JournalEvent> m_lastFailed;
+    // Connections are tried again at the retry's pace, not at every event:
+    // a server that does not answer holds the caller up to connect_timeout.
+    QElapsedTimer m_lastTry;
+    QString m_lastTryError;
 };
 
 } // namespace desk

@@ -14,6 +14,7 @@
 #include "app/uMainForm.h"
 #include "app/uPbForm.h"
 #include "desk/engine/Desk.h"
+#include "desk/journal/JournalPlace.h"
 #include "desk/model/EntrustFields.h"
 #include "desk/books/FieldCaptions.h"
 #include "desk/journal/Journal.h"
@@ -142,7 +143,7 @@ class tst_LiveDesk : public LeftoverCheckedTest {
             journalFolder = std::make_unique<QTemporaryDir>();
             QVERIFY(journalFolder->isValid());
             journal = std::make_unique<desk::Journal>();
-            QVERIFY(journal->open(journalFolder->filePath(u"day.journal"_s)));
+            QVERIFY(desk::openJournal(*journal, journalFolder->filePath(u"day.journal"_s)));
             core->attachJournal(journal.get());
         }
         venue->start();
@@ -480,7 +481,7 @@ void tst_LiveDesk::aJournalThatCannotBeOpenedIsTold()
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a folder") > 0);
     file.close();
     journal = std::make_unique<desk::Journal>();
-    QVERIFY(!journal->open(dir.filePath(u"file/day.journal"_s)));
+    QVERIFY(!desk::openJournal(*journal, dir.filePath(u"file/day.journal"_s)));
     startDesk();
     core->attachJournal(journal.get());
     pbdesk::createStartupForms(core.get());
