@@ -26,14 +26,6 @@ namespace {
 
 const QString Sz = u"000001SZ"_s;
 
-Order limitBuy(qint64 amount, Cents price)
-{
-    Order order = sampleOrder({u"PriceType=2"_s});
-    order.amount = amount;
-    order.price = price;
-    return order;
-}
-
 // Sends a limit buy the venue acknowledges; its serial.
 qint64 working(Desk &desk, ScriptedVenue &venue, Cents price = 10000)
 {

@@ -25,14 +25,6 @@ namespace {
 
 const QString Sz = u"000001SZ"_s;
 
-Order limitBuy(qint64 amount, Cents price)
-{
-    Order order = sampleOrder({u"PriceType=2"_s});
-    order.amount = amount;
-    order.price = price;
-    return order;
-}
-
 // The alerts as the operator reads them, newest first.
 QStringList alertLines(const AlertStore &alerts)
 {

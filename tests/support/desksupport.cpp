@@ -75,6 +75,14 @@ desk::Order sampleOrder(const QStringList &changes)
     return order;
 }
 
+desk::Order limitBuy(qint64 amount, Cents price)
+{
+    desk::Order order = sampleOrder({u"PriceType=2"_s});
+    order.amount = amount;
+    order.price = price;
+    return order;
+}
+
 namespace {
 
 using Key = PositionStore::Key;

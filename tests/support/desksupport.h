@@ -19,6 +19,8 @@
 // whole number: 0), "Price=12.30" (not in whole cents: 0), "InterCode=..." and
 // so on.
 desk::Order sampleOrder(const QStringList &changes = {});
+// The sample order as a limit buy of amount at price.
+desk::Order limitBuy(qint64 amount, desk::Cents price);
 
 // The first way the desk's stores disagree with each other, or empty:
 // serials unique and increasing; every entrust's dealt amount and balance are
