@@ -17,8 +17,10 @@
 #include <quickfix/ThreadedSSLSocketAcceptor.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include <sys/stat.h>
 #ifdef _WIN32
@@ -107,6 +109,8 @@ Fields read(const FIX::FieldMap &from)
 
 // The size at which a message log starts a new file.
 constexpr std::size_t LogRollBytes = 64u << 20;
+// How long stopping waits for the peer to answer a Logout.
+constexpr std::chrono::seconds LogoutWait{10};
 
 // A message as the log may keep it: secrets (Password 554, NewPassword 925)
 // replaced by asterisks.
@@ -581,10 +585,21 @@ void Engine::stop()
     if (!d->started)
         return;
     d->started = false;
+    // QuickFIX waits for the peer's Logout in steps of a whole second, and
+    // the answer comes in milliseconds: the engine logs out itself, waits in
+    // short steps (as long as QuickFIX would at most), then stops without
+    // QuickFIX's wait.
+    FIX::Session *session = FIX::Session::lookupSession(d->session);
+    if (session && session->isLoggedOn()) {
+        session->logout();
+        const auto giveUp = std::chrono::steady_clock::now() + LogoutWait;
+        while (session->isLoggedOn() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     if (d->initiator)
-        d->initiator->stop();
+        d->initiator->stop(true);
     else
-        d->acceptor->stop();
+        d->acceptor->stop(true);
 }
 
 bool Engine::send(const Message &message, std::string *error, long long *seqNum)
