@@ -253,6 +253,7 @@ QTime dayChange()
 }
 
 constexpr int DefaultStaleQuoteSeconds = 30;
+constexpr int DefaultAwaitTradesSeconds = 10;
 
 // The risk rules of every asset unit: [risk] in the settings file over the
 // defaults, and [risk-ID] over that for unit ID; [alerts]; and whether a seat
@@ -276,6 +277,12 @@ void applyDeskSettings(desk::Desk &core)
         std::fprintf(stderr, "pbdesk: warning: alerts/staleQuoteSeconds is not a number of seconds in %s\n",
                      qPrintable(settingsPath()));
     core.setStaleQuoteAfter((ok && stale >= 0 ? stale : DefaultStaleQuoteSeconds) * 1000);
+    // The trades an ended order was counted with that have not come are an alert after this long.
+    const int await = settings.value(u"alerts/awaitTradesSeconds"_s, DefaultAwaitTradesSeconds).toInt(&ok);
+    if (!ok || await < 0)
+        std::fprintf(stderr, "pbdesk: warning: alerts/awaitTradesSeconds is not a number of seconds in %s\n",
+                     qPrintable(settingsPath()));
+    core.setAwaitTradesFor((ok && await >= 0 ? await : DefaultAwaitTradesSeconds) * 1000);
     // A seat cancels only its own entrusts unless the team lets it ask the others.
     core.setMayCancelOtherSeats(settings.value(u"journal/cancelOtherSeats"_s, false).toBool());
 }

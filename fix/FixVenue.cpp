@@ -80,13 +80,25 @@ bool FixVenue::start(QString *error)
 
 void FixVenue::askStatus(const Sent &sent)
 {
-    m_engine->send(fix::orderStatusRequest(sent.clOrdId, sent.orderId, sent.order), nullptr);
+    if (!m_answersStatus)
+        return;
+    long long seq = 0;
+    if (m_engine->send(fix::orderStatusRequest(sent.clOrdId, sent.orderId, sent.order), nullptr, &seq))
+        m_statusAsked.insert(seq);
+}
+
+void FixVenue::statusRefused(const QString &why)
+{
+    if (!std::exchange(m_answersStatus, false))
+        return;
+    Q_EMIT remarked(tr("The venue refuses status requests (%1): the desk asks it no more where an order stands")
+                        .arg(why));
 }
 
 bool FixVenue::query(qint64 serial)
 {
     const auto sent = m_sent.constFind(serial);
-    if (!m_loggedOn || sent == m_sent.cend() || !sent->open)
+    if (!m_loggedOn || !m_answersStatus || sent == m_sent.cend() || !sent->open)
         return false;
     askStatus(*sent);
     return true;
@@ -212,8 +224,10 @@ void FixVenue::resume(const QString &idPrefix, const QList<DayOrder> &orders, qi
             wire.marketNo = instrument->marketNo;
         }
         const QString clOrdId = day.clientId.isEmpty() ? clientOrderId(m_idPrefix, day.serial) : day.clientId;
-        m_sent.insert(day.serial, Sent{clOrdId, wire, day.cancelsAsked, day.confirmNo, day.dealt,
-                                       day.status != EntrustStatus::Unreported, !isFinal(day.status), 0, false, -1});
+        Sent sent{clOrdId, wire, day.cancelsAsked, day.confirmNo, day.dealt,
+                  day.status != EntrustStatus::Unreported, !isFinal(day.status), 0, false, -1};
+        sent.dealtValue = day.dealtBalance;
+        m_sent.insert(day.serial, sent);
         m_serialOf.insert(clOrdId, day.serial);
         for (int c = 1; c <= day.cancelsAsked; ++c)
             m_serialOf.insert(clOrdId + u"-C"_s + QString::number(c), day.serial);
@@ -222,8 +236,8 @@ void FixVenue::resume(const QString &idPrefix, const QList<DayOrder> &orders, qi
     }
     // What the venue sent after the last report the journal holds comes
     // again: the reports taken since the journal's last were lost with the
-    // run that took them.
-    if (lastVenueSeq > 0 && m_engine->nextIncomingSequence() > lastVenueSeq + 1)
+    // run that took them, from the first if it holds none.
+    if (!orders.isEmpty() && m_engine->nextIncomingSequence() > lastVenueSeq + 1)
         m_engine->setNextIncomingSequence(int(lastVenueSeq + 1));
 }
 
@@ -332,8 +346,12 @@ QString FixVenue::answerText(const fix::Message &message, const QString &otherwi
 void FixVenue::onReject(const fix::Message &message)
 {
     // The session's reject names the message by its sequence number; a
-    // business reject by the ClOrdID it refused, or the same.
-    const auto bySeq = m_sentUnder.constFind(std::atoll(message.body.value(fix::Tag::RefSeqNum).c_str()));
+    // business reject by the ClOrdID it refused, or the same. A refused
+    // status request leaves the order as it was.
+    const long long refSeq = std::atoll(message.body.value(fix::Tag::RefSeqNum).c_str());
+    if (m_statusAsked.contains(refSeq) || message.body.value(fix::Tag::RefMsgType) == fix::MsgType::OrderStatusRequest)
+        return statusRefused(answerText(message, tr("refused by the venue")));
+    const auto bySeq = m_sentUnder.constFind(refSeq);
     const QString refId = QString::fromStdString(message.body.value(fix::Tag::BusinessRejectRefID));
     qint64 serial = m_serialOf.value(refId);
     bool cancel = refId.contains(u"-C"_s);
@@ -394,33 +412,41 @@ void FixVenue::onExecutionReport(const fix::Message &report)
         ++m_unknown;
         qWarning("fix venue: a report for order %s, which this desk did not send",
                  qPrintable(printable(execution.clOrdId)));
+        Q_EMIT reportRefused(tr("a report for order %1, which this desk did not send").arg(printable(execution.clOrdId)));
         return;
     }
     if (!execution.problem.isEmpty()) {
         qWarning("fix venue: %s for order %s", qPrintable(printable(execution.problem)),
                  qPrintable(printable(execution.clOrdId)));
+        Q_EMIT reportRefused(tr("%1 for order %2").arg(printable(execution.problem), printable(execution.clOrdId)));
         return;
     }
+    if (execution.status)
+        return reconcile(serial, execution, report);
     Sent &sent = m_sent[serial];
-    if (!execution.status)
-        m_execIds.insert(execution.execId);
+    m_execIds.insert(execution.execId);
+    const std::optional<qint64> venueDealt = fix::quantityFromText(report.body.value(fix::Tag::CumQty));
+    // An order's end may come before the trades it counts: they are awaited.
+    bool awaitsTrades = false;
     if (!execution.correctedExecId.isEmpty()) {
         Fill correction = execution.fill.value_or(Fill{0, execution.execId, 0, 0, 0});
         correction.serial = serial;
         correction.venueSeq = report.seqNum;
         // Fills of an earlier run are known by id only; the venue's CumQty then tells.
-        sent.dealt += correction.amount - m_fillAmounts.value(execution.correctedExecId);
-        m_fillAmounts.insert(correction.dealId, correction.amount);
+        const Fill was = m_fills.value(execution.correctedExecId);
+        sent.dealt += correction.amount - was.amount;
+        sent.dealtValue += correction.amount * correction.price - was.amount * was.price;
+        m_fills.insert(correction.dealId, correction);
         sent.open = sent.open && sent.dealt < sent.order.amount;
         Q_EMIT fillCorrected(serial, execution.correctedExecId, correction, execution.correctionCause);
     } else if (execution.update) {
         EntrustUpdate update = *execution.update;
-        // An answer to a status request tells only what the desk does not know yet.
-        const bool known = update.status == EntrustStatus::Reported ? sent.acknowledged : !sent.open;
-        if (execution.status && known)
-            return;
         update.serial = serial;
         update.venueSeq = report.seqNum;
+        if (update.status != EntrustStatus::Reported && venueDealt) {
+            update.dealt = *venueDealt;
+            awaitsTrades = *venueDealt > sent.dealt + (execution.fill ? execution.fill->amount : 0);
+        }
         // A gateway that leaves the price out of its acknowledgement: the order's own.
         if (update.status == EntrustStatus::Reported && update.price == 0
             && priceKind(sent.order.priceType) == PriceKind::Limit)
@@ -432,20 +458,79 @@ void FixVenue::onExecutionReport(const fix::Message &report)
         Fill fill = *execution.fill;
         fill.serial = serial;
         fill.venueSeq = report.seqNum;
-        follow(sent, nullptr, &fill);
-        Q_EMIT dealt(fill);
+        if (sent.reconciled > 0 && (!venueDealt || *venueDealt <= sent.dealt)) {
+            // Lots a status answer booked already: this is their trade, not another.
+            sent.reconciled -= qMin(sent.reconciled, fill.amount);
+        } else {
+            follow(sent, nullptr, &fill);
+            Q_EMIT dealt(fill);
+        }
     }
     // The venue's sum against the desk's: a fill lost on the way, or one the
     // venue no longer counts, leaves them apart. Told once a figure, and the
     // venue asked where the order stands.
-    const std::optional<qint64> venueDealt = fix::quantityFromText(report.body.value(fix::Tag::CumQty));
     Sent &now = m_sent[serial];
-    if (venueDealt && *venueDealt != now.dealt && *venueDealt != now.venueDealt) {
+    if (venueDealt && !awaitsTrades && *venueDealt != now.dealt && *venueDealt != now.venueDealt) {
         now.venueDealt = *venueDealt;
         Q_EMIT noted(serial, tr("the venue counts %1 dealt, the desk %2").arg(*venueDealt).arg(now.dealt),
                      report.seqNum);
-        if (!execution.status)
-            askStatus(now);
+        askStatus(now);
+    }
+}
+
+void FixVenue::reconcile(qint64 serial, const fix::Execution &answer, const fix::Message &report)
+{
+    Sent &sent = m_sent[serial];
+    const std::optional<qint64> venueDealt = fix::quantityFromText(report.body.value(fix::Tag::CumQty));
+    std::optional<EntrustUpdate> update = answer.update;
+    if (update) {
+        update->serial = serial;
+        update->venueSeq = report.seqNum;
+    }
+    // Acknowledged at the venue, and not yet heard so here: first, so that
+    // what dealt follows the acknowledgement.
+    if (update && update->status == EntrustStatus::Reported && !sent.acknowledged && sent.open) {
+        if (update->price == 0 && priceKind(sent.order.priceType) == PriceKind::Limit)
+            update->price = sent.order.price;
+        follow(sent, &*update, nullptr);
+        Q_EMIT entrustUpdated(*update);
+    }
+    // What dealt while the desk did not hear (a drop, a gap the venue filled):
+    // booked at once, at the venue's average over those lots, under an id
+    // that says so; the trade reports of those lots, if they come, are
+    // matched to it and not booked again.
+    const qint64 missing = venueDealt ? qMin(*venueDealt, sent.order.amount) - sent.dealt : 0;
+    if (missing > 0) {
+        // AvgPx in full: rounded to the cent first, the lots' price could be a cent off.
+        bool given = false;
+        const double average =
+            QString::fromStdString(report.body.value(fix::Tag::AvgPx)).toDouble(&given) * 100.0;
+        Cents price = given && average > 0
+                          ? qRound64((average * double(sent.dealt + missing) - double(sent.dealtValue)) / double(missing))
+                          : 0;
+        if (price <= 0)
+            price = given && average > 0 ? qRound64(average) : sent.order.price;
+        const QString id = answer.execId.isEmpty() ? sent.clOrdId + u'-' + QString::number(sent.dealt + missing)
+                                                   : answer.execId;
+        Fill fill{serial, u"R-"_s + id, missing, price, report.seqNum};
+        follow(sent, nullptr, &fill);
+        sent.reconciled += missing;
+        Q_EMIT dealt(fill);
+        Q_EMIT noted(serial, tr("%1 dealt while the desk did not hear, booked from the venue's count at %2")
+                                 .arg(missing)
+                                 .arg(centsText(price)),
+                     report.seqNum);
+    } else if (venueDealt && *venueDealt < sent.dealt && *venueDealt != sent.venueDealt) {
+        // The venue counts less than the desk booked: told, the books left as they are.
+        sent.venueDealt = *venueDealt;
+        Q_EMIT noted(serial, tr("the venue counts %1 dealt, the desk %2").arg(*venueDealt).arg(sent.dealt),
+                     report.seqNum);
+    }
+    // Ended at the venue while open here.
+    if (update && update->status != EntrustStatus::Reported && sent.open) {
+        update->dealt = venueDealt.value_or(0);
+        follow(sent, &*update, nullptr);
+        Q_EMIT entrustUpdated(*update);
     }
 }
 
@@ -458,8 +543,9 @@ void FixVenue::follow(Sent &sent, const EntrustUpdate *update, const Fill *fill)
         sent.open = false;
     }
     if (fill) {
-        m_fillAmounts.insert(fill->dealId, fill->amount);
+        m_fills.insert(fill->dealId, *fill);
         sent.dealt += fill->amount;
+        sent.dealtValue += fill->amount * fill->price;
         sent.open = sent.open && sent.dealt < sent.order.amount;
     }
 }

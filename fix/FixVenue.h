@@ -94,9 +94,18 @@ private:
         qint64 sentAt = 0;      // ms since the epoch; 0 for an order of an earlier run
         bool chased = false;    // asked after for want of an answer
         qint64 venueDealt = -1; // the venue's CumQty last found apart from dealt
+        desk::Cents dealtValue = 0; // price times lots of what dealt
+        // Lots a status answer booked from the venue's count whose trade
+        // reports have not come: those reports are matched to them.
+        qint64 reconciled = 0;
     };
-    // Asks the venue where an order stands.
+    // Asks the venue where an order stands, unless it answers no such request.
     void askStatus(const Sent &sent);
+    // The venue's answer to a status request, compared with what the desk
+    // knows: where the order stands, and what dealt while the desk did not hear.
+    void reconcile(qint64 serial, const fix::Execution &answer, const fix::Message &report);
+    // A status request the venue refused: asked no more, told once.
+    void statusRefused(const QString &why);
     // Orders without an answer after the settings' AnswerSeconds: told, and asked after.
     void chaseUnanswered();
     // Follows what a report the desk takes does to the order.
@@ -114,7 +123,9 @@ private:
     // What went under each sequence number this run: the order's serial, and whether it was a cancel.
     QHash<long long, std::pair<qint64, bool>> m_sentUnder;
     QSet<QString> m_execIds;
-    QHash<QString, qint64> m_fillAmounts; // by ExecID, the fills of this run
+    QHash<QString, desk::Fill> m_fills; // by ExecID, the fills of this run
+    QSet<long long> m_statusAsked;     // the sequence numbers of the status requests of this run
+    bool m_answersStatus = true;
     QSet<QString> m_watched;
     int m_lastRequest = 0;
     QTimer m_answerWatch;

@@ -19,18 +19,24 @@ PositionStore::Key positionKey(const EntrustRecord &e)
     return {e.assetId, e.interCode, e.investType, positionSide(e.direction, e.openClose)};
 }
 
-// What an entrust holds while it works: funds for what it may still deal, and
-// for a close the position it may still take.
+// What an entrust holds while it works, and once ended for the trades the
+// venue counted and the desk still awaits: funds for what it may still deal,
+// and for a close the position it may still take.
+qint64 stillToDeal(const EntrustRecord &e)
+{
+    return isFinal(e.status) ? e.awaited() : e.remaining();
+}
+
 Cents frozenFor(const EntrustRecord &e, const ReferenceData::Terms &terms)
 {
-    return isFinal(e.status) || !e.freezePrice
+    return !e.freezePrice || !stillToDeal(e)
                ? 0
-               : money::freeze(terms, e.direction, e.openClose, e.remaining(), e.freezePrice);
+               : money::freeze(terms, e.direction, e.openClose, stillToDeal(e), e.freezePrice);
 }
 
 qint64 heldBackFor(const EntrustRecord &e)
 {
-    return isFinal(e.status) || !isClose(e.openClose) ? 0 : e.remaining();
+    return isClose(e.openClose) ? stillToDeal(e) : 0;
 }
 
 // Where a fill is kept among those taken: deal ids are each venue's own, so
@@ -186,11 +192,16 @@ Books::Applied Books::apply(const JournalEvent &event)
         break;
     case Kind::Rejected:
     case Kind::Cancelled:
-        applied.taken = event.kind == Kind::Rejected ? m_entrusts->reject(entrustKey, event.detail, at)
-                                                     : m_entrusts->cancel(entrustKey, at, event.detail);
+    {
+        // Amount: what the venue counted dealt, when it said.
+        const EntrustRecord *before = m_entrusts->find(entrustKey);
+        const EntrustRecord was = before ? *before : EntrustRecord{};
+        applied.taken = event.kind == Kind::Rejected ? m_entrusts->reject(entrustKey, event.detail, at, event.amount)
+                                                     : m_entrusts->cancel(entrustKey, at, event.detail, event.amount);
         if (applied.taken)
-            release(*m_entrusts->find(entrustKey));
+            m_funds->adjust(was.assetId, 0, rehold(was));
         break;
+    }
     case Kind::FillCorrected:
         applied.taken = applyCorrection(event, &applied.effects);
         break;
@@ -283,20 +294,26 @@ bool Books::applyCarriedPosition(const JournalEvent &event)
                                  PositionSide(firstCode(fields.value(u"side"_s).toString()))};
     // Margin on what is carried is counted at its average price, and used.
     const ReferenceData::Terms &terms = m_reference.terms(key.interCode);
-    const double average = fields.value(u"average"_s).toDouble();
-    const Cents margin = money::margin(terms, key.side, event.amount, money::roundCents(average));
-    m_positions->carry(key, event.amount, average, margin, terms.multiplier);
-    m_funds->apply(key.assetId, FundStore::Change{0, 0, margin, 0, 0});
+    PositionLedger::Move carried;
+    carried.kind = PositionLedger::Move::Kind::Carried;
+    carried.lots = event.amount;
+    carried.average = fields.value(u"average"_s).toDouble();
+    carried.margin = money::margin(terms, key.side, event.amount, money::roundCents(carried.average));
+    const PositionLedger::Step booked = ledgerOf(key).book(carried);
+    m_positions->restate(key, booked.after, terms.multiplier);
+    m_funds->apply(key.assetId, booked.change);
     return true;
 }
 
 bool Books::applyFill(const JournalEvent &event, const QDateTime &at, QList<Effect> *effects)
 {
     const EntrustKey key(event.serial, event.seat);
-    if (m_fills.contains(fillKey(event.seat, event.ref)) || !m_entrusts->fill(key, event.amount, event.price, at))
+    const QString fill = fillKey(event.seat, event.ref);
+    if (m_fills.contains(fill) || !m_entrusts->fill(key, event.amount, event.price, at))
         return false;
-    m_fills.insert(fillKey(event.seat, event.ref), {event.serial, event.amount, event.price, false});
-    EntrustRecord entrust = *m_entrusts->find(key);
+    m_fills.insert(fill, {event.serial, event.amount, event.price, false});
+    // As it stands after the fill, still holding what it held before.
+    const EntrustRecord entrust = *m_entrusts->find(key);
     // A fill is a fact, booked whatever its price; one worse than the order's
     // limit is for the operator to see.
     const bool worse = entrust.direction == Direction::Buy ? event.price > entrust.price : event.price < entrust.price;
@@ -306,65 +323,53 @@ bool Books::applyFill(const JournalEvent &event, const QDateTime &at, QList<Effe
                              .arg(entrust.serial)
                              .arg(event.amount)
                              .arg(centsText(event.price), centsText(entrust.price))});
-    const Booked booked = book(entrust, event.amount, event.price);
-    FundStore::Change change = booked.change;
-    const EntrustRecord &after = *m_entrusts->find(key);
-    const Cents frozen = frozenFor(after, m_reference.terms(after.interCode));
-    change.frozen = frozen - entrust.frozen;
-    m_funds->apply(entrust.assetId, change);
-    m_entrusts->setHeld(key, frozen, heldBackFor(after));
-    refreshFloating(entrust.assetId);
-
+    const PositionStore::Key position = positionKey(entrust);
+    const PositionLedger::Step booked = ledgerOf(position).book(fillMove(entrust, fill, event.amount, event.price));
+    settle(entrust, position, booked.after, booked.change);
     addDealRow(key, event.ref, event.amount, event.price, booked);
     return true;
 }
 
-Books::Booked Books::book(const EntrustRecord &entrust, qint64 lots, Cents price)
+PositionLedger &Books::ledgerOf(const PositionStore::Key &key)
 {
-    // lots below 0 take a fill back (the venue cancelled or corrected it).
-    const ReferenceData::Terms &terms = m_reference.terms(entrust.interCode);
-    const PositionStore::Key key = positionKey(entrust);
-    const qint64 size = qAbs(lots);
-    const qint64 sign = lots < 0 ? -1 : 1;
-    const Cents value = money::value(terms, size, price);
-    FundStore::Change change;
-    qint64 yesterdays = 0;
-    if (entrust.openClose == OpenClose::Open) {
-        const Cents margin = money::margin(terms, key.side, size, price);
-        change.fees = money::fee(terms.open, terms, size, price);
-        m_positions->open(key, lots, price, sign * margin, terms.multiplier);
-        change.usedMargin = sign * margin;
-    } else {
-        const PositionStore::Position *position = m_positions->find(key);
-        const qint64 held = position ? position->amount : 0;
-        const double average = position ? position->averagePrice : double(price);
-        // Yesterday's first, unless the order names the part; a fill taken
-        // back goes back to the part it would have come from.
-        const qint64 fromYesterday = entrust.openClose == OpenClose::CloseToday       ? 0
-                                     : entrust.openClose == OpenClose::CloseYesterday ? size
-                                     : lots < 0                                       ? size
-                                                : qMin(size, position ? position->yesterday : 0);
-        const qint64 fromToday = size - fromYesterday;
-        yesterdays = sign * fromYesterday;
-        change.fees = money::fee(terms.close, terms, fromYesterday, price)
-                      + money::fee(terms.closeToday, terms, fromToday, price);
-        const Cents margin = lots > 0
-                                 ? (size >= held
-                                        ? (position ? position->margin : 0)
-                                        : money::roundCents(double(position->margin) * double(size) / double(held)))
-                                 : money::margin(terms, key.side, size, money::roundCents(average));
-        change.realized = sign * money::realized(terms, key.side, size, average, price);
-        change.usedMargin = -sign * margin;
-        // Taken back, the lots are held back for the order again, as before the fill.
-        m_positions->close(key, entrust.openClose, sign * fromYesterday, sign * fromToday, sign * margin,
-                           change.realized);
-    }
-    change.fees *= sign;
-    if (money::isFuture(terms))
-        change.balance = change.realized - change.fees;
-    else // cash: a buy pays, a sale receives
-        change.balance = (entrust.direction == Direction::Buy ? -sign : sign) * value - change.fees;
-    return {change, yesterdays};
+    const QString name = QStringList{key.assetId, key.interCode, key.investType, codeText(key.side)}.join(u'\x1f');
+    auto found = m_ledgers.find(name);
+    if (found == m_ledgers.end())
+        found = m_ledgers.emplace(name, m_reference.terms(key.interCode), key.side);
+    return *found;
+}
+
+PositionLedger::Move Books::fillMove(const EntrustRecord &entrust, const QString &fill, qint64 lots, Cents price)
+{
+    PositionLedger::Move move;
+    move.direction = entrust.direction;
+    move.openClose = entrust.openClose;
+    move.lots = lots;
+    move.price = price;
+    move.fill = fill;
+    return move;
+}
+
+void Books::settle(const EntrustRecord &entrust, const PositionStore::Key &position, const Holding &holding,
+                   FundStore::Change change)
+{
+    m_positions->restate(position, holding, m_reference.terms(entrust.interCode).multiplier);
+    change.frozen = rehold(entrust);
+    m_funds->apply(entrust.assetId, change);
+    refreshFloating(entrust.assetId);
+}
+
+Cents Books::rehold(const EntrustRecord &before)
+{
+    const EntrustKey key(before.serial, before.seat);
+    const EntrustRecord &now = *m_entrusts->find(key);
+    const Cents frozen = frozenFor(now, m_reference.terms(now.interCode));
+    const qint64 heldBack = heldBackFor(now);
+    if (heldBack != before.heldBack)
+        m_positions->holdBack(positionKey(before), heldBack - before.heldBack, before.openClose);
+    if (frozen != before.frozen || heldBack != before.heldBack)
+        m_entrusts->setHeld(key, frozen, heldBack);
+    return frozen - before.frozen;
 }
 
 void Books::refreshFloating(const QString &assetId)
@@ -376,7 +381,8 @@ void Books::refreshFloating(const QString &assetId)
     m_funds->setFloating(assetId, money::roundCents(floating));
 }
 
-void Books::addDealRow(const EntrustKey &key, const QString &dealId, qint64 amount, Cents price, const Booked &booked)
+void Books::addDealRow(const EntrustKey &key, const QString &dealId, qint64 amount, Cents price,
+                       const PositionLedger::Step &booked)
 {
     EntrustRecord deal = *m_entrusts->find(key);
     deal.dealNo = ++m_lastDeal;
@@ -390,50 +396,46 @@ void Books::addDealRow(const EntrustKey &key, const QString &dealId, qint64 amou
 
 bool Books::applyCorrection(const JournalEvent &event, QList<Effect> *effects)
 {
-    // The old fill is taken back out of the books and the new one, if any,
-    // booked in its place: a row of the deal store takes the old one back
-    // (its amount negative), another books the new.
+    // The position and the funds are booked again as if the old fill had not
+    // come and the new one, if any, had come in its place; a row of the deal
+    // store takes the old one back (its amount negative), another books the new.
     const EntrustKey key(event.serial, event.seat);
-    const auto old = m_fills.find(fillKey(event.seat, event.ref));
+    const QString oldFill = fillKey(event.seat, event.ref);
+    const auto old = m_fills.find(oldFill);
     const QJsonObject fields = QJsonDocument::fromJson(event.detail.toUtf8()).object();
     const QString newDealId = fields.value(u"deal"_s).toString();
+    const QString newFill = fillKey(event.seat, newDealId);
     const QString cause = fields.value(u"cause"_s).toString();
     if (old == m_fills.end() || old->serial != event.serial || old->corrected
-        || (event.amount > 0 && (newDealId.isEmpty() || m_fills.contains(fillKey(event.seat, newDealId)))))
+        || (event.amount > 0 && (newDealId.isEmpty() || m_fills.contains(newFill))))
         return false;
     const EntrustRecord *found = m_entrusts->find(key);
     if (!found)
         return false;
     const EntrustRecord before = *found;
-    if (!m_entrusts->rebook(key, old->amount, old->price, event.amount, event.price, cause, localTime(event.at)))
+    const PositionStore::Key position = positionKey(before);
+    PositionLedger &ledger = ledgerOf(position);
+    if (!ledger.contains(oldFill)
+        || !m_entrusts->rebook(key, old->amount, old->price, event.amount, event.price, cause, localTime(event.at)))
         return false;
     old->corrected = true;
     const BookedFill was = *old;
-    if (event.amount > 0)
-        m_fills.insert(fillKey(event.seat, newDealId), {event.serial, event.amount, event.price, false});
+    std::optional<PositionLedger::Move> replacement;
+    if (event.amount > 0) {
+        m_fills.insert(newFill, {event.serial, event.amount, event.price, false});
+        replacement = fillMove(before, newFill, event.amount, event.price);
+    }
+    const PositionLedger::Rebooked rebooked = *ledger.rebook(oldFill, replacement);
+    FundStore::Change change = rebooked.takenBack.change;
+    change.balance += rebooked.again.change.balance;
+    change.usedMargin += rebooked.again.change.usedMargin;
+    change.fees += rebooked.again.change.fees;
+    change.realized += rebooked.again.change.realized;
+    settle(before, position, rebooked.again.after, change);
 
-    const Booked takenBack = book(before, -was.amount, was.price);
-    const Booked again = event.amount > 0 ? book(before, event.amount, event.price) : Booked{};
-    FundStore::Change change = takenBack.change;
-    change.balance += again.change.balance;
-    change.usedMargin += again.change.usedMargin;
-    change.fees += again.change.fees;
-    change.realized += again.change.realized;
-    // An open order holds again for what works again; one that ended, nothing.
-    const EntrustRecord &after = *m_entrusts->find(key);
-    const Cents frozen = frozenFor(after, m_reference.terms(after.interCode));
-    const qint64 heldBack = heldBackFor(after);
-    change.frozen = frozen - before.frozen;
-    m_funds->apply(after.assetId, change);
-    // Booking took the old fill's lots back into what the close holds and the new one's out.
-    const qint64 heldNow = isClose(before.openClose) ? before.heldBack + was.amount - event.amount : 0;
-    m_positions->holdBack(positionKey(before), heldBack - heldNow, before.openClose);
-    m_entrusts->setHeld(key, frozen, heldBack);
-    refreshFloating(before.assetId);
-
-    addDealRow(key, event.ref, -was.amount, was.price, takenBack);
+    addDealRow(key, event.ref, -was.amount, was.price, rebooked.takenBack);
     if (event.amount > 0)
-        addDealRow(key, newDealId, event.amount, event.price, again);
+        addDealRow(key, newDealId, event.amount, event.price, rebooked.again);
     if (event.seat.isEmpty())
         effects->append({Effect::Kind::Raise, AlertSeverity::Warning, AlertSource::Fill, event.serial,
                          event.amount > 0 ? tr("Entrust %1: the venue corrected fill %2 from %3 at %4 to %5 at %6")
@@ -449,16 +451,6 @@ bool Books::applyCorrection(const JournalEvent &event, QList<Effect> *effects)
                                                 .arg(was.amount)
                                                 .arg(centsText(was.price))});
     return true;
-}
-
-void Books::release(const EntrustRecord &entrust)
-{
-    if (entrust.frozen)
-        m_funds->adjust(entrust.assetId, 0, -entrust.frozen);
-    if (entrust.heldBack)
-        m_positions->holdBack(positionKey(entrust), -entrust.heldBack, entrust.openClose);
-    if (entrust.frozen || entrust.heldBack)
-        m_entrusts->setHeld({entrust.serial, entrust.seat}, 0, 0);
 }
 
 QDateTime Books::localTime(qint64 msecs)

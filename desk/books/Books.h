@@ -21,6 +21,7 @@
 #include "desk/books/DealStore.h"
 #include "desk/books/EntrustStore.h"
 #include "desk/books/FundStore.h"
+#include "desk/books/PositionLedger.h"
 #include "desk/books/PositionStore.h"
 #include "desk/books/QuoteStore.h"
 #include "desk/model/DeskExport.h"
@@ -110,25 +111,27 @@ public:
     const QSet<qint64> &cancelRequests() const;
 
 private:
-    // What booking a fill did: to the funds (the freeze aside), and of a
-    // close, how many lots came from earlier days.
-    struct Booked {
-        FundStore::Change change;
-        qint64 fromYesterday = 0;
-    };
     bool applyOrder(const JournalEvent &event, const QDateTime &at);
     bool applyFill(const JournalEvent &event, const QDateTime &at, QList<Effect> *effects);
     bool applyCorrection(const JournalEvent &event, QList<Effect> *effects);
     bool applyCarriedPosition(const JournalEvent &event);
-    // Books a fill of lots at price (below 0: takes one back) into the
-    // position and returns what it does to the funds, the freeze aside.
-    Booked book(const EntrustRecord &entrust, qint64 lots, Cents price);
+    // The ledger of a position's fills, made with its first.
+    PositionLedger &ledgerOf(const PositionStore::Key &key);
+    static PositionLedger::Move fillMove(const EntrustRecord &entrust, const QString &fill, qint64 lots, Cents price);
+    // Carries what the ledger booked for an entrust's fill into the stores:
+    // the position as the ledger has it, the funds' change with the entrust's
+    // freeze as it stands now, and the lots its close holds back now; entrust
+    // is as it was before, holding what it held.
+    void settle(const EntrustRecord &entrust, const PositionStore::Key &position, const Holding &holding,
+                FundStore::Change change);
     // The asset unit's floating profit, from its positions.
     void refreshFloating(const QString &assetId);
     // A fill row of the deal store: the entrust as it stands now, with the fill's figures.
-    void addDealRow(const EntrustKey &key, const QString &dealId, qint64 amount, Cents price, const Booked &booked);
-    // Gives back what an entrust that has just ended still holds.
-    void release(const EntrustRecord &entrust);
+    void addDealRow(const EntrustKey &key, const QString &dealId, qint64 amount, Cents price,
+                    const PositionLedger::Step &booked);
+    // Makes what an entrust holds fit it as it stands now (before: as it was,
+    // holding what it held); the change to the frozen funds, for the caller to book.
+    Cents rehold(const EntrustRecord &before);
     // The local time of an event.
     QDateTime localTime(qint64 msecs);
 
@@ -153,6 +156,7 @@ private:
         bool corrected = false;
     };
     QHash<QString, BookedFill> m_fills; // by seat and deal id (fillKey)
+    QHash<QString, PositionLedger> m_ledgers; // by position
     QHash<qint64, int> m_cancelsAsked;
     QHash<QString, int> m_cancelsByInstrument;
     QSet<qint64> m_cancelRequests;

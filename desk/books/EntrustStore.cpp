@@ -63,9 +63,11 @@ bool EntrustStore::markSent(const EntrustKey &key, const QDateTime &time)
 bool EntrustStore::acknowledge(const EntrustKey &key, Cents price, const QString &confirmNo, const QDateTime &time)
 {
     return change(key, [&](EntrustRecord &e) {
-        if (e.status != EntrustStatus::Unreported)
+        // Once; a fill may have come first.
+        if (isFinal(e.status) || e.confirmTime.isValid())
             return false;
-        e.status = EntrustStatus::Reported;
+        if (e.status == EntrustStatus::Unreported)
+            e.status = EntrustStatus::Reported;
         e.price = price;
         e.confirmNo = confirmNo;
         e.confirmTime = e.updated = time;
@@ -73,14 +75,16 @@ bool EntrustStore::acknowledge(const EntrustKey &key, Cents price, const QString
     });
 }
 
-bool EntrustStore::reject(const EntrustKey &key, const QString &cause, const QDateTime &time)
+bool EntrustStore::reject(const EntrustKey &key, const QString &cause, const QDateTime &time, qint64 venueDealt)
 {
     return change(key, [&](EntrustRecord &e) {
         if (isFinal(e.status))
             return false;
+        e.venueDealt = qBound<qint64>(0, venueDealt, e.amount);
+        const qint64 dealt = qMax(e.dealtAmount, e.venueDealt);
         // Refused after some of it dealt: the rest no longer works.
-        if (e.dealtAmount > 0) {
-            e.cancelledAmount = e.amount - e.dealtAmount;
+        if (dealt > 0) {
+            e.cancelledAmount = e.amount - dealt;
             e.status = EntrustStatus::PartCancelled;
         } else {
             e.status = EntrustStatus::Rejected;
@@ -91,13 +95,15 @@ bool EntrustStore::reject(const EntrustKey &key, const QString &cause, const QDa
     });
 }
 
-bool EntrustStore::cancel(const EntrustKey &key, const QDateTime &time, const QString &cause)
+bool EntrustStore::cancel(const EntrustKey &key, const QDateTime &time, const QString &cause, qint64 venueDealt)
 {
     return change(key, [&](EntrustRecord &e) {
         if (isFinal(e.status))
             return false;
-        e.cancelledAmount = e.amount - e.dealtAmount;
-        e.status = e.dealtAmount > 0 ? EntrustStatus::PartCancelled : EntrustStatus::Cancelled;
+        e.venueDealt = qBound<qint64>(0, venueDealt, e.amount);
+        const qint64 dealt = qMax(e.dealtAmount, e.venueDealt);
+        e.cancelledAmount = e.amount - dealt;
+        e.status = dealt > 0 ? EntrustStatus::PartCancelled : EntrustStatus::Cancelled;
         if (!cause.isEmpty())
             e.revokeCause = cause;
         e.updated = time;
@@ -117,14 +123,23 @@ bool EntrustStore::note(const EntrustKey &key, const QString &cause, const QDate
 bool EntrustStore::fill(const EntrustKey &key, qint64 amount, Cents price, const QDateTime &time)
 {
     return change(key, [&](EntrustRecord &e) {
-        if (isFinal(e.status) || amount < 1 || amount > e.remaining() || price <= 0)
+        const bool ended = isFinal(e.status);
+        if (e.status == EntrustStatus::Dealt || amount < 1 || amount > e.amount - e.dealtAmount || price <= 0)
             return false;
         e.dealtAmount += amount;
         e.dealtBalance += amount * price;
         ++e.dealCount;
         if (!e.firstDealTime.isValid())
             e.firstDealTime = time;
-        e.status = e.dealtAmount == e.amount ? EntrustStatus::Dealt : EntrustStatus::PartDealt;
+        if (e.dealtAmount == e.amount) {
+            e.status = EntrustStatus::Dealt;
+            e.cancelledAmount = 0;
+        } else if (ended) {
+            e.status = EntrustStatus::PartCancelled;
+            e.cancelledAmount = e.amount - qMax(e.dealtAmount, e.venueDealt);
+        } else {
+            e.status = EntrustStatus::PartDealt;
+        }
         e.updated = time;
         return true;
     });

@@ -42,18 +42,24 @@ public:
 
     // Unreported: sent to the venue.
     bool markSent(const EntrustKey &key, const QDateTime &time);
-    // Unreported to Reported, working at price under the venue's number.
+    // Unreported to Reported, working at price under the venue's number; once,
+    // and after a fill that came first too (its status stays as the fill made it).
     bool acknowledge(const EntrustKey &key, Cents price, const QString &confirmNo, const QDateTime &time);
     // Open to Rejected, or to PartCancelled when some was dealt (the venue
-    // refusing the rest after it acknowledged the order).
-    bool reject(const EntrustKey &key, const QString &cause, const QDateTime &time);
-    // Open to Cancelled, or PartCancelled when some was dealt; the rest is the
-    // cancelled amount. A cause (expired, done for the day) becomes its revoke cause.
-    bool cancel(const EntrustKey &key, const QDateTime &time, const QString &cause = {});
+    // refusing the rest after it acknowledged the order). venueDealt is what
+    // the venue counts dealt, when it says: its trades may come after.
+    bool reject(const EntrustKey &key, const QString &cause, const QDateTime &time, qint64 venueDealt = 0);
+    // Open to Cancelled, or PartCancelled when some was dealt (by the desk's
+    // count or the venue's); the rest is the cancelled amount. A cause
+    // (expired, done for the day) becomes its revoke cause.
+    bool cancel(const EntrustKey &key, const QDateTime &time, const QString &cause = {}, qint64 venueDealt = 0);
     // Any entrust: what the venue said of it without changing its state, such
     // as why a cancel was refused.
     bool note(const EntrustKey &key, const QString &cause, const QDateTime &time);
-    // Open, and amount at most what remains: adds the fill; PartDealt, or Dealt when nothing remains.
+    // Open, and amount at most what remains: adds the fill; PartDealt, or
+    // Dealt when nothing remains. A trade after the order's end is booked
+    // too, up to its amount: it dealt before the order ended, and what the
+    // end cancelled is that much less.
     bool fill(const EntrustKey &key, qint64 amount, Cents price, const QDateTime &time);
     // The venue cancelled (newAmount 0) or corrected a fill of oldAmount at
     // oldPrice. An open order works again for what is no longer dealt; one

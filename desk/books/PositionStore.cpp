@@ -64,51 +64,17 @@ int PositionStore::rowFor(const Key &key, qint64 multiplier)
     return row;
 }
 
-void PositionStore::open(const Key &key, qint64 amount, Cents price, Cents margin, qint64 multiplier)
+void PositionStore::restate(const Key &key, const Holding &holding, qint64 multiplier)
 {
     const int row = rowFor(key, multiplier);
     Position &position = m_positions[row];
-    const double cost = position.averagePrice * double(position.amount) + double(price) * double(amount);
-    position.amount += amount;
-    position.today += amount;
-    position.available += amount;
-    position.margin += margin;
-    position.averagePrice = position.amount ? cost / double(position.amount) : 0;
-    rowChanged(row);
-}
-
-void PositionStore::carry(const Key &key, qint64 amount, double averagePrice, Cents margin, qint64 multiplier)
-{
-    const int row = rowFor(key, multiplier);
-    Position &position = m_positions[row];
-    const double cost = position.averagePrice * double(position.amount) + averagePrice * double(amount);
-    position.amount += amount;
-    position.yesterday += amount;
-    position.available += amount;
-    position.margin += margin;
-    position.averagePrice = position.amount ? cost / double(position.amount) : 0;
-    rowChanged(row);
-}
-
-void PositionStore::close(const Key &key, OpenClose closing, qint64 fromYesterday, qint64 fromToday, Cents margin,
-                          Cents realized)
-{
-    const int row = rowOf(key);
-    if (row < 0)
-        return;
-    Position &position = m_positions[row];
-    position.amount -= fromYesterday + fromToday;
-    position.yesterday -= fromYesterday;
-    position.today -= fromToday;
-    position.margin -= margin;
-    position.realized += realized;
-    // What the order held back of the part it names is no longer held: it is gone.
-    if (closing == OpenClose::CloseToday)
-        position.heldToday -= fromToday;
-    else if (closing == OpenClose::CloseYesterday)
-        position.heldYesterday -= fromYesterday;
-    if (position.amount == 0)
-        position.averagePrice = 0;
+    position.available += holding.amount() - position.amount;
+    position.amount = holding.amount();
+    position.today = holding.today;
+    position.yesterday = holding.yesterday;
+    position.averagePrice = holding.average;
+    position.margin = holding.margin;
+    position.realized = holding.realized;
     rowChanged(row);
 }
 

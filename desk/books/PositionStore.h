@@ -6,6 +6,7 @@
 // profit. A row appears with the first fill that opens it (or with
 // yesterday's carried over) and stays, at 0, when it is closed.
 
+#include "desk/books/PositionLedger.h"
 #include "desk/model/Codes.h"
 #include "desk/model/DeskExport.h"
 
@@ -66,18 +67,9 @@ public:
     const QList<Position> &positions() const;
     // Null when none was opened.
     const Position *find(const Key &key) const;
-    // A fill that opens today: adds to the amount, to today's, to what is
-    // available, to the average and to the margin; negative figures take an
-    // opening fill back out of them.
-    void open(const Key &key, qint64 amount, Cents price, Cents margin, qint64 multiplier);
-    // A position carried over from an earlier day, all of it available.
-    void carry(const Key &key, qint64 amount, double averagePrice, Cents margin, qint64 multiplier);
-    // A fill of a closing order that closes fromYesterday and fromToday:
-    // takes them from the amounts and margin from the margin, and books the
-    // realized profit; the order held them back already. Negative figures
-    // take a closing fill back.
-    void close(const Key &key, OpenClose closing, qint64 fromYesterday, qint64 fromToday, Cents margin,
-               Cents realized);
+    // The position as its fills and carried lots make it (PositionLedger):
+    // what was held before and is no longer is no longer available either.
+    void restate(const Key &key, const Holding &holding, qint64 multiplier);
     // Holds back (positive) or gives back (negative) part of what is
     // available, for a closing order of that kind.
     void holdBack(const Key &key, qint64 amount, OpenClose openClose = OpenClose::Close);

@@ -52,6 +52,11 @@ Desk::Desk(const ReferenceData &reference, Venue *venue, Cents balance, QObject 
     connect(venue, &Venue::quoted, this, &Desk::onQuoted);
     connect(venue, &Venue::runningChanged, this, &Desk::onVenueRunning);
     connect(venue, &Venue::noted, this, &Desk::onNoted);
+    connect(venue, &Venue::reportRefused, this, [this](const QString &why) {
+        raise(AlertSeverity::Warning, AlertSource::Report, 0, tr("Not taken: %1").arg(why));
+    });
+    connect(venue, &Venue::remarked, this,
+            [this](const QString &text) { raise(AlertSeverity::Warning, AlertSource::Venue, 0, text); });
 }
 
 Desk::~Desk() = default;
@@ -145,6 +150,16 @@ void Desk::setStaleQuoteAfter(int msecs)
 void Desk::checkQuotes(qint64 now)
 {
     m_watch->checkQuotes(now);
+}
+
+void Desk::setAwaitTradesFor(int msecs)
+{
+    m_watch->setAwaitTradesFor(msecs);
+}
+
+void Desk::checkAwaitedTrades(qint64 now)
+{
+    m_watch->checkAwaitedTrades(now);
 }
 
 int Desk::ignoredAnswers() const
@@ -400,11 +415,13 @@ void Desk::onEntrustUpdated(const EntrustUpdate &update)
     case EntrustStatus::Rejected:
         event.kind = JournalEvent::Kind::Rejected;
         event.detail = update.revokeCause;
+        event.amount = update.dealt;
         break;
     case EntrustStatus::Cancelled:
     case EntrustStatus::PartCancelled:
         event.kind = JournalEvent::Kind::Cancelled;
         event.detail = update.revokeCause;
+        event.amount = update.dealt;
         break;
     case EntrustStatus::Unreported:
     case EntrustStatus::PartDealt:
@@ -577,6 +594,7 @@ QList<DayOrder> Desk::dayOrders() const
         day.status = e.status;
         day.confirmNo = e.confirmNo;
         day.dealt = e.dealtAmount;
+        day.dealtBalance = e.dealtBalance;
         day.fills = e.dealCount;
         day.dealIds = dealIds.value(e.serial);
         day.cancelsAsked = m_books->cancelsAsked(e.serial);

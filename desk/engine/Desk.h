@@ -138,6 +138,10 @@ public:
     void setStaleQuoteAfter(int msecs);
     // Raises the alerts of instruments whose quotes are stale at now (ms since the epoch).
     void checkQuotes(qint64 now);
+    // An entrust the venue ended counting trades that have not come this
+    // long after raises an alert, once; 0 (the default) watches nothing.
+    void setAwaitTradesFor(int msecs);
+    void checkAwaitedTrades(qint64 now);
 
     // Answers the desk did not take: for an unknown serial, a state they cannot
     // follow from, a fill larger than the rest, or a fill already taken. Each is

@@ -16,18 +16,51 @@ DeskWatch::DeskWatch(const Books &books, QObject *parent)
 
 DeskWatch::~DeskWatch() = default;
 
+void DeskWatch::startChecks()
+{
+    if (!m_checkTimer) {
+        m_checkTimer = new QTimer(this);
+        m_checkTimer->setInterval(1000);
+        connect(m_checkTimer, &QTimer::timeout, this, [this] {
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            checkQuotes(now);
+            checkAwaitedTrades(now);
+        });
+    }
+    if (m_staleAfter > 0 || m_awaitFor > 0)
+        m_checkTimer->start();
+    else
+        m_checkTimer->stop();
+}
+
 void DeskWatch::setStaleQuoteAfter(int msecs)
 {
     m_staleAfter = qMax(0, msecs);
-    if (!m_staleTimer) {
-        m_staleTimer = new QTimer(this);
-        m_staleTimer->setInterval(1000);
-        connect(m_staleTimer, &QTimer::timeout, this, [this] { checkQuotes(QDateTime::currentMSecsSinceEpoch()); });
+    startChecks();
+}
+
+void DeskWatch::setAwaitTradesFor(int msecs)
+{
+    m_awaitFor = qMax(0, msecs);
+    startChecks();
+}
+
+void DeskWatch::checkAwaitedTrades(qint64 now)
+{
+    if (m_awaitFor <= 0)
+        return;
+    for (const EntrustRecord &e : m_books.entrusts()->records()) {
+        if (!m_books.isOwn(e) || e.awaited() == 0 || now - e.updated.toMSecsSinceEpoch() < m_awaitFor
+            || m_awaitTold.contains(e.serial))
+            continue;
+        m_awaitTold.insert(e.serial);
+        Q_EMIT alert(AlertSeverity::Warning, AlertSource::Venue, e.serial,
+                     tr("Entrust %1: the venue ended it counting %2 dealt; the trades of %3 have not come in %4 s")
+                         .arg(e.serial)
+                         .arg(e.venueDealt)
+                         .arg(e.awaited())
+                         .arg((now - e.updated.toMSecsSinceEpoch()) / 1000));
     }
-    if (m_staleAfter > 0)
-        m_staleTimer->start();
-    else
-        m_staleTimer->stop();
 }
 
 void DeskWatch::checkQuotes(qint64 now)

@@ -33,6 +33,12 @@ public:
     // The instrument was quoted at now.
     void quoted(const QString &interCode, qint64 now);
 
+    // An own entrust that ended counting trades the desk has not seen, whose
+    // trades have not come this long after, raises an alert, once; 0 watches
+    // nothing. Checked every second.
+    void setAwaitTradesFor(int msecs);
+    void checkAwaitedTrades(qint64 now);
+
     // The venue's line: it could not connect (told once until it is up), it
     // runs or stops (a stop after running is a drop).
     void connectFailed(const QString &venue, const QString &detail);
@@ -59,8 +65,13 @@ private:
     bool m_lineUp = false;       // the venue was running: its stop is a drop
     bool m_lineDownTold = false; // a drop or a failed connect was told, until the line is up
     QString m_journalTold;       // the journal's problem as last told
+    // Runs the checks of quotes and awaited trades every second while either watches.
+    void startChecks();
+
     int m_staleAfter = 0;
-    QTimer *m_staleTimer = nullptr;
+    int m_awaitFor = 0;
+    QTimer *m_checkTimer = nullptr;
+    QSet<qint64> m_awaitTold; // own serials
     QHash<QString, qint64> m_quoteAt; // by instrument: its last quote, or when its watch began
     QSet<QString> m_staleTold;
 };

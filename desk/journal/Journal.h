@@ -27,11 +27,11 @@
 // order             yes     lots     ticket price   client id     the order's fields, its freeze price
 // sent              yes                                           (handed to the venue)
 // acknowledged      yes              working price  venue number
-// rejected          yes                                           the cause
+// rejected          yes     (dealt)                               the cause
 // fill              yes     lots     price          deal id
 // fill-corrected    yes     new lots new price      its deal id   the new deal id and why (JSON); 0 lots: cancelled
 // cancel-asked      yes                                           (the operator asked)
-// cancelled         yes                                           why the venue ended it, if it said
+// cancelled         yes     (dealt)                               why the venue ended it, if it said
 // noted            yes                                           what the venue said (a cancel refused)
 // venue             0       running                 venue name    its state detail
 // carry-fund        0                balance        asset unit    (yesterday's close)
@@ -41,6 +41,8 @@
 //                                                                 to seq were taken into the books here
 // cancel-request    yes                             seat          (in a database) this seat asks that seat
 //                                                                 to cancel its entrust of the serial
+// (dealt): what the venue counted dealt when it ended the order, if it said;
+// the trades of what the desk has not yet booked are awaited.
 //
 // Writes are in WAL mode. Flushed as written (the default), what goes to the
 // venue next (an order, its sending, a cancel asked) and the day's start

@@ -112,6 +112,11 @@ qint64 EntrustRecord::remaining() const
     return isFinal(status) ? 0 : amount - dealtAmount;
 }
 
+qint64 EntrustRecord::awaited() const
+{
+    return isFinal(status) ? qMax<qint64>(0, venueDealt - dealtAmount) : 0;
+}
+
 Order EntrustRecord::order() const
 {
     Order out;

@@ -43,6 +43,9 @@ struct DESK_EXPORT EntrustRecord {
     QString confirmNo;                                // VC_CONFIRM_NO: the venue's number
     QString clientId;                                 // the id the venue knows it by (no column)
     QString seat;                                     // L_OPERATOR_NO: the seat that sent it
+    // What the venue counted dealt when it ended the order (no column): a
+    // gateway may report the end before the trades, which come after it.
+    qint64 venueDealt = 0;
 
     // A fill row only (dealNo > 0): its own amount and price stand in
     // L_BUSIN_AMOUNT, EN_BUSIN_BALANCE and EN_FACT_PRICE, which for an entrust
@@ -56,6 +59,8 @@ struct DESK_EXPORT EntrustRecord {
 
     // What is still working: the amount not yet dealt, 0 once final.
     qint64 remaining() const;
+    // Once final: the lots the venue counted dealt whose trades have not come yet.
+    qint64 awaited() const;
     // The order as it went, at the price it works at once acknowledged.
     Order order() const;
 

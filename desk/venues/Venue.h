@@ -26,6 +26,9 @@ struct EntrustUpdate {
     QString confirmNo;   // Reported: the venue's number for the order
     QString revokeCause; // Rejected: why; Cancelled: why, when the venue ended it (expired)
     qint64 venueSeq = 0; // the venue's number of the message that brought it; 0 for none
+    // Rejected, Cancelled: what the venue counts dealt of the order, when it
+    // says; its trades may come after this word.
+    qint64 dealt = 0;
 };
 
 // One fill of an order. dealId is the venue's, unique among its fills.
@@ -49,6 +52,7 @@ struct DayOrder {
     EntrustStatus status = EntrustStatus::Unreported;
     QString confirmNo;
     qint64 dealt = 0;
+    Cents dealtBalance = 0; // price times lots of what dealt
     int fills = 0;
     QStringList dealIds; // the fills taken, by the venue's ids
     int cancelsAsked = 0;
@@ -117,6 +121,11 @@ Q_SIGNALS:
     // A connection to a remote venue failed while not connected; why, as
     // the state detail says.
     void connectFailed(const QString &detail);
+    // A report the venue sent that the desk cannot use (for no order it
+    // sent, or not readable), why; what the venue said of itself, for the
+    // operator (it answers no status request).
+    void reportRefused(const QString &why);
+    void remarked(const QString &text);
 };
 
 } // namespace desk

@@ -368,8 +368,9 @@ private Q_SLOTS:
             << QStringList{u"ack"_s, u"ack"_s} << EntrustStatus::Reported << qint64(0) << 1;
         QTest::newRow("cancelled twice") << QStringList{u"ack"_s, u"cancel"_s, u"cancel"_s} << EntrustStatus::Cancelled
                                          << qint64(0) << 1;
-        QTest::newRow("a fill after the end")
-            << QStringList{u"ack"_s, u"cancel"_s, u"fill 5 D1"_s} << EntrustStatus::Cancelled << qint64(0) << 1;
+        // A gateway may send the trade after it reported the end.
+        QTest::newRow("a fill after the end: taken")
+            << QStringList{u"ack"_s, u"cancel"_s, u"fill 5 D1"_s} << EntrustStatus::PartCancelled << qint64(5) << 0;
         QTest::newRow("the same fill twice")
             << QStringList{u"ack"_s, u"fill 3 D1"_s, u"fill 3 D1"_s} << EntrustStatus::PartDealt << qint64(3) << 1;
         QTest::newRow("a fill above the amount")
@@ -444,8 +445,10 @@ private Q_SLOTS:
         QTEST(entrust.status, "status");
         QTEST(entrust.dealtAmount, "dealt");
         QCOMPARE(desk.ignoredAnswers(), ignored);
-        // Only the venue taking a fill back may move an ended order to another end.
-        if (!answers.join(u' ').contains(u"bust"_s) && !answers.join(u' ').contains(u"correct"_s))
+        // Only the venue taking a fill back, or a trade after the end, may
+        // move an ended order to another end.
+        if (!answers.join(u' ').contains(u"bust"_s) && !answers.join(u' ').contains(u"correct"_s)
+            && QByteArray(QTest::currentDataTag()) != "a fill after the end: taken")
             QVERIFY(finals.doubled.isEmpty());
         QCOMPARE(desk.entrusts()->rowCount(), 1);
         const QString disagreement = storeDisagreement(desk, Desk::DefaultBalance);

@@ -236,6 +236,22 @@ struct Gateway : QObject {
         return found;
     }
 
+    // The first message of a type the desk sent after the first from of
+    // those received, waited for a while.
+    fix::Message nextOf(const char *type, qsizetype from)
+    {
+        fix::Message found;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (qsizetype i = from; i < received.size() && found.type.empty(); ++i)
+                    if (received.at(i).type == type)
+                        found = received.at(i);
+                return !found.type.empty();
+            },
+            WaitMs);
+        return found;
+    }
+
     // An execution report for the order, with what every report carries.
     fix::Message report(const fix::Message &order, const char *execType, const char *ordStatus,
                         const std::vector<std::pair<int, std::string>> &fields = {})
@@ -274,6 +290,8 @@ public:
 
 class tst_FixVenue : public QObject {
     Q_OBJECT
+    // One gateway for every row of aStatusAnswerIsAlwaysCompared, an order each.
+    std::unique_ptr<Gateway> m_asked;
 private Q_SLOTS:
     void settingsThatCannotBeUsedAreToldInOneLine_data()
     {
@@ -593,6 +611,14 @@ private Q_SLOTS:
             g.engine->send(g.report(o, "3", "3", {{fix::Tag::CumQty, "3"}}), nullptr);
         }) << EntrustStatus::PartCancelled << qint64(3) << ordered
                                                        << u"done for the day"_s << QString();
+        QTest::newRow("cancelled before its trade comes") << Script([ack](Gateway &g, const fix::Message &o) {
+            ack(g, o);
+            g.engine->send(g.report(o, "4", "4", {{fix::Tag::CumQty, "3"}}), nullptr);
+            g.engine->send(g.report(o, "F", "4",
+                                    {{fix::Tag::LastQty, "3"}, {fix::Tag::LastPx, "10"}, {fix::Tag::CumQty, "3"}}),
+                           nullptr);
+        }) << EntrustStatus::PartCancelled << qint64(3) << ordered
+                                                     << QString() << QString();
         QTest::newRow("a quantity of 10.6") << Script([ack](Gateway &g, const fix::Message &o) {
             ack(g, o);
             g.engine->send(g.report(o, "F", "1", {{fix::Tag::LastQty, "10.6"}, {fix::Tag::LastPx, "10"}}), nullptr);
@@ -714,6 +740,167 @@ private Q_SLOTS:
                                            || tag == "sums that disagree" || tag.startsWith("a fill c")
                                            || tag.startsWith("a part fill c") || tag.contains("reject"));
         QCOMPARE(!g.lastOf(fix::MsgType::OrderStatusRequest, 0).type.empty(), tag == "sums that disagree");
+    }
+
+    // Every answer to a status request is compared with what the desk knows,
+    // whatever it says: the order acknowledged here or not, each OrdStatus,
+    // the venue counting more, as much or less than the desk. What dealt
+    // unheard is booked once, at the venue's average over those lots, and
+    // the trade report of those lots when it comes is not booked again.
+    void aStatusAnswerIsAlwaysCompared_data()
+    {
+        QTest::addColumn<bool>("acknowledged");
+        QTest::addColumn<QString>("ordStatus");
+        QTest::addColumn<qint64>("venueDealt");
+        // The desk has 4 of 10 dealt at 10.00 when it asks.
+        const struct {
+            const char *name;
+            const char *code;
+        } statuses[] = {{"new", "0"}, {"partly filled", "1"}, {"filled", "2"}, {"cancelled", "4"}, {"rejected", "8"}};
+        for (const bool acknowledged : {false, true})
+            for (const auto &status : statuses)
+                for (const qint64 venueDealt : {qint64(2), qint64(4), qint64(7)}) {
+                    const qint64 counted = std::string(status.code) == "2" && venueDealt > 4 ? 10 : venueDealt;
+                    QTest::addRow("%s, %s, the venue counting %lld", acknowledged ? "acknowledged" : "not acknowledged",
+                                  status.name, counted)
+                        << acknowledged << QString::fromLatin1(status.code) << counted;
+                }
+    }
+
+    void aStatusAnswerIsAlwaysCompared()
+    {
+        QFETCH(bool, acknowledged);
+        QFETCH(QString, ordStatus);
+        QFETCH(qint64, venueDealt);
+        if (!m_asked) {
+            m_asked = std::make_unique<Gateway>();
+            QVERIFY(m_asked->start());
+        }
+        Gateway &g = *m_asked;
+        const qsizetype from = g.received.size();
+        const qint64 serial = g.desk->send(sampleOrder({u"PriceType=2"_s, u"Price=10.00"_s}));
+        const fix::Message order = g.nextOf(fix::MsgType::NewOrderSingle, from);
+        QVERIFY(!order.type.empty());
+        if (acknowledged)
+            g.engine->send(g.report(order, "0", "0", {{fix::Tag::Price, "10.00"}}), nullptr);
+        g.engine->send(g.report(order, "F", "1",
+                                {{fix::Tag::LastQty, "4"}, {fix::Tag::LastPx, "10.00"}, {fix::Tag::CumQty, "4"},
+                                 {fix::Tag::AvgPx, "10.00"}}),
+                       nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(g.desk->entrusts()->find(serial)->dealtAmount, 4, WaitMs);
+        QVERIFY(g.desk->query(serial));
+        const fix::Message asked = g.nextOf(fix::MsgType::OrderStatusRequest, from);
+        QVERIFY(!asked.type.empty());
+        // The lots dealt unheard went at 10.20: the average over all of them says so.
+        const std::string average = QString::number((4 * 10.00 + (venueDealt - 4) * 10.20) / double(venueDealt), 'f', 6)
+                                        .toStdString();
+        g.engine->send(g.report(order, "I", ordStatus.toLatin1().constData(),
+                                {{fix::Tag::CumQty, std::to_string(venueDealt)},
+                                 {fix::Tag::AvgPx, venueDealt > 4 ? average : "10.00"},
+                                 {fix::Tag::LeavesQty, "0"}}),
+                       nullptr);
+        const qint64 dealt = qMax<qint64>(4, venueDealt);
+        const bool ended = ordStatus == u"4"_s || ordStatus == u"8"_s;
+        const EntrustStatus status = ended        ? EntrustStatus::PartCancelled
+                                     : dealt == 10 ? EntrustStatus::Dealt
+                                                   : EntrustStatus::PartDealt;
+        QTRY_VERIFY_WITH_TIMEOUT(g.desk->entrusts()->find(serial)->status == status
+                                     && g.desk->entrusts()->find(serial)->dealtAmount == dealt,
+                                 WaitMs);
+        QList<EntrustRecord> deals;
+        const auto dealsOfTheOrder = [&] {
+            deals.clear();
+            for (const EntrustRecord &deal : g.desk->deals()->records())
+                if (deal.serial == serial)
+                    deals.append(deal);
+            return deals;
+        };
+        if (venueDealt > 4) {
+            // Booked at 10.20, under an id that says it came from a count.
+            const EntrustRecord booked = dealsOfTheOrder().last();
+            QCOMPARE(booked.dealAmount, venueDealt - 4);
+            QCOMPARE(booked.dealPrice, Cents(1020));
+            QVERIFY2(booked.dealId.startsWith(u"R-"_s), qPrintable(booked.dealId));
+            // The trade of those lots comes after all: matched, not booked again.
+            g.engine->send(g.report(order, "F", ordStatus.toLatin1().constData(),
+                                    {{fix::Tag::LastQty, std::to_string(venueDealt - 4)},
+                                     {fix::Tag::LastPx, "10.20"},
+                                     {fix::Tag::CumQty, std::to_string(venueDealt)}}),
+                           nullptr);
+        }
+        QTest::qWait(200);
+        const EntrustRecord &entrust = *g.desk->entrusts()->find(serial);
+        QCOMPARE(entrust.dealtAmount, dealt);
+        QCOMPARE(entrust.status, status);
+        QCOMPARE(dealsOfTheOrder().size(), venueDealt > 4 ? 2 : 1);
+        // Told when the counts part, and not otherwise.
+        bool told = false;
+        for (const Alert &alert : g.desk->alerts()->alerts())
+            told = told
+                   || (alert.serial == serial
+                       && (alert.text.contains(u"did not hear"_s) || alert.text.contains(u"the venue counts"_s)));
+        QCOMPARE(told, venueDealt != 4);
+        QCOMPARE(g.desk->ignoredAnswers(), 0);
+        const QString disagreement = storeDisagreement(*g.desk, Desk::DefaultBalance);
+        QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
+        Desk replayed(g.reference, nullptr);
+        replayed.attachJournal(&g.journal);
+        QCOMPARE(storeText(replayed, true), storeText(*g.desk, true));
+        if (QTest::currentTestFailed() || QByteArray(QTest::currentDataTag()).endsWith("rejected, the venue counting 7"))
+            m_asked.reset(); // a fresh gateway after a failure, and none left after the last row
+    }
+
+    // A gateway that refuses status requests (a business reject naming the
+    // order's ClOrdID, or a session reject of the request) leaves the order
+    // as it was: still working, still holding, its later fills taken. The
+    // desk says so once and asks no more.
+    void aRefusedStatusRequestLeavesTheOrder_data()
+    {
+        QTest::addColumn<bool>("business");
+        QTest::newRow("refused by a business reject") << true;
+        QTest::newRow("refused by a session reject") << false;
+    }
+
+    void aRefusedStatusRequestLeavesTheOrder()
+    {
+        QFETCH(bool, business);
+        Gateway g;
+        QVERIFY(g.start());
+        const qint64 serial = g.desk->send(sampleOrder({u"PriceType=2"_s, u"Price=10.00"_s}));
+        const fix::Message order = g.lastOf(fix::MsgType::NewOrderSingle);
+        g.engine->send(g.report(order, "0", "0", {{fix::Tag::Price, "10.00"}}), nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(g.desk->entrusts()->find(serial)->status, EntrustStatus::Reported, WaitMs);
+        const Cents frozen = g.desk->entrusts()->find(serial)->frozen;
+        QVERIFY(frozen > 0);
+        QVERIFY(g.desk->query(serial));
+        const fix::Message asked = g.lastOf(fix::MsgType::OrderStatusRequest);
+        QVERIFY(!asked.type.empty());
+        fix::Message refused;
+        refused.type = business ? fix::MsgType::BusinessMessageReject : fix::MsgType::SessionReject;
+        refused.body.set(fix::Tag::RefSeqNum, std::to_string(asked.seqNum));
+        if (business) {
+            refused.body.set(fix::Tag::RefMsgType, fix::MsgType::OrderStatusRequest);
+            refused.body.set(fix::Tag::BusinessRejectRefID, order.body.value(fix::Tag::ClOrdID));
+            refused.body.set(380, "3");
+        }
+        refused.body.set(fix::Tag::Text, "status requests not supported");
+        g.engine->send(refused, nullptr);
+        const auto told = [&] {
+            int count = 0;
+            for (const Alert &alert : g.desk->alerts()->alerts())
+                count += alert.text.contains(u"refuses status requests"_s) ? 1 : 0;
+            return count;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(told(), 1, WaitMs);
+        const EntrustRecord &entrust = *g.desk->entrusts()->find(serial);
+        QCOMPARE(entrust.status, EntrustStatus::Reported);
+        QCOMPARE(entrust.frozen, frozen);
+        QVERIFY(!g.desk->query(serial));
+        g.engine->send(g.report(order, "F", "2",
+                                {{fix::Tag::LastQty, "10"}, {fix::Tag::LastPx, "10.00"}, {fix::Tag::CumQty, "10"}}),
+                       nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(entrust.status, EntrustStatus::Dealt, WaitMs);
+        QCOMPARE(told(), 1);
     }
 
     // The operator may ask where an open order stands; the venue is asked by

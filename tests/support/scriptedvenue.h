@@ -37,6 +37,13 @@ public:
     {
         Q_EMIT entrustUpdated({serial, desk::EntrustStatus::Rejected, 0, {}, cause, 0});
     }
+    // The venue ends the order, counting dealt of it dealt.
+    void end(qint64 serial, qint64 dealt)
+    {
+        desk::EntrustUpdate update{serial, desk::EntrustStatus::Cancelled, 0, {}, {}, 0};
+        update.dealt = dealt;
+        Q_EMIT entrustUpdated(update);
+    }
     void fill(qint64 serial, qint64 amount, desk::Cents price)
     {
         Q_EMIT dealt({serial, QStringLiteral("D%1-%2").arg(serial).arg(++m_deals), amount, price, 0});
