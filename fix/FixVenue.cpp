@@ -204,8 +204,14 @@ void FixVenue::submit(qint64 serial, const Order &order)
 void FixVenue::cancel(qint64 serial)
 {
     const auto sent = m_sent.find(serial);
-    if (sent == m_sent.end() || !m_loggedOn)
+    if (sent == m_sent.end())
         return;
+    // Asked while the line is down: it goes at the next logon, after the
+    // order's status is asked.
+    if (!m_loggedOn) {
+        m_cancelAtLogon.insert(serial);
+        return;
+    }
     const QString clOrdId = sent->clOrdId + u"-C"_s + QString::number(++sent->cancels);
     m_serialOf.insert(clOrdId, serial);
     long long seq = 0;
@@ -276,6 +282,9 @@ void FixVenue::onLoggedOn()
     for (const Sent &sent : std::as_const(m_sent))
         if (sent.open)
             askStatus(sent);
+    for (const qint64 serial : std::exchange(m_cancelAtLogon, {}))
+        if (m_sent.value(serial).open)
+            cancel(serial);
     Q_EMIT runningChanged(true);
 }
 

@@ -126,6 +126,7 @@ private:
     QHash<QString, desk::Fill> m_fills; // by ExecID, the fills of this run
     QSet<long long> m_statusAsked;     // the sequence numbers of the status requests of this run
     bool m_answersStatus = true;
+    QSet<qint64> m_cancelAtLogon; // cancels asked while the line was down
     QSet<QString> m_watched;
     int m_lastRequest = 0;
     QTimer m_answerWatch;

@@ -57,7 +57,7 @@ char16_t firstCode(const QString &code)
 bool isSeatsOwn(Kind kind)
 {
     return kind == Kind::Venue || kind == Kind::Alert || kind == Kind::CarryFund || kind == Kind::CarryPosition
-           || kind == Kind::CancelAsked || kind == Kind::Noted || kind == Kind::Seen;
+           || kind == Kind::CancelAsked || kind == Kind::Noted || kind == Kind::Seen || kind == Kind::Halt;
 }
 
 } // namespace
@@ -158,6 +158,11 @@ const QSet<qint64> &Books::cancelRequests() const
     return m_cancelRequests;
 }
 
+bool Books::halted() const
+{
+    return m_halted;
+}
+
 Books::Applied Books::apply(const JournalEvent &event)
 {
     Applied applied;
@@ -245,6 +250,10 @@ Books::Applied Books::apply(const JournalEvent &event)
         break;
     case Kind::CarryPosition:
         applied.taken = applyCarriedPosition(event);
+        break;
+    case Kind::Halt:
+        m_halted = event.amount != 0;
+        applied.taken = true;
         break;
     }
     return applied;

@@ -109,6 +109,8 @@ public:
     int cancelsOf(const QString &interCode) const;
     // Own entrusts another seat asked to cancel and this one has not yet.
     const QSet<qint64> &cancelRequests() const;
+    // Whether the own kill switch is on, as the last halt event left it.
+    bool halted() const;
 
 private:
     bool applyOrder(const JournalEvent &event, const QDateTime &at);
@@ -160,6 +162,7 @@ private:
     QHash<qint64, int> m_cancelsAsked;
     QHash<QString, int> m_cancelsByInstrument;
     QSet<qint64> m_cancelRequests;
+    bool m_halted = false;
     qint64 m_offsetQuarter = -1;
     int m_offsetSeconds = 0;
 };

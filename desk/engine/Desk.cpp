@@ -305,6 +305,15 @@ qint64 Desk::sendOne(const Order &order)
         m_risk->noteSent(order.assetId, now);
         whenOnDisk(
             [this, serial, order] {
+                // The kill switch pressed while it waited for the disk: it never goes.
+                if (m_risk->isHalted()) {
+                    JournalEvent withdrawn;
+                    withdrawn.kind = JournalEvent::Kind::Cancelled;
+                    withdrawn.serial = serial;
+                    withdrawn.detail = tr("withdrawn by the kill switch before it went");
+                    record(withdrawn, QT_TR_NOOP("a withdrawal"));
+                    return;
+                }
                 if (m_venue)
                     m_venue->submit(serial, order);
             },
@@ -320,26 +329,37 @@ bool Desk::cancel(const EntrustKey &key)
         return false;
     if (!m_books->isOwn(*entrust))
         return m_follower->askToCancel(*entrust);
-    const qint64 serial = entrust->serial;
-    if (const QString problem = m_risk->cancelProblem(*entrust); !problem.isEmpty()) {
+    return withdraw(EntrustRecord(*entrust), false);
+}
+
+bool Desk::withdraw(const EntrustRecord &entrust, bool halting)
+{
+    const qint64 serial = entrust.serial;
+    if (const QString problem = m_risk->cancelProblem(entrust); !problem.isEmpty() && !halting) {
         raise(AlertSeverity::Warning, AlertSource::Risk, serial, problem);
         return false;
     }
-    if (const QString warning = m_risk->cancelWarning(*entrust); !warning.isEmpty())
+    if (const QString warning = m_risk->cancelWarning(entrust); !warning.isEmpty())
         raise(AlertSeverity::Warning, AlertSource::Risk, serial, warning);
     JournalEvent asked;
     asked.at = QDateTime::currentMSecsSinceEpoch();
     asked.kind = JournalEvent::Kind::CancelAsked;
     asked.serial = serial;
-    if (m_journal && !m_journal->append({asked}, false))
+    // The kill switch's cancel is kept in the journal's memory when it
+    // cannot be written now, and goes at once: a cancel lost with a crash
+    // costs less than an order left working.
+    const bool written = !m_journal || m_journal->append({asked}, halting);
+    if (!written && !halting)
         return false;
     m_books->apply(asked);
-    whenOnDisk(
-        [this, serial] {
-            if (m_venue)
-                m_venue->cancel(serial);
-        },
-        0);
+    const auto go = [this, serial] {
+        if (m_venue)
+            m_venue->cancel(serial);
+    };
+    if (written)
+        whenOnDisk(go, 0);
+    else
+        go();
     return true;
 }
 
@@ -363,11 +383,31 @@ void Desk::setMayCancelOtherSeats(bool may)
 
 void Desk::setHalted(bool halted)
 {
-    if (halted)
-        cancelAll();
-    if (m_risk->isHalted() == halted)
+    const bool changes = m_risk->isHalted() != halted;
+    if (changes) {
+        JournalEvent pressed;
+        pressed.at = QDateTime::currentMSecsSinceEpoch();
+        pressed.kind = JournalEvent::Kind::Halt;
+        pressed.amount = halted ? 1 : 0;
+        // Kept in the journal's memory if it cannot be written now: the switch holds regardless.
+        if (m_journal && m_journal->isOpen())
+            m_journal->append({pressed});
+        m_books->apply(pressed);
+        m_risk->setHalted(halted);
+    }
+    // Pressed again, it asks again. The serials first: a venue may answer a
+    // cancel at once, changing the entrusts while they are walked.
+    if (halted) {
+        QList<qint64> open;
+        for (const EntrustRecord &e : entrusts()->records())
+            if (m_books->isOwn(e) && canWithdraw(e.status))
+                open.append(e.serial);
+        for (const qint64 serial : std::as_const(open))
+            if (const EntrustRecord *e = entrusts()->find(serial); e && canWithdraw(e->status))
+                withdraw(EntrustRecord(*e), true);
+    }
+    if (!changes)
         return;
-    m_risk->setHalted(halted);
     raise(halted ? AlertSeverity::Warning : AlertSeverity::Info, AlertSource::Desk, 0,
           halted ? tr("Kill switch on: every open entrust asked to cancel, no new orders until released")
                  : tr("Kill switch released: orders may go again"));
@@ -435,8 +475,8 @@ void Desk::onEntrustUpdated(const EntrustUpdate &update)
               tr("Entrust %1 refused by the venue: %2").arg(update.serial).arg(update.revokeCause));
     // What the kill switch could not withdraw before the venue took it goes now.
     if (m_risk->isHalted())
-        if (const EntrustRecord *e = entrusts()->find(update.serial); e && canWithdraw(e->status))
-            cancel(update.serial);
+        if (const EntrustRecord *e = entrusts()->find(update.serial); e && m_books->isOwn(*e) && canWithdraw(e->status))
+            withdraw(EntrustRecord(*e), true);
 }
 
 void Desk::onDealt(const Fill &fill)
@@ -524,13 +564,23 @@ void Desk::attachJournal(Journal *journal, const std::function<void(qint64 done,
     // where the desk marked it seen, the rest after the own. While the
     // replay runs (the event loop turns for its progress) the day is not
     // taken up: what the watch sees meanwhile is not raised.
+    // A day that cannot be read whole is not traded on: the journal closes
+    // saying why, and the desk sends nothing.
+    const QList<JournalEvent> own = journal->events();
+    if (!journal->isOpen())
+        return;
     Books::Replayed replayed;
     {
         const QSignalBlocker quiet(m_watch);
-        replayed = m_books->replay(journal->events(), journal->otherSeatsEvents(), progress);
+        replayed = m_books->replay(own, journal->otherSeatsEvents(), progress);
     }
     m_watch->countIgnored(replayed.notTaken);
     m_follower->takeUp(journal, replayed);
+    // The kill switch holds across a restart until released.
+    if (m_books->halted() && !m_risk->isHalted()) {
+        m_risk->setHalted(true);
+        Q_EMIT haltedChanged(true);
+    }
     if (m_venue)
         m_venue->resume(m_idPrefix, dayOrders(), m_books->lastVenueSeq());
 }

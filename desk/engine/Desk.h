@@ -126,7 +126,9 @@ public:
     // those of one instrument; the serials asked for.
     QList<qint64> cancelAll(const QString &interCode = {});
     // The kill switch: on, every entrust is asked to cancel and no order goes
-    // until it is released.
+    // until it is released. It is journaled, and holds across a restart. Its
+    // cancels pass the cancel limit (and count), go while the journal cannot
+    // write, and an order still waiting for the disk is withdrawn, never sent.
     void setHalted(bool halted);
     bool isHalted() const;
     // The desk's entrusts still open at the venue.
@@ -172,6 +174,9 @@ private:
     // Calls go once what the journal holds is on the disk; an order (serial)
     // the disk may not have ends Rejected instead.
     void whenOnDisk(std::function<void()> go, qint64 serial);
+    // Asks the venue to cancel an own entrust; the kill switch's (halting)
+    // pass the cancel limit and go even when the journal cannot write now.
+    bool withdraw(const EntrustRecord &entrust, bool halting);
     // The day's orders as the venue must know them after a restart.
     QList<desk::DayOrder> dayOrders() const;
     qint64 sendOne(const Order &order);

@@ -39,7 +39,11 @@ QList<JournalEvent> closingEvents(Journal &previous, const ReferenceData &refere
     // no own mark placed after the own.
     Books closed(reference, balance);
     closed.setSeat(previous.meta(u"seat"_s));
-    const Books::Replayed replayed = closed.replay(previous.events(), previous.otherSeatsEvents());
+    // A day read short would carry wrong balances: none rather than those.
+    const QList<JournalEvent> own = previous.events();
+    if (!previous.isOpen())
+        return {};
+    const Books::Replayed replayed = closed.replay(own, previous.otherSeatsEvents());
     for (const JournalEvent &event : replayed.unseen)
         closed.apply(event);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();

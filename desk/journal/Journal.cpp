@@ -146,11 +146,19 @@ QString Journal::previousDay() const
     return d->open ? d->store->previousDay() : QString();
 }
 
-QList<JournalEvent> Journal::events(qint64 upTo) const
+QList<JournalEvent> Journal::events(qint64 upTo)
 {
     if (!d->open)
         return {};
-    return d->store->events(upTo < 0 ? d->lastSeq : upTo);
+    const qint64 last = upTo < 0 ? d->lastSeq : qMin(upTo, d->lastSeq);
+    QString problem;
+    QList<JournalEvent> read = d->store->events(last, &problem);
+    if (problem.isEmpty() && last > 0 && (read.isEmpty() || read.constLast().seq != last))
+        problem = tr("%1 of its %2 events read").arg(read.size()).arg(last);
+    if (problem.isEmpty())
+        return read;
+    fail(Failure::Unreadable, tr("cannot read the journal %1: %2").arg(d->name, problem));
+    return {};
 }
 
 bool Journal::append(QList<JournalEvent> events, bool keep)

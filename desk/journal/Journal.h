@@ -41,6 +41,7 @@
 //                                                                 to seq were taken into the books here
 // cancel-request    yes                             seat          (in a database) this seat asks that seat
 //                                                                 to cancel its entrust of the serial
+// halt              0       1 on, 0 off                              (the kill switch pressed or released)
 // (dealt): what the venue counted dealt when it ended the order, if it said;
 // the trades of what the desk has not yet booked are awaited.
 //
@@ -113,7 +114,10 @@ public:
     // looks beside it).
     QString previousDay() const;
     // Events written, from the first, up to and including upTo.
-    QList<JournalEvent> events(qint64 upTo = -1) const;
+    // The own events up to seq upTo (all: -1). A read that cannot give every
+    // one the journal holds closes the journal, saying why: a day read short
+    // would be traded on as if it were whole (serials starting again at 1).
+    QList<JournalEvent> events(qint64 upTo = -1);
 
     // With background flushing, every write commits without waiting for the
     // disk (synchronous=NORMAL), and what must be on the disk before it goes

@@ -1,5 +1,6 @@
 #include "desk/journal/JournalStore.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -18,7 +19,7 @@ QString journalColumnList()
     return names.join(u", "_s);
 }
 
-QList<JournalEvent> readJournalEvents(QSqlQuery &query)
+QList<JournalEvent> readJournalEvents(QSqlQuery &query, QString *problem)
 {
     QList<JournalEvent> out;
     bool withSeat = false;
@@ -27,8 +28,13 @@ QList<JournalEvent> readJournalEvents(QSqlQuery &query)
         if (std::exchange(first, false))
             withSeat = query.record().count() > JournalColumnCount;
         JournalEvent event;
-        if (!JournalEvent::kindFromCode(query.value(2).toString(), &event.kind))
+        if (!JournalEvent::kindFromCode(query.value(2).toString(), &event.kind)) {
+            // Passed over, the day would be read short: a later desk's kind, or damage.
+            if (problem && problem->isEmpty())
+                *problem = u"event %1 is of a kind this desk does not know (\"%2\")"_s.arg(query.value(0).toLongLong())
+                               .arg(query.value(2).toString().left(40));
             continue;
+        }
         event.seq = query.value(0).toLongLong();
         event.at = query.value(1).toLongLong();
         event.serial = query.value(3).toLongLong();
@@ -41,6 +47,8 @@ QList<JournalEvent> readJournalEvents(QSqlQuery &query)
             event.seat = query.value(JournalColumnCount).toString();
         out.append(std::move(event));
     }
+    if (problem && problem->isEmpty() && query.lastError().isValid())
+        *problem = query.lastError().text().simplified();
     return out;
 }
 

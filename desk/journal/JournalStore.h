@@ -39,8 +39,10 @@ inline constexpr int JournalColumnCount = int(std::size(kJournalColumns));
 QString journalColumnList();
 // The events of a query selecting journalColumnList(), in its order, and
 // after them the seat where the query selects one; rows of a kind this build
-// does not know are passed over.
-QList<JournalEvent> readJournalEvents(QSqlQuery &query);
+// does not know are passed over, and told.
+// problem, if given, is told why not every row could be read (a read that
+// failed, an event of a kind this desk does not know); else left as it is.
+QList<JournalEvent> readJournalEvents(QSqlQuery &query, QString *problem = nullptr);
 // The values of an event's columns, in that order.
 QList<QVariant> journalEventValues(const JournalEvent &event);
 // What every client order id of a journal made at msecs starts with: the
@@ -63,7 +65,8 @@ public:
     virtual QString meta(const QString &key) const = 0;
     // The last event's seq when it was opened.
     virtual qint64 lastSeq() const = 0;
-    virtual QList<JournalEvent> events(qint64 upTo) const = 0;
+    // The own events up to seq upTo; a read that fails says why in *problem.
+    virtual QList<JournalEvent> events(qint64 upTo, QString *problem) const = 0;
     // Writes the events, seqs given, in one transaction. mustKeep: among them
     // is what must survive a power cut before the venue hears of it (an
     // order, a cancel); background: afterFlush waits for the disk instead of

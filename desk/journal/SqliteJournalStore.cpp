@@ -203,17 +203,21 @@ qint64 SqliteJournalStore::lastSeq() const
     return d->lastSeq;
 }
 
-QList<JournalEvent> SqliteJournalStore::events(qint64 upTo) const
+QList<JournalEvent> SqliteJournalStore::events(qint64 upTo, QString *problem) const
 {
-    if (!d->open)
+    if (!d->open) {
+        *problem = tr("not open");
         return {};
+    }
     QSqlQuery query(d->db());
     query.setForwardOnly(true);
     query.prepare(u"SELECT %1 FROM event WHERE seq <= ? ORDER BY seq"_s.arg(journalColumnList()));
     query.addBindValue(upTo);
-    if (!query.exec())
+    if (!query.exec()) {
+        *problem = query.lastError().text().simplified();
         return {};
-    return readJournalEvents(query);
+    }
+    return readJournalEvents(query, problem);
 }
 
 QString SqliteJournalStore::write(const QList<JournalEvent> &events, bool mustKeep, bool background)

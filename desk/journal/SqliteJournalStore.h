@@ -28,7 +28,7 @@ public:
     JournalFailure open(const QString &profile, const QString &tradingDay, QString *problem) override;
     QString meta(const QString &key) const override;
     qint64 lastSeq() const override;
-    QList<JournalEvent> events(qint64 upTo) const override;
+    QList<JournalEvent> events(qint64 upTo, QString *problem) const override;
     QString write(const QList<JournalEvent> &events, bool mustKeep, bool background) override;
     QString check() override;
     std::function<bool()> flushTask() override;

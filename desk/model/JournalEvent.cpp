@@ -21,7 +21,7 @@ constexpr KindCode kKindCodes[] = {
     {Kind::Venue, u"venue", false},
     {Kind::CarryFund, u"carry-fund", true},    {Kind::CarryPosition, u"carry-position", true},
     {Kind::Alert, u"alert", false},            {Kind::Seen, u"seen", false},
-    {Kind::CancelRequest, u"cancel-request", false},
+    {Kind::CancelRequest, u"cancel-request", false}, {Kind::Halt, u"halt", true},
 };
 // clang-format on
 

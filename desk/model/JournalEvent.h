@@ -26,7 +26,8 @@ struct DESK_EXPORT JournalEvent {
         CarryPosition,
         Alert,
         Seen,
-        CancelRequest
+        CancelRequest,
+        Halt
     };
 
     qint64 seq = 0; // given by the journal

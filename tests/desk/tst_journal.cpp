@@ -19,6 +19,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -930,6 +932,54 @@ private Q_SLOTS:
         replayed.attachJournal(&again);
         QCOMPARE(replayed.entrusts()->rowCount(), entrustsOnceRemedied);
         QCOMPARE(replayed.journalProblem(), QString());
+    }
+
+    // A day that cannot be read whole (here an event of a kind this desk
+    // does not know, as a later desk or damage would leave it) is not traded
+    // on as if it were: the journal closes saying why, the desk sends
+    // nothing, and the venue is not handed a day read short. The file stays
+    // as it was.
+    void aDayThatCannotBeReadWholeIsNotTradedOn()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(u"day.journal"_s);
+        aDayWritten(path);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"damage"_s);
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(u"UPDATE event SET kind = 'bogus' WHERE seq = 3"_s));
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(u"damage"_s);
+        const QByteArray bytes = fileBytes(path);
+
+        Journal journal;
+        QVERIFY2(openJournal(journal, path), qPrintable(journal.problem()));
+        const ReferenceData reference = sample::reference();
+        SimVenue venue(reference, 3);
+        venue.setQuoteRate(0);
+        Desk desk(reference, &venue);
+        desk.attachJournal(&journal);
+        venue.publishQuotes();
+        QVERIFY(!journal.isOpen());
+        QCOMPARE(journal.failure(), Journal::Failure::Unreadable);
+        const QString problem = desk.journalProblem();
+        QVERIFY2(problem.contains(u"cannot read the journal"_s) && problem.contains(path)
+                     && problem.contains(u"event 3"_s) && problem.contains(u"bogus"_s),
+                 qPrintable(problem));
+        QCOMPARE(desk.entrusts()->rowCount(), 0);
+        QCOMPARE(venue.openOrderCount(), 0);
+        QCOMPARE(desk.check(sampleOrder()), problem);
+        QCOMPARE(desk.send(sampleOrder()), 0);
+        bool told = false;
+        for (const Alert &alert : desk.alerts()->alerts())
+            told = told || alert.text.contains(problem);
+        QVERIFY(told);
+        QCOMPARE(fileBytes(path), bytes);
     }
 
     // A full disk while the desk trades, made real by a cap on the size of

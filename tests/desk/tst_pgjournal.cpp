@@ -75,7 +75,7 @@ Order partlyDealing(const SimVenue &venue)
 }
 
 // Seqs from 1 without a gap, as many as the journal counts.
-QString seqProblem(const Journal &journal)
+QString seqProblem(Journal &journal)
 {
     const QList<JournalEvent> events = journal.events();
     if (events.size() != journal.lastSeq())

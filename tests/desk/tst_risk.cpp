@@ -3,8 +3,11 @@
 // sets them unit by unit.
 
 #include "desk/engine/Desk.h"
+#include "desk/journal/Journal.h"
+#include "desk/journal/JournalPlace.h"
 #include "desk/model/RiskLimits.h"
 #include "desksupport.h"
+#include "filesizecap.h"
 #include "scriptedvenue.h"
 
 #include <QSettings>
@@ -255,6 +258,114 @@ private Q_SLOTS:
         QCOMPARE(unit.cancelWarning, RiskLimits::defaults().cancelWarning);
         QCOMPARE(problems.size(), 2);
         QVERIFY2(problems.join(u'\n').contains(u"[risk-1002] ordersPerSecond=many"_s), qPrintable(problems.join(u'\n')));
+    }
+
+    // The kill switch is journaled: a restart finds it on until released.
+    void theKillSwitchHoldsAcrossARestart()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"day.journal"_s);
+        const auto restart = [&](const std::function<void(Desk &)> &then) {
+            Journal journal;
+            QVERIFY2(desk::openJournal(journal, path), qPrintable(journal.problem()));
+            ScriptedVenue venue;
+            Desk desk(desk::sample::reference(), &venue);
+            desk.attachJournal(&journal);
+            then(desk);
+        };
+        restart([](Desk &desk) { desk.setHalted(true); });
+        restart([](Desk &desk) {
+            QVERIFY(desk.isHalted());
+            QVERIFY2(desk.check(limitOrder(Sz, Direction::Buy, 1, 9900)).contains(u"kill switch"_s),
+                     qPrintable(desk.check(limitOrder(Sz, Direction::Buy, 1, 9900))));
+            desk.setHalted(false);
+        });
+        restart([](Desk &desk) {
+            QVERIFY(!desk.isHalted());
+            QCOMPARE(desk.check(limitOrder(Sz, Direction::Buy, 1, 9900)), QString());
+        });
+    }
+
+    // Its cancels pass the day's cancel limit, and are counted.
+    void theKillSwitchPassesTheCancelLimit()
+    {
+        ScriptedVenue venue;
+        Desk desk(desk::sample::reference(), &venue);
+        RiskLimits limits = RiskLimits::defaults();
+        limits.cancelsPerInstrument = 1;
+        limits.cancelWarning = 0;
+        desk.setRiskLimits(limits);
+        const qint64 first = desk.send(limitOrder(Sz, Direction::Buy, 1, 9900));
+        const qint64 second = desk.send(limitOrder(Sz, Direction::Buy, 1, 9800));
+        venue.acknowledge(first, 9900);
+        venue.acknowledge(second, 9800);
+        QVERIFY(desk.cancel(first));
+        QVERIFY(!desk.cancel(second)); // the limit
+        QCOMPARE(venue.cancelled, QList<qint64>{first});
+        desk.setHalted(true);
+        QVERIFY(venue.cancelled.contains(second));
+        QCOMPARE(desk.cancelsOf(Sz), 3); // the first again, and the second
+    }
+
+    // An order still waiting for the disk when the switch is pressed never
+    // goes: it ends withdrawn, holding nothing.
+    void anOrderWaitingForTheDiskIsWithdrawn()
+    {
+        QTemporaryDir folder;
+        Journal journal;
+        journal.setFlushInBackground(true); // as the program runs it
+        QVERIFY(desk::openJournal(journal, folder.filePath(u"day.journal"_s)));
+        ScriptedVenue venue;
+        Desk desk(desk::sample::reference(), &venue);
+        desk.attachJournal(&journal);
+        const qint64 serial = desk.send(limitOrder(Sz, Direction::Buy, 1, 9900));
+        QVERIFY(serial > 0);
+        QCOMPARE(desk.waitingForDisk(), 1); // the flush runs on a thread of its own
+        desk.setHalted(true);
+        QTRY_COMPARE(desk.waitingForDisk(), 0);
+        QVERIFY(venue.submitted.isEmpty());
+        const EntrustRecord &entrust = *desk.entrusts()->find(serial);
+        QCOMPARE(entrust.status, EntrustStatus::Cancelled);
+        QVERIFY2(entrust.revokeCause.contains(u"kill switch"_s), qPrintable(entrust.revokeCause));
+        QCOMPARE(entrust.frozen, 0);
+        QCOMPARE(desk.funds()->find(entrust.assetId)->frozen, 0);
+    }
+
+    // While the journal cannot write (a full disk, made real), the switch
+    // still cancels; what it asked is written once the disk has room.
+    void theKillSwitchCancelsWhileTheJournalCannotWrite()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("the file size cap that makes the write fail is Linux's");
+#else
+        QTemporaryDir folder;
+        Journal journal;
+        QVERIFY(desk::openJournal(journal, folder.filePath(u"day.journal"_s)));
+        ScriptedVenue venue;
+        Desk desk(desk::sample::reference(), &venue);
+        desk.attachJournal(&journal);
+        const qint64 serial = desk.send(limitOrder(Sz, Direction::Buy, 1, 9900));
+        QTRY_COMPARE(desk.waitingForDisk(), 0);
+        venue.acknowledge(serial, 9900);
+        {
+            FileSizeCap full(1);
+            QVERIFY(full.isCapped());
+            QVERIFY(!desk.cancel(serial)); // a plain cancel waits for the disk
+            QVERIFY(!journal.canWrite());
+            desk.setHalted(true);
+            QCOMPARE(venue.cancelled, QList<qint64>{serial});
+        }
+        venue.end(serial, 0);
+        QTRY_VERIFY(journal.canWrite());
+        bool halt = false;
+        bool asked = false;
+        for (const JournalEvent &event : journal.events()) {
+            halt = halt || event.kind == JournalEvent::Kind::Halt;
+            asked = asked || (event.kind == JournalEvent::Kind::CancelAsked && event.serial == serial);
+        }
+        QVERIFY(halt && asked);
+        QCOMPARE(desk.entrusts()->find(serial)->status, EntrustStatus::Cancelled);
+#endif
     }
 };
 

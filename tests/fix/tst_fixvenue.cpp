@@ -435,6 +435,29 @@ private Q_SLOTS:
         QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
     }
 
+    // The kill switch pressed while the line is down: its cancels go at the
+    // next logon, after the orders' status is asked, and the order ends.
+    void theKillSwitchWhileTheLineIsDownCancelsAtLogon()
+    {
+        FixDesk fix;
+        QVERIFY(fix.start());
+        const Quote quote = *fix.desk->quotes()->find(Sz);
+        // Below the market: it rests.
+        const qint64 serial =
+            fix.desk->send(sampleOrder({u"PriceType=2"_s, u"Price="_s + centsText(quote.buy[0].price - 5)}));
+        QVERIFY(fix.settled(1));
+        QCOMPARE(fix.desk->entrusts()->find(serial)->status, EntrustStatus::Reported);
+        fix.server->dropConnection();
+        QVERIFY(QTest::qWaitFor([&] { return !fix.venue->isRunning(); }, WaitMs));
+        fix.desk->setHalted(true);
+        QVERIFY(!fix.venue->isRunning()); // asked while down
+        QTRY_COMPARE_WITH_TIMEOUT(fix.desk->entrusts()->find(serial)->status, EntrustStatus::Cancelled, WaitMs);
+        QVERIFY(fix.venue->isRunning());
+        QCOMPARE(fix.server->market()->openOrderCount(), 0);
+        const QString disagreement = storeDisagreement(*fix.desk, Desk::DefaultBalance);
+        QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
+    }
+
     void aDropInTheMiddleOfFillsLosesAndDoublesNothing()
     {
         SimDesk sim;

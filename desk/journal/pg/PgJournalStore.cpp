@@ -175,12 +175,13 @@ qint64 PgJournalStore::lastSeq() const
     return m_opened;
 }
 
-QList<JournalEvent> PgJournalStore::events(qint64 upTo) const
+QList<JournalEvent> PgJournalStore::events(qint64 upTo, QString *problem) const
 {
-    if (!m_session.isConnected())
+    if (!m_session.isConnected()) {
+        *problem = tr("not connected");
         return {};
-    QString error;
-    return eventsBetween(0, upTo, &error);
+    }
+    return eventsBetween(0, upTo, problem);
 }
 
 QString PgJournalStore::insertSql(const QList<JournalEvent> &events) const
@@ -208,7 +209,7 @@ QList<JournalEvent> PgJournalStore::eventsBetween(qint64 after, qint64 upTo, QSt
         *error = query.lastError().databaseText().simplified();
         return {};
     }
-    return readJournalEvents(query);
+    return readJournalEvents(query, error);
 }
 
 QString PgJournalStore::reconnect(const QList<JournalEvent> &pending)
