@@ -363,6 +363,18 @@
         <source>a mark of another seat&apos;s events</source>
         <translation>其他席位事件的标记</translation>
     </message>
+    <message>
+        <source>Not taken: %1</source>
+        <translation>未采纳：%1</translation>
+    </message>
+    <message>
+        <source>withdrawn by the kill switch before it went</source>
+        <translation>发出前已被紧急停止撤回</translation>
+    </message>
+    <message>
+        <source>a withdrawal</source>
+        <translation>一次撤回</translation>
+    </message>
 </context>
 <context>
     <name>desk::DeskWatch</name>
@@ -393,6 +405,10 @@
     <message>
         <source>Not taken: %1 for entrust %2</source>
         <translation>未采纳：委托 %2 的%1</translation>
+    </message>
+    <message>
+        <source>Entrust %1: the venue ended it counting %2 dealt; the trades of %3 have not come in %4 s</source>
+        <translation>委托 %1：交易所结束该委托时计成交 %2，其中 %3 的成交回报 %4 秒内未到</translation>
     </message>
 </context>
 <context>
@@ -1175,6 +1191,22 @@
         <source>cannot make the journal&apos;s tables in %1: %2</source>
         <translation>无法在 %1 中建立日志表：%2</translation>
     </message>
+    <message>
+        <source>%1 of its %2 events read</source>
+        <translation>%2 条事件只读出 %1 条</translation>
+    </message>
+    <message>
+        <source>cannot read the journal %1: %2</source>
+        <translation>无法读取日志 %1：%2</translation>
+    </message>
+    <message>
+        <source>not open</source>
+        <translation>未打开</translation>
+    </message>
+    <message>
+        <source>not connected</source>
+        <translation>未连接</translation>
+    </message>
 </context>
 <context>
     <name>desk::Order</name>
@@ -1393,6 +1425,22 @@
     <message>
         <source>the venue counts %1 dealt, the desk %2</source>
         <translation>交易场所计成交 %1，本台计 %2</translation>
+    </message>
+    <message>
+        <source>The venue refuses status requests (%1): the desk asks it no more where an order stands</source>
+        <translation>交易所拒绝状态查询（%1）：不再向其查询委托状态</translation>
+    </message>
+    <message>
+        <source>a report for order %1, which this desk did not send</source>
+        <translation>委托 %1 的回报，但本终端未发出该委托</translation>
+    </message>
+    <message>
+        <source>%1 for order %2</source>
+        <translation>委托 %2：%1</translation>
+    </message>
+    <message>
+        <source>%1 dealt while the desk did not hear, booked from the venue&apos;s count at %2</source>
+        <translation>%1 在断线期间成交，按交易所计数以 %2 入账</translation>
     </message>
 </context>
 <context>
