@@ -454,12 +454,8 @@ void FixVenue::onExecutionReport(const fix::Message &report)
         update.venueSeq = report.seqNum;
         if (update.status != EntrustStatus::Reported && venueDealt) {
             update.dealt = *venueDealt;
-            awaitsTrades = *venueDealt > sent.dealt + (execution.fill ? execution.fill->amount : 0);
+            awaitsTrades = *venueDealt > sent.dealt;
         }
-        // A gateway that leaves the price out of its acknowledgement: the order's own.
-        if (update.status == EntrustStatus::Reported && update.price == 0
-            && priceKind(sent.order.priceType) == PriceKind::Limit)
-            update.price = sent.order.price;
         follow(sent, &update, nullptr);
         Q_EMIT entrustUpdated(update);
     }
@@ -480,11 +476,15 @@ void FixVenue::onExecutionReport(const fix::Message &report)
     // venue asked where the order stands.
     Sent &now = m_sent[serial];
     if (venueDealt && !awaitsTrades && *venueDealt != now.dealt && *venueDealt != now.venueDealt) {
-        now.venueDealt = *venueDealt;
-        Q_EMIT noted(serial, tr("the venue counts %1 dealt, the desk %2").arg(*venueDealt).arg(now.dealt),
-                     report.seqNum);
+        noteCounts(serial, now, *venueDealt, report.seqNum);
         askStatus(now);
     }
+}
+
+void FixVenue::noteCounts(qint64 serial, Sent &sent, qint64 venueDealt, qint64 venueSeq)
+{
+    sent.venueDealt = venueDealt;
+    Q_EMIT noted(serial, tr("the venue counts %1 dealt, the desk %2").arg(venueDealt).arg(sent.dealt), venueSeq);
 }
 
 void FixVenue::reconcile(qint64 serial, const fix::Execution &answer, const fix::Message &report)
@@ -499,8 +499,6 @@ void FixVenue::reconcile(qint64 serial, const fix::Execution &answer, const fix:
     // Acknowledged at the venue, and not yet heard so here: first, so that
     // what dealt follows the acknowledgement.
     if (update && update->status == EntrustStatus::Reported && !sent.acknowledged && sent.open) {
-        if (update->price == 0 && priceKind(sent.order.priceType) == PriceKind::Limit)
-            update->price = sent.order.price;
         follow(sent, &*update, nullptr);
         Q_EMIT entrustUpdated(*update);
     }
@@ -531,9 +529,7 @@ void FixVenue::reconcile(qint64 serial, const fix::Execution &answer, const fix:
                      report.seqNum);
     } else if (venueDealt && *venueDealt < sent.dealt && *venueDealt != sent.venueDealt) {
         // The venue counts less than the desk booked: told, the books left as they are.
-        sent.venueDealt = *venueDealt;
-        Q_EMIT noted(serial, tr("the venue counts %1 dealt, the desk %2").arg(*venueDealt).arg(sent.dealt),
-                     report.seqNum);
+        noteCounts(serial, sent, *venueDealt, report.seqNum);
     }
     // Ended at the venue while open here.
     if (update && update->status != EntrustStatus::Reported && sent.open) {
@@ -543,9 +539,12 @@ void FixVenue::reconcile(qint64 serial, const fix::Execution &answer, const fix:
     }
 }
 
-void FixVenue::follow(Sent &sent, const EntrustUpdate *update, const Fill *fill)
+void FixVenue::follow(Sent &sent, EntrustUpdate *update, const Fill *fill)
 {
     if (update && update->status == EntrustStatus::Reported) {
+        // A gateway that leaves the price out of its acknowledgement: the order's own.
+        if (update->price == 0 && priceKind(sent.order.priceType) == PriceKind::Limit)
+            update->price = sent.order.price;
         sent.acknowledged = true;
         sent.orderId = update->confirmNo;
     } else if (update) {

@@ -108,8 +108,11 @@ private:
     void statusRefused(const QString &why);
     // Orders without an answer after the settings' AnswerSeconds: told, and asked after.
     void chaseUnanswered();
-    // Follows what a report the desk takes does to the order.
-    void follow(Sent &sent, const desk::EntrustUpdate *update, const desk::Fill *fill);
+    // Follows what a report the desk takes does to the order; an
+    // acknowledgement without a price gets the order's own.
+    void follow(Sent &sent, desk::EntrustUpdate *update, const desk::Fill *fill);
+    // Tells the operator the venue's count of what dealt, apart from the desk's.
+    void noteCounts(qint64 serial, Sent &sent, qint64 venueDealt, qint64 venueSeq);
 
     desk::ReferenceData m_reference;
     std::unique_ptr<fix::Engine> m_engine;

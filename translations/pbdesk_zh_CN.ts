@@ -375,6 +375,10 @@
         <source>a withdrawal</source>
         <translation>一次撤回</translation>
     </message>
+    <message>
+        <source>the kill switch</source>
+        <translation>紧急停止</translation>
+    </message>
 </context>
 <context>
     <name>desk::DeskWatch</name>

@@ -436,10 +436,7 @@ bool Books::applyCorrection(const JournalEvent &event, QList<Effect> *effects)
     }
     const PositionLedger::Rebooked rebooked = *ledger.rebook(oldFill, replacement);
     FundStore::Change change = rebooked.takenBack.change;
-    change.balance += rebooked.again.change.balance;
-    change.usedMargin += rebooked.again.change.usedMargin;
-    change.fees += rebooked.again.change.fees;
-    change.realized += rebooked.again.change.realized;
+    change += rebooked.again.change;
     settle(before, position, rebooked.again.after, change);
 
     addDealRow(key, event.ref, -was.amount, was.price, rebooked.takenBack);

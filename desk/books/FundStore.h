@@ -49,6 +49,21 @@ public:
         Cents usedMargin = 0;
         Cents fees = 0;
         Cents realized = 0;
+
+        Change &operator+=(const Change &other)
+        {
+            balance += other.balance;
+            frozen += other.frozen;
+            usedMargin += other.usedMargin;
+            fees += other.fees;
+            realized += other.realized;
+            return *this;
+        }
+        friend Change operator-(const Change &a, const Change &b)
+        {
+            return {a.balance - b.balance, a.frozen - b.frozen, a.usedMargin - b.usedMargin, a.fees - b.fees,
+                    a.realized - b.realized};
+        }
     };
 
     FundStore(const QList<ReferenceData::AssetUnit> &units, Cents balance, QObject *parent = nullptr);

@@ -4,34 +4,10 @@
 
 namespace desk {
 
-namespace {
-
-FundStore::Change operator-(const FundStore::Change &a, const FundStore::Change &b)
-{
-    return {a.balance - b.balance, a.frozen - b.frozen, a.usedMargin - b.usedMargin, a.fees - b.fees,
-            a.realized - b.realized};
-}
-
-void add(FundStore::Change &sum, const FundStore::Change &change)
-{
-    sum.balance += change.balance;
-    sum.frozen += change.frozen;
-    sum.usedMargin += change.usedMargin;
-    sum.fees += change.fees;
-    sum.realized += change.realized;
-}
-
-} // namespace
-
 PositionLedger::PositionLedger(const ReferenceData::Terms &terms, PositionSide side)
     : m_terms(terms)
     , m_side(side)
 {
-}
-
-const Holding &PositionLedger::holding() const
-{
-    return m_total.after;
 }
 
 bool PositionLedger::contains(const QString &fill) const
@@ -47,7 +23,7 @@ PositionLedger::Step PositionLedger::book(const Move &move)
     const Step done = step(m_total.after, move);
     m_moves.append(move);
     m_total.after = done.after;
-    add(m_total.change, done.change);
+    m_total.change += done.change;
     return done;
 }
 
@@ -87,7 +63,7 @@ PositionLedger::Step PositionLedger::replay(const QList<Move> &moves, qsizetype 
         if (i == index && at)
             *at = done;
         total.after = done.after;
-        add(total.change, done.change);
+        total.change += done.change;
     }
     return total;
 }

@@ -58,7 +58,6 @@ public:
 
     PositionLedger(const ReferenceData::Terms &terms, PositionSide side);
 
-    const Holding &holding() const;
     bool contains(const QString &fill) const;
     // Books the move after the others.
     Step book(const Move &move);

@@ -386,13 +386,10 @@ void Desk::setHalted(bool halted)
     const bool changes = m_risk->isHalted() != halted;
     if (changes) {
         JournalEvent pressed;
-        pressed.at = QDateTime::currentMSecsSinceEpoch();
         pressed.kind = JournalEvent::Kind::Halt;
         pressed.amount = halted ? 1 : 0;
         // Kept in the journal's memory if it cannot be written now: the switch holds regardless.
-        if (m_journal && m_journal->isOpen())
-            m_journal->append({pressed});
-        m_books->apply(pressed);
+        record(pressed, QT_TR_NOOP("the kill switch"));
         m_risk->setHalted(halted);
     }
     // Pressed again, it asks again. The serials first: a venue may answer a
